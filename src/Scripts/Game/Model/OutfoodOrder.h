@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include "NString.h"
+
+// Table row: takeaway order groups. Fields in file order.
+struct OutfoodOrder {
+    static constexpr const char* kTypeName = "OutfoodOrder";
+
+    int32_t id = 0;
+    NString task_1;
+    NString task_2;
+    NString task_3;
+    NString task_4;
+    int32_t cf_id = 0;
+
+    template <class Self, class V>
+    static void Fields(Self& self, V&& v) {
+        v("id", self.id);
+        v("task_1", self.task_1);
+        v("task_2", self.task_2);
+        v("task_3", self.task_3);
+        v("task_4", self.task_4);
+        v("cf_id", self.cf_id);
+    }
+
+    friend bool operator==(const OutfoodOrder&, const OutfoodOrder&) = default;
+};

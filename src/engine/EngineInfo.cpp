@@ -1,0 +1,5 @@
+#include "engine/EngineInfo.h"
+
+namespace engine {
+const char* EngineName() { return "zaotang-engine"; }
+}  // namespace engine

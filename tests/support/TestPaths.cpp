@@ -1,0 +1,17 @@
+#include "TestPaths.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace testpaths {
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zt-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+}  // namespace testpaths
