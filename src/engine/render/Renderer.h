@@ -1,0 +1,135 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Color.h"
+#include "engine/render/FontSet.h"
+#include "engine/render/Geometry.h"
+#include "engine/render/SpriteStore.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/TextLayout.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine::render {
+
+// Sprite borders in sprite pixels, for 9-slicing: corners keep their size, edges stretch one way,
+// the centre both ways.
+struct Border {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool Any() const { return left > 0 || top > 0 || right > 0 || bottom > 0; }
+    bool operator==(const Border&) const = default;
+};
+
+enum class ImageType : uint8_t { Simple, Sliced, Filled };
+enum class FillMethod : uint8_t { Horizontal, Vertical, Radial360 };
+// Horizontal: Left / Right. Vertical: Bottom / Top. Radial360: where the sweep starts.
+enum class FillOrigin : uint8_t { Left, Right, Bottom, Top };
+
+// One image element: what an Image component hands over per draw.
+struct ImageDraw {
+    Quad corners;                   // canvas units
+    const Sprite* sprite = nullptr; // null draws a plain colour rectangle
+    Color color = colors::kWhite;   // tint and alpha
+    ImageType type = ImageType::Simple;
+    Border border;                  // for Sliced; defaults to none (then it draws as Simple)
+    float borderScale = 1.0f;       // canvas units per sprite pixel for the border
+    FillMethod fillMethod = FillMethod::Horizontal;
+    FillOrigin fillOrigin = FillOrigin::Left;
+    bool fillClockwise = true;
+    float fillAmount = 1.0f;        // 0..1
+    bool preserveAspect = false;    // Simple and Filled: fit the sprite's aspect inside the corners
+};
+
+struct RendererOptions {
+    int width = 750, height = 1334;  // window or offscreen size in pixels
+    bool headless = false;           // offscreen software surface, no window and no video driver
+    std::string title = "game";
+    bool resizable = true;
+    bool vsync = true;
+    bool forceSoftware = false;      // software renderer even in a window
+};
+
+// The 2-D drawing device. Windowed: a resizable SDL window with an accelerated SDL_Renderer when
+// available, software otherwise. Headless: a software renderer on an offscreen surface. Both run
+// the same draw code. All draw calls take canvas units mapped by the CanvasTransform.
+class Renderer {
+public:
+    // Null (with an error logged) when SDL cannot provide what is asked.
+    static std::unique_ptr<Renderer> Create(const RendererOptions& options);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool Headless() const { return window_ == nullptr; }
+    bool Accelerated() const { return accelerated_; }
+    SDL_Window* Window() const { return window_; }
+    SDL_Renderer* Raw() const { return renderer_; }
+    // Output size in pixels (follows window resizes; the offscreen size when headless).
+    void OutputSize(int& width, int& height) const;
+    // Headless only: changes the offscreen size (drops nothing but the frame's pixels).
+    bool ResizeOffscreen(int width, int height);
+
+    void SetCanvasTransform(const CanvasTransform& t) { transform_ = t; }
+    const CanvasTransform& Transform() const { return transform_; }
+
+    // Starts a frame by clearing the whole output; resets clipping.
+    void BeginFrame(Color clear = colors::kBlack);
+    // Shows the frame in the window (nothing to do headless). Screenshots must come before this.
+    void Present();
+
+    // Drawing, in canvas units.
+    void FillRect(const Rect& rect, Color color);
+    void FillQuad(const Quad& quad, Color color);
+    void FillRoundedRect(const Rect& rect, float radius, Color color);
+    // A sprite (or part of it, u/v in 0..1 of the sprite) into four corners.
+    void DrawSprite(const Quad& quad, const Sprite* sprite, Color tint = colors::kWhite, float u0 = 0, float v0 = 0,
+                    float u1 = 1, float v1 = 1);
+    void DrawImage(const ImageDraw& image);
+
+    // Text inside a box: the box's corners carry position, rotation and mirroring; its width and
+    // height (the lengths of the top and left edges) bound the layout.
+    void DrawText(const Quad& box, const std::string& text, const TextStyle& style);
+    // Preferred size in canvas units (width <= 0: unbounded, else wrapped to width).
+    Vec2 MeasureText(const std::string& text, const TextStyle& style, float width = 0);
+
+    // Clipping to axis-aligned canvas rectangles; each push intersects with the current clip.
+    void PushClip(const Rect& canvasRect);
+    void PopClip();
+    int ClipDepth() const { return static_cast<int>(clips_.size()); }
+
+    // Reads back the current frame to a PNG file. False (error logged) on failure.
+    bool SaveScreenshot(const std::filesystem::path& file);
+    // Reads back the current frame (ARGB8888, caller frees with SDL_FreeSurface).
+    SDL_Surface* ReadPixels();
+
+    SpriteStore& Sprites() { return *sprites_; }
+    FontSet& Fonts() { return *fonts_; }
+    TextCache& Texts() { return *texts_; }
+
+    uint64_t DrawCalls() const { return drawCalls_; }  // geometry submissions since creation
+
+private:
+    Renderer() = default;
+    void Geometry(SDL_Texture* texture, const Vec2* canvasPoints, const Vec2* uv, int count, const int* indices,
+                  int indexCount, Color color);
+    void ApplyClip();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* offscreen_ = nullptr;
+    bool accelerated_ = false;
+    CanvasTransform transform_;
+    std::vector<Rect> clips_;  // pixels
+    std::unique_ptr<SpriteStore> sprites_;
+    std::unique_ptr<FontSet> fonts_;
+    std::unique_ptr<TextCache> texts_;
+    uint64_t drawCalls_ = 0;
+};
+
+}  // namespace engine::render
