@@ -1,0 +1,126 @@
+#include "engine/assets/AssetStore.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+struct KindRule {
+    const char* folder;
+    AssetKind kind;
+    std::array<const char*, 2> extensions;
+};
+constexpr std::array<KindRule, 4> kRules{{
+    {"sprites", AssetKind::Sprite, {".png", nullptr}},
+    {"audio", AssetKind::Audio, {".wav", ".ogg"}},
+    {"ui", AssetKind::Template, {".json", nullptr}},
+    {"anim", AssetKind::Clip, {".json", nullptr}},
+}};
+
+std::string Key(AssetKind kind, std::string_view name) {
+    std::string key = AssetKindName(kind);
+    key += '/';
+    key += name;
+    return key;
+}
+
+std::optional<AssetKind> KindOf(const fs::path& relative) {
+    auto first = relative.begin();
+    if (first == relative.end()) return std::nullopt;
+    std::string ext = relative.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const KindRule& rule : kRules) {
+        if (first->string() != rule.folder) continue;
+        for (const char* e : rule.extensions)
+            if (e && ext == e) return rule.kind;
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+const char* AssetKindName(AssetKind kind) {
+    switch (kind) {
+        case AssetKind::Sprite: return "sprite";
+        case AssetKind::Audio: return "audio";
+        case AssetKind::Template: return "template";
+        case AssetKind::Clip: return "clip";
+    }
+    return "?";
+}
+
+AssetStore& AssetStore::Main() {
+    static AssetStore store;
+    return store;
+}
+
+fs::path AssetStore::DefaultRoot() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return fs::current_path(ec) / "Assets";
+    return exe.parent_path() / "Assets";
+}
+
+void AssetStore::Clear() {
+    entries_.clear();
+    byKey_.clear();
+    root_.clear();
+    indexed_ = false;
+}
+
+void AssetStore::EnsureIndexed() {
+    if (!indexed_) Index(DefaultRoot());
+}
+
+std::vector<std::string> AssetStore::Index(const fs::path& root) {
+    Clear();
+    root_ = root;
+    indexed_ = true;
+    std::vector<std::string> problems;
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) {
+        problems.push_back("asset folder " + root.string() + " does not exist");
+        spdlog::error("{}", problems.back());
+        return problems;
+    }
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file(ec)) files.push_back(it->path());
+    }
+    // Path order makes "the first one wins" the same on every machine.
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        auto kind = KindOf(file.lexically_relative(root));
+        if (!kind) continue;
+        std::string name = file.stem().string();
+        std::string key = Key(*kind, name);
+        auto [it, added] = byKey_.try_emplace(key, entries_.size());
+        if (!added) {
+            problems.push_back(fmt::format("duplicate {} name \"{}\": {} and {}", AssetKindName(*kind), name,
+                                           entries_[it->second].path.string(), file.string()));
+            spdlog::error("{}", problems.back());
+            continue;
+        }
+        entries_.push_back({*kind, std::move(name), file});
+    }
+    return problems;
+}
+
+const AssetEntry* AssetStore::Find(AssetKind kind, std::string_view name) const {
+    auto it = byKey_.find(Key(kind, name));
+    return it == byKey_.end() ? nullptr : &entries_[it->second];
+}
+
+std::vector<const AssetEntry*> AssetStore::All(AssetKind kind) const {
+    std::vector<const AssetEntry*> out;
+    for (const AssetEntry& e : entries_)
+        if (e.kind == kind) out.push_back(&e);
+    return out;
+}
+
+}  // namespace engine

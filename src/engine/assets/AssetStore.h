@@ -1,0 +1,52 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+// What an asset is, decided by the top-level folder it sits in under the store's root.
+enum class AssetKind { Sprite, Audio, Template, Clip };
+
+const char* AssetKindName(AssetKind kind);
+
+struct AssetEntry {
+    AssetKind kind;
+    std::string name;  // file name without extension; unique per kind
+    std::filesystem::path path;
+};
+
+// The built-in resource store: every generated asset under one folder, indexed once at start-up by
+// its base name, so the game can ask for "relax" or "BtnClick" without knowing where the file lives.
+//   sprites/**/*.png   audio/**/*.wav|*.ogg   ui/**/*.json   anim/**/*.json
+class AssetStore {
+public:
+    // The store the game and the engine's widgets share.
+    static AssetStore& Main();
+    // Bin/Assets beside the running executable.
+    static std::filesystem::path DefaultRoot();
+
+    // Replaces the index with the files under root. Two files of one kind with the same base name are
+    // an error naming both; the first in path order stays indexed. Returns the problems (also logged).
+    std::vector<std::string> Index(const std::filesystem::path& root);
+    void Clear();
+
+    // Indexes DefaultRoot() if nothing has been indexed yet.
+    void EnsureIndexed();
+
+    const AssetEntry* Find(AssetKind kind, std::string_view name) const;
+    // Entries of one kind in path order.
+    std::vector<const AssetEntry*> All(AssetKind kind) const;
+    const std::filesystem::path& Root() const { return root_; }
+    bool Indexed() const { return indexed_; }
+
+private:
+    std::filesystem::path root_;
+    bool indexed_ = false;
+    std::vector<AssetEntry> entries_;
+    std::unordered_map<std::string, size_t> byKey_;  // kind + '/' + name → entries_ index
+};
+
+}  // namespace engine

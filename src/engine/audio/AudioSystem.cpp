@@ -1,0 +1,146 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/AssetStore.h"
+
+namespace engine {
+
+namespace {
+constexpr int kEffectChannels = 16;
+int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+AudioSystem& AudioSystem::Main() {
+    // Never destroyed: SDL may already be shut down when statics are torn down.
+    static AudioSystem* audio = new AudioSystem(AssetStore::Main());
+    return *audio;
+}
+
+AudioSystem::AudioSystem(AssetStore& store) : store_(store) {}
+
+AudioSystem::~AudioSystem() { Close(); }
+
+bool AudioSystem::Open() {
+    if (triedOpen_) return open_;
+    triedOpen_ = true;
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            spdlog::error("audio: no audio device ({}); playing silently", SDL_GetError());
+            return false;
+        }
+        ownsSubsystem_ = true;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        spdlog::error("audio: cannot open the mixer ({}); playing silently", Mix_GetError());
+        Mix_Quit();
+        if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ownsSubsystem_ = false;
+        return false;
+    }
+    Mix_AllocateChannels(kEffectChannels);
+    Mix_VolumeMusic(MixVolume(musicVolume_));
+    open_ = true;
+    return true;
+}
+
+void AudioSystem::Close() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& [name, clip] : effects_)
+            if (clip.chunk) Mix_FreeChunk(clip.chunk);
+        for (auto& [name, clip] : music_)
+            if (clip.music) Mix_FreeMusic(clip.music);
+        Mix_CloseAudio();
+        Mix_Quit();
+        if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    effects_.clear();
+    music_.clear();
+    open_ = false;
+    ownsSubsystem_ = false;
+    triedOpen_ = false;
+}
+
+AudioSystem::Clip& AudioSystem::Resolve(std::string_view name, bool asMusic) {
+    auto& cache = asMusic ? music_ : effects_;
+    auto it = cache.find(name);
+    if (it != cache.end()) return it->second;
+    Clip& clip = cache[std::string(name)];
+    store_.EnsureIndexed();
+    const AssetEntry* entry = store_.Find(AssetKind::Audio, name);
+    if (!entry) {
+        if (missingLogged_.insert(std::string(name)).second)
+            spdlog::error("audio: no sound named \"{}\" in {}", name, store_.Root().string());
+        clip.failed = true;
+        return clip;
+    }
+    if (!open_) return clip;  // known to exist; nothing to decode into without a device
+    const std::string path = entry->path.string();
+    if (asMusic)
+        clip.music = Mix_LoadMUS(path.c_str());
+    else if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+        // Closed here: this SDL_mixer leaks the stream it was handed when decoding fails.
+        clip.chunk = Mix_LoadWAV_RW(rw, 0);
+        SDL_RWclose(rw);
+    }
+    if (!clip.music && !clip.chunk) {
+        spdlog::error("audio: cannot load {} ({})", path, Mix_GetError());
+        clip.failed = true;
+    }
+    return clip;
+}
+
+void AudioSystem::PlayMusic(std::string_view name, bool loop) {
+    Open();
+    StopMusic();
+    musicName_ = name;
+    musicLoop_ = loop;
+    Clip& clip = Resolve(name, true);
+    musicRequested_ = !clip.failed;
+    if (open_ && clip.music) {
+        Mix_VolumeMusic(MixVolume(musicVolume_));
+        if (Mix_PlayMusic(clip.music, loop ? -1 : 1) != 0)
+            spdlog::error("audio: cannot play music \"{}\" ({})", name, Mix_GetError());
+    }
+}
+
+void AudioSystem::StopMusic() {
+    musicRequested_ = false;
+    if (open_) Mix_HaltMusic();
+}
+
+void AudioSystem::SetMusicVolume(float volume) {
+    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (open_) Mix_VolumeMusic(MixVolume(musicVolume_));
+}
+
+bool AudioSystem::MusicPlaying() const {
+    if (!musicRequested_) return false;
+    // A one-time piece ends by itself; without a device we cannot tell, so it counts as still playing.
+    if (open_ && !musicLoop_) return Mix_PlayingMusic() != 0;
+    return true;
+}
+
+bool AudioSystem::PlayEffect(std::string_view name, float volume) {
+    Open();
+    Clip& clip = Resolve(name, false);
+    if (clip.failed) return false;
+    ++effectsStarted_;
+    lastEffect_ = name;
+    if (open_ && clip.chunk) {
+        int channel = Mix_PlayChannel(-1, clip.chunk, 0);
+        // Every channel busy: this effect is skipped, as a crowded mixer would.
+        if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
+    }
+    return true;
+}
+
+}  // namespace engine
