@@ -1,5 +1,0 @@
-#include "engine/EngineInfo.h"
-
-namespace engine {
-const char* EngineName() { return "zaotang-engine"; }
-}  // namespace engine
