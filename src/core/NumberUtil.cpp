@@ -1,0 +1,71 @@
+#include "NumberUtil.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "Log.h"
+#include "engine/DeviceClock.h"
+
+const std::array<const char*, 12> NumberUtil::unitList = {"",   "K",  "M",  "B",  "T",  "aa",
+                                                          "ab", "ac", "ad", "ae", "af", "ag"};
+
+std::string NumberUtil::Numdispose(int64_t num, int digit) {
+    // Single precision throughout, so the shown figures match the game's established rounding.
+    float a = static_cast<float>(num);
+    size_t i = 0;
+    if (num >= 1000) {
+        do {
+            a = a / 1000.0f;
+            ++i;
+        } while (a >= 1000.0f);
+    }
+    if (i >= unitList.size()) {
+        Log::PrintErr("超出单位表中的最大单位");
+        return std::to_string(num);
+    }
+    float b = std::pow(10.0f, static_cast<float>(digit));
+    float v = std::floor(a * b + 0.5f) / b;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+    return std::string(buf) + unitList[i];
+}
+
+std::string NumberUtil::UpdateTime(int32_t s) {
+    int32_t minutes = s / 60;
+    int32_t seconds = s % 60;
+    std::string m = (s < 600 ? "0" : "") + std::to_string(minutes);
+    std::string sec = (seconds <= 9 ? "0" : "") + std::to_string(seconds);
+    return m + ":" + sec;
+}
+
+std::string NumberUtil::UpdateTimeHour(int64_t s) {
+    auto hours = static_cast<int32_t>(s / 3600);
+    int64_t minutes = s % 3600 / 60;
+    int64_t seconds = s % 3600 % 60;
+    auto pad = [](int64_t v) { return (v <= 9 ? "0" : "") + std::to_string(v); };
+    return pad(hours) + ":" + pad(minutes) + ":" + pad(seconds);
+}
+
+int64_t NumberUtil::ConvertDataTimeLong(const DateTime& time) {
+    DateTime utc = time.ToUniversalTime();
+    double seconds = static_cast<double>(utc.ticks - DateTime::UnixEpochTicks) / DateTime::TicksPerSecond;
+    return static_cast<int64_t>(std::nearbyint(seconds));  // halves to even
+}
+
+DateTime NumberUtil::ConvertLongtoDataTime(int64_t timeStamp) {
+    return DateTime{DateTime::UnixEpochTicks + timeStamp * DateTime::TicksPerSecond, DateTimeKind::Utc}
+        .ToLocalTime();
+}
+
+int64_t NumberUtil::GetCurTimeSeconds() {
+    // Straight from the clock rather than through local wall-clock fields: in the hour a DST change
+    // repeats, the local time alone cannot tell which of the two moments it is.
+    double seconds = static_cast<double>(engine::DeviceClock::NowUnixMicros()) / 1e6;
+    return static_cast<int64_t>(std::nearbyint(seconds));
+}
+
+bool NumberUtil::IsSameDay(const DateTime& a, const DateTime& b) {
+    return a.Year() == b.Year() && a.Month() == b.Month() && a.Day() == b.Day();
+}
+
+int64_t NumberUtil::LongAgo() { return ConvertDataTimeLong(DateTime::Make(2022, 1, 1)); }

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+// Key names of the values kept in the key-value store rather than in the save record.
+struct DataObject {
+    static inline const std::string SAVE_DAILYTASK_2 = "SAVE_DAILYTASK_2_";
+    static inline const std::string SAVE_DAILYTASK_3 = "SAVE_DAILYTASK_3_";
+    static inline const std::string Setting_music = "SETTING_MUSIC";
+    static inline const std::string Setting_effect = "SETTING_EFFECT";
+    static inline const std::string HandBookWorker = "HANDBOOKWORKER_";  // + staff id
+    static inline const std::string SaveBankExp = "SAVEBANKEXP";
+    static inline const std::string SaveBankTimes = "SAVEBANKTIMES";
+    static inline const std::string SaveBankGold = "SAVEBANKGOLD";
+    static inline const std::string ZhuanPanTimes = "ZHUANPANTIMES";
+    static inline const std::string ZhuanPanFreeTimes = "ZHUANPANFREETIMES";
+    static inline const std::string ZhuanpanCdTime = "ZHUANPANCDTIME";
+    static inline const std::string ZhuanpanRate = "ZHUANPANRATE";
+    static inline const std::string GuideGetDiamond = "GUIDEGETDIAMOND";
+    static inline const std::string MaxOrderCreatTime = "MAXORDERCREATTIME";  // + slot 0..5
+};

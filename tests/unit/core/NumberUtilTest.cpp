@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+#include "NumberUtil.h"
+#include "engine/DeviceClock.h"
+#include "engine/Random.h"
+
+using engine::DeviceClock;
+
+TEST(NumberUtil, NumdisposeRoundsHalfUpAfterDividing) {
+    struct Case {
+        int64_t num;
+        const char* text;
+    } cases[] = {
+        {0, "0"},          {-5, "-5"},        {999, "999"},           {1000, "1K"},
+        {1050, "1.1K"},    {1499, "1.5K"},    {12345, "12.3K"},       {99999, "100K"},
+        {999999, "1000K"}, {1000000, "1M"},   {1234567, "1.2M"},      {123456789012, "123.5B"},
+        {std::numeric_limits<int64_t>::max(), "9.2ab"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NumberUtil::Numdispose(c.num, 1), c.text) << c.num;
+}
+
+TEST(NumberUtil, CountdownTexts) {
+    struct Case {
+        int32_t s;
+        const char* text;
+    } minutes[] = {{0, "00:00"}, {65, "01:05"}, {599, "09:59"}, {600, "10:00"}, {6000, "100:00"}};
+    for (const auto& c : minutes) EXPECT_EQ(NumberUtil::UpdateTime(c.s), c.text) << c.s;
+    EXPECT_EQ(NumberUtil::UpdateTimeHour(3725), "01:02:05");
+    EXPECT_EQ(NumberUtil::UpdateTimeHour(36000), "10:00:00");
+    EXPECT_EQ(NumberUtil::UpdateTimeHour(0), "00:00:00");
+}
+
+TEST(NumberUtil, RandomSortListIsAPermutationAndHonoursCount) {
+    engine::Random::InitState(7);
+    std::vector<int> input(20);
+    std::iota(input.begin(), input.end(), 0);
+    auto all = NumberUtil::RandomSortList(input, input.size());
+    ASSERT_EQ(all.size(), input.size());
+    EXPECT_TRUE(std::is_permutation(all.begin(), all.end(), input.begin()));
+    EXPECT_NE(all, input);  // 20 elements left in order by chance: 1 in 20!
+    EXPECT_EQ(NumberUtil::RandomSortList(input, 3).size(), 3u);
+}
+
+// Time stamps and local dates, in the time zones players actually run.
+class LocalTimeTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        DeviceClock::SetTimeZone(savedZone_);
+        DeviceClock::UseSystemClock();
+    }
+    std::string savedZone_ = DeviceClock::TimeZone();
+};
+
+TEST_F(LocalTimeTest, NewYear2022AtUtcPlus8) {
+    DeviceClock::SetTimeZone("Asia/Shanghai");
+    EXPECT_EQ(NumberUtil::ConvertDataTimeLong(DateTime::Make(2022, 1, 1)), 1640966400);
+    EXPECT_EQ(NumberUtil::LongAgo(), 1640966400);
+    // A UTC value is not shifted.
+    EXPECT_EQ(NumberUtil::ConvertDataTimeLong(DateTime::Make(2022, 1, 1, 0, 0, 0, DateTimeKind::Utc)), 1640995200);
+}
+
+TEST_F(LocalTimeTest, ConvertDataTimeLongRoundsHalfSecondsToEven) {
+    DeviceClock::SetTimeZone("UTC");
+    DateTime t = DateTime::Make(2022, 1, 1, 0, 0, 0, DateTimeKind::Utc);
+    EXPECT_EQ(NumberUtil::ConvertDataTimeLong({t.ticks + DateTime::TicksPerSecond / 2, t.kind}), 1640995200);
+    EXPECT_EQ(NumberUtil::ConvertDataTimeLong({t.ticks + 3 * DateTime::TicksPerSecond / 2, t.kind}), 1640995202);
+    EXPECT_EQ(NumberUtil::ConvertDataTimeLong({t.ticks + 6'000'000, t.kind}), 1640995201);
+}
+
+TEST_F(LocalTimeTest, LocalDateUsesTheOffsetInForceAtThatMoment) {
+    DeviceClock::SetTimeZone("Europe/Berlin");
+    // 00:30 summer time on 1 July is 22:30 UTC the day before; the zone's 1970 offset (+1) would
+    // put it on 30 June.
+    int64_t ts = DeviceClock::FromLocal(2026, 7, 1, 0, 30, 0);
+    EXPECT_EQ(ts, NumberUtil::ConvertDataTimeLong(DateTime::Make(2026, 6, 30, 22, 30, 0, DateTimeKind::Utc)));
+    DateTime local = NumberUtil::ConvertLongtoDataTime(ts);
+    EXPECT_EQ(local.kind, DateTimeKind::Local);
+    EXPECT_EQ(local.Month(), 7);
+    EXPECT_EQ(local.Day(), 1);
+    EXPECT_EQ(local.Hour(), 0);
+    EXPECT_EQ(local.Minute(), 30);
+    EXPECT_EQ(NumberUtil::ConvertDataTimeLong(local), ts);
+    // Winter time in the same zone.
+    DateTime winter = NumberUtil::ConvertLongtoDataTime(DeviceClock::FromLocal(2026, 1, 15, 0, 30, 0));
+    EXPECT_EQ(winter.Day(), 15);
+    EXPECT_EQ(winter.Hour(), 0);
+}
+
+TEST_F(LocalTimeTest, IsSameDayAcrossMidnight) {
+    EXPECT_FALSE(NumberUtil::IsSameDay(DateTime::Make(2026, 3, 28, 23, 59, 59), DateTime::Make(2026, 3, 29)));
+    EXPECT_TRUE(NumberUtil::IsSameDay(DateTime::Make(2026, 3, 29), DateTime::Make(2026, 3, 29, 23, 59, 59)));
+    EXPECT_FALSE(NumberUtil::IsSameDay(DateTime::Make(2025, 3, 29), DateTime::Make(2026, 3, 29)));
+}
+
+TEST_F(LocalTimeTest, NowFollowsTheInjectedClockAndZone) {
+    DeviceClock::SetTimeZone("Asia/Shanghai");
+    DeviceClock::SetFixedSeconds(1640966400);
+    EXPECT_EQ(NumberUtil::GetCurTimeSeconds(), 1640966400);
+    DateTime now = DateTime::Now();
+    EXPECT_EQ(now.Year(), 2022);
+    EXPECT_EQ(now.Day(), 1);
+    EXPECT_EQ(now.Hour(), 0);
+    DeviceClock::Advance(86399.4);
+    EXPECT_EQ(NumberUtil::GetCurTimeSeconds(), 1640966400 + 86399);
+    EXPECT_EQ(DateTime::Now().Hour(), 23);
+}
+
+TEST_F(LocalTimeTest, CurrentSecondIsExactInTheRepeatedDstHour) {
+    DeviceClock::SetTimeZone("Europe/Berlin");
+    // 2026-10-25 00:30 UTC is 02:30 summer time; an hour later it is 02:30 winter time again.
+    const int64_t first = 1792888200;
+    for (int64_t ts : {first, first + 3600}) {
+        DeviceClock::SetFixedSeconds(ts);
+        EXPECT_EQ(NumberUtil::GetCurTimeSeconds(), ts);
+        EXPECT_EQ(DateTime::Now().Hour(), 2);
+    }
+}
