@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;
@@ -58,6 +59,13 @@ public:
     // text font's ascent plus descent at that size.
     float EmojiScale(int pixelSize);
 
+    // Advance width in pixels of `text` drawn with one face; emoji are measured at the strike and
+    // scaled. Results are remembered, since layout asks for the same words over and over.
+    float Width(FontFace face, int pixelSize, bool bold, std::string_view text);
+    // Line metrics at a pixel size: ascent and full height (ascent + descent) of the text font.
+    int Ascent(int pixelSize, bool bold);
+    int LineHeight(int pixelSize, bool bold);
+
     int OpenCount() const { return static_cast<int>(text_.size()); }
 
 private:
@@ -66,6 +74,7 @@ private:
     TTF_Font* emojiFont_ = nullptr;
     bool emojiFailed_ = false;
     std::map<char32_t, bool> textHasGlyph_;
+    std::unordered_map<std::string, float> widths_;
 };
 
 // True for code points drawn as emoji by default (pictographs, emoticons, transport, flags ...).

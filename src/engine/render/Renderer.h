@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/render/Color.h"
 #include "engine/render/FontSet.h"
 #include "engine/render/Geometry.h"
@@ -12,9 +14,6 @@
 #include "engine/render/TextCache.h"
 #include "engine/render/TextLayout.h"
 
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Surface;
 
 namespace engine::render {
 
@@ -72,8 +71,6 @@ public:
     SDL_Renderer* Raw() const { return renderer_; }
     // Output size in pixels (follows window resizes; the offscreen size when headless).
     void OutputSize(int& width, int& height) const;
-    // Headless only: changes the offscreen size (drops nothing but the frame's pixels).
-    bool ResizeOffscreen(int width, int height);
 
     void SetCanvasTransform(const CanvasTransform& t) { transform_ = t; }
     const CanvasTransform& Transform() const { return transform_; }
@@ -92,9 +89,13 @@ public:
                     float u1 = 1, float v1 = 1);
     void DrawImage(const ImageDraw& image);
 
-    // Text inside a box: the box's corners carry position, rotation and mirroring; its width and
-    // height (the lengths of the top and left edges) bound the layout.
-    void DrawText(const Quad& box, const std::string& text, const TextStyle& style);
+    // Text inside a box of width x height in the element's own units (what the layout wraps and
+    // aligns in); the box's corners in canvas units carry position, scale, rotation and mirroring.
+    void DrawText(const Quad& box, float width, float height, const std::string& text, const TextStyle& style);
+    // The same for an unrotated, unscaled box.
+    void DrawText(const Rect& box, const std::string& text, const TextStyle& style) {
+        DrawText(Quad::FromRect(box), box.w, box.h, text, style);
+    }
     // Preferred size in canvas units (width <= 0: unbounded, else wrapped to width).
     Vec2 MeasureText(const std::string& text, const TextStyle& style, float width = 0);
 
@@ -116,8 +117,12 @@ public:
 
 private:
     Renderer() = default;
+    // Submits triangles: points in canvas units, uv in 0..1 of the texture.
     void Geometry(SDL_Texture* texture, const Vec2* canvasPoints, const Vec2* uv, int count, const int* indices,
                   int indexCount, Color color);
+    void SpriteQuad(const Quad& quad, const Sprite* sprite, Color tint, float u0, float v0, float u1, float v1);
+    void Sliced(const ImageDraw& image);
+    void Filled(const ImageDraw& image, const Quad& quad);
     void ApplyClip();
 
     SDL_Window* window_ = nullptr;
@@ -130,6 +135,8 @@ private:
     std::unique_ptr<FontSet> fonts_;
     std::unique_ptr<TextCache> texts_;
     uint64_t drawCalls_ = 0;
+    std::vector<SDL_Vertex> verts_;
+    bool videoInit_ = false, ttfInit_ = false;
 };
 
 }  // namespace engine::render

@@ -13,6 +13,8 @@ struct SDL_Surface;
 
 namespace engine::render {
 
+class FontSet;
+
 // A drawable image: a texture (or a part of one) with its size in sprite pixels. A sprite pixel is
 // one canvas unit when drawn at native size.
 struct Sprite {
@@ -28,7 +30,8 @@ struct Sprite {
 // name and never fails.
 class SpriteStore {
 public:
-    explicit SpriteStore(SDL_Renderer* renderer);
+    // `fonts` (optional) writes the missing name into placeholders.
+    explicit SpriteStore(SDL_Renderer* renderer, FontSet* fonts = nullptr);
     ~SpriteStore();
     SpriteStore(const SpriteStore&) = delete;
     SpriteStore& operator=(const SpriteStore&) = delete;
@@ -56,6 +59,7 @@ private:
     const Sprite* Placeholder(const std::string& name);
 
     SDL_Renderer* renderer_;
+    FontSet* fonts_;
     std::unordered_map<std::string, std::filesystem::path> paths_;
     std::unordered_map<std::string, std::unique_ptr<Sprite>> loaded_;
     std::unordered_map<std::string, std::unique_ptr<Sprite>> placeholders_;

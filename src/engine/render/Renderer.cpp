@@ -1,0 +1,400 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine::render {
+
+namespace {
+
+SDL_Color ToSdl(Color c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+bool InitLibraries(bool video) {
+    if (video && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        spdlog::error("renderer: SDL video: {}", SDL_GetError());
+        return false;
+    }
+    if (TTF_Init() != 0) {
+        spdlog::error("renderer: SDL_ttf: {}", TTF_GetError());
+        return false;
+    }
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) spdlog::error("renderer: SDL_image PNG: {}", IMG_GetError());
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& o) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    if (!InitLibraries(!o.headless)) return nullptr;
+    r->videoInit_ = !o.headless;
+    r->ttfInit_ = true;
+    if (o.headless) {
+        r->offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, o.width), std::max(1, o.height), 32,
+                                                       SDL_PIXELFORMAT_ARGB8888);
+        if (r->offscreen_) r->renderer_ = SDL_CreateSoftwareRenderer(r->offscreen_);
+    } else {
+        Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
+        r->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                      o.height, flags);
+        if (!r->window_) {
+            spdlog::error("renderer: cannot open window: {}", SDL_GetError());
+            return nullptr;
+        }
+        if (!o.forceSoftware)
+            r->renderer_ = SDL_CreateRenderer(r->window_, -1,
+                                              SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        if (r->renderer_) {
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(r->renderer_, &info);
+            r->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+        } else {
+            r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (!r->renderer_) {
+        spdlog::error("renderer: cannot create SDL renderer: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    r->fonts_ = std::make_unique<FontSet>();
+    r->sprites_ = std::make_unique<SpriteStore>(r->renderer_, r->fonts_.get());
+    r->texts_ = std::make_unique<TextCache>(r->renderer_, *r->fonts_);
+    return r;
+}
+
+Renderer::~Renderer() {
+    // Textures and fonts go before the renderer and the libraries they belong to.
+    texts_.reset();
+    sprites_.reset();
+    fonts_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (offscreen_) SDL_FreeSurface(offscreen_);
+    if (ttfInit_) TTF_Quit();
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Renderer::OutputSize(int& width, int& height) const {
+    width = height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+}
+
+void Renderer::BeginFrame(Color clear) {
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+}
+
+void Renderer::Present() {
+    if (window_) SDL_RenderPresent(renderer_);
+}
+
+void Renderer::Geometry(SDL_Texture* texture, const Vec2* points, const Vec2* uv, int count, const int* indices,
+                        int indexCount, Color color) {
+    if (count <= 0 || color.a == 0) return;
+    verts_.resize(static_cast<size_t>(count));
+    SDL_Color c = ToSdl(color);
+    for (int i = 0; i < count; ++i) {
+        Vec2 px = transform_.ToPixel(points[i]);
+        verts_[i].position = SDL_FPoint{px.x, px.y};
+        verts_[i].color = c;
+        verts_[i].tex_coord = uv ? SDL_FPoint{uv[i].x, uv[i].y} : SDL_FPoint{0, 0};
+    }
+    SDL_RenderGeometry(renderer_, texture, verts_.data(), count, indices, indexCount);
+    ++drawCalls_;
+}
+
+void Renderer::FillQuad(const Quad& q, Color color) {
+    static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
+    Geometry(nullptr, q.p.data(), nullptr, 4, kIdx, 6, color);
+}
+
+void Renderer::FillRect(const Rect& rect, Color color) { FillQuad(Quad::FromRect(rect), color); }
+
+void Renderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
+    radius = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f);
+    if (radius * transform_.scale < 0.5f) {
+        FillRect(rect, color);
+        return;
+    }
+    // A convex outline: a fan from the centre over four quarter circles.
+    const int steps = std::clamp(static_cast<int>(radius * transform_.scale / 2), 3, 16);
+    std::vector<Vec2> pts;
+    pts.push_back({rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f});
+    const Vec2 centres[4] = {{rect.Right() - radius, rect.y + radius},
+                             {rect.Right() - radius, rect.Bottom() - radius},
+                             {rect.x + radius, rect.Bottom() - radius},
+                             {rect.x + radius, rect.y + radius}};
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int s = 0; s <= steps; ++s) {
+            float a = static_cast<float>((corner - 1) * std::numbers::pi / 2 + s * std::numbers::pi / 2 / steps);
+            pts.push_back({centres[corner].x + std::cos(a) * radius, centres[corner].y + std::sin(a) * radius});
+        }
+    }
+    std::vector<int> idx;
+    const int n = static_cast<int>(pts.size()) - 1;
+    for (int i = 0; i < n; ++i) {
+        idx.push_back(0);
+        idx.push_back(1 + i);
+        idx.push_back(1 + (i + 1) % n);
+    }
+    Geometry(nullptr, pts.data(), nullptr, static_cast<int>(pts.size()), idx.data(), static_cast<int>(idx.size()),
+             color);
+}
+
+void Renderer::SpriteQuad(const Quad& q, const Sprite* sprite, Color tint, float u0, float v0, float u1, float v1) {
+    if (!sprite || !sprite->texture) {
+        FillQuad(q, tint);
+        return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(sprite->texture, nullptr, nullptr, &tw, &th);
+    if (tw <= 0 || th <= 0) return;
+    auto tu = [&](float u) { return (sprite->x + u * sprite->width) / tw; };
+    auto tv = [&](float v) { return (sprite->y + v * sprite->height) / th; };
+    const Vec2 uv[4] = {{tu(u0), tv(v0)}, {tu(u1), tv(v0)}, {tu(u1), tv(v1)}, {tu(u0), tv(v1)}};
+    static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
+    Geometry(sprite->texture, q.p.data(), uv, 4, kIdx, 6, tint);
+}
+
+void Renderer::DrawSprite(const Quad& quad, const Sprite* sprite, Color tint, float u0, float v0, float u1, float v1) {
+    SpriteQuad(quad, sprite, tint, u0, v0, u1, v1);
+}
+
+namespace {
+// The part of the frame that keeps the sprite's aspect, centred.
+Quad FitAspect(const Quad& q, const Sprite* sprite) {
+    if (!sprite || sprite->width <= 0 || sprite->height <= 0) return q;
+    float w = q.Width(), h = q.Height();
+    if (w <= 0 || h <= 0) return q;
+    float spriteAspect = static_cast<float>(sprite->width) / sprite->height;
+    if (w / h > spriteAspect) {
+        float f = h * spriteAspect / w;
+        return q.Sub((1 - f) / 2, 0, (1 + f) / 2, 1);
+    }
+    float f = w / spriteAspect / h;
+    return q.Sub(0, (1 - f) / 2, 1, (1 + f) / 2);
+}
+}  // namespace
+
+void Renderer::DrawImage(const ImageDraw& image) {
+    if (image.color.a == 0) return;
+    switch (image.type) {
+    case ImageType::Sliced:
+        if (image.sprite && image.sprite->texture && image.border.Any()) {
+            Sliced(image);
+            return;
+        }
+        SpriteQuad(image.corners, image.sprite, image.color, 0, 0, 1, 1);
+        return;
+    case ImageType::Filled:
+        Filled(image, image.preserveAspect ? FitAspect(image.corners, image.sprite) : image.corners);
+        return;
+    case ImageType::Simple:
+        SpriteQuad(image.preserveAspect ? FitAspect(image.corners, image.sprite) : image.corners, image.sprite,
+                   image.color, 0, 0, 1, 1);
+        return;
+    }
+}
+
+void Renderer::Sliced(const ImageDraw& im) {
+    const Sprite* s = im.sprite;
+    const Quad& q = im.corners;
+    float w = q.Width(), h = q.Height();
+    if (w <= 0 || h <= 0) return;
+    // Border sizes in canvas units; when the frame is smaller than both borders they shrink together.
+    float l = im.border.left * im.borderScale, r = im.border.right * im.borderScale;
+    float t = im.border.top * im.borderScale, b = im.border.bottom * im.borderScale;
+    if (l + r > w) {
+        float k = w / (l + r);
+        l *= k;
+        r *= k;
+    }
+    if (t + b > h) {
+        float k = h / (t + b);
+        t *= k;
+        b *= k;
+    }
+    const float xs[4] = {0, l / w, 1 - r / w, 1};
+    const float ys[4] = {0, t / h, 1 - b / h, 1};
+    const float us[4] = {0, im.border.left / s->width, 1 - im.border.right / s->width, 1};
+    const float vs[4] = {0, im.border.top / s->height, 1 - im.border.bottom / s->height, 1};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
+            SpriteQuad(q.Sub(xs[col], ys[row], xs[col + 1], ys[row + 1]), s, im.color, us[col], vs[row], us[col + 1],
+                       vs[row + 1]);
+        }
+    }
+}
+
+void Renderer::Filled(const ImageDraw& im, const Quad& q) {
+    float amount = std::clamp(im.fillAmount, 0.0f, 1.0f);
+    if (amount <= 0) return;
+    if (im.fillMethod == FillMethod::Horizontal) {
+        float u0 = im.fillOrigin == FillOrigin::Right ? 1 - amount : 0;
+        float u1 = u0 + amount;
+        SpriteQuad(q.Sub(u0, 0, u1, 1), im.sprite, im.color, u0, 0, u1, 1);
+        return;
+    }
+    if (im.fillMethod == FillMethod::Vertical) {
+        float v0 = im.fillOrigin == FillOrigin::Top ? 0 : 1 - amount;
+        float v1 = v0 + amount;
+        SpriteQuad(q.Sub(0, v0, 1, v1), im.sprite, im.color, 0, v0, 1, v1);
+        return;
+    }
+    if (amount >= 1) {
+        SpriteQuad(q, im.sprite, im.color, 0, 0, 1, 1);
+        return;
+    }
+    // Radial: a fan from the centre through the frame's edge points between the start and end angles.
+    // Angles are measured on screen (y down), so a positive sweep turns clockwise.
+    float start = 0;
+    switch (im.fillOrigin) {
+    case FillOrigin::Top: start = 0; break;
+    case FillOrigin::Right: start = 90; break;
+    case FillOrigin::Bottom: start = 180; break;
+    case FillOrigin::Left: start = 270; break;
+    }
+    const float sweep = 360.0f * amount * (im.fillClockwise ? 1.0f : -1.0f);
+    auto edgePoint = [](float deg) {
+        double a = deg * std::numbers::pi / 180.0;
+        double dx = std::sin(a), dy = -std::cos(a);
+        double m = std::max(std::fabs(dx), std::fabs(dy));
+        return Vec2{static_cast<float>(0.5 + dx / m * 0.5), static_cast<float>(0.5 + dy / m * 0.5)};
+    };
+    std::vector<float> angles{start};
+    // The corners sit at 45 + 90k degrees; each one inside the sweep is a vertex of the outline.
+    for (int k = -8; k <= 8; ++k) {
+        float c = 45.0f + 90.0f * k;
+        bool inside = sweep > 0 ? (c > start && c < start + sweep) : (c < start && c > start + sweep);
+        if (inside) angles.push_back(c);
+    }
+    std::sort(angles.begin() + 1, angles.end(), [&](float a, float b) { return sweep > 0 ? a < b : a > b; });
+    angles.push_back(start + sweep);
+
+    int tw = 1, th = 1;
+    const Sprite* s = im.sprite;
+    bool textured = s && s->texture;
+    if (textured) SDL_QueryTexture(s->texture, nullptr, nullptr, &tw, &th);
+    std::vector<Vec2> pts, uvs;
+    auto add = [&](Vec2 f) {
+        pts.push_back(q.At(f.x, f.y));
+        if (textured) uvs.push_back({(s->x + f.x * s->width) / tw, (s->y + f.y * s->height) / th});
+    };
+    add({0.5f, 0.5f});
+    for (float a : angles) add(edgePoint(a));
+    std::vector<int> idx;
+    for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i) {
+        idx.push_back(0);
+        idx.push_back(i);
+        idx.push_back(i + 1);
+    }
+    Geometry(textured ? s->texture : nullptr, pts.data(), textured ? uvs.data() : nullptr,
+             static_cast<int>(pts.size()), idx.data(), static_cast<int>(idx.size()), im.color);
+}
+
+void Renderer::DrawText(const Quad& box, float width, float height, const std::string& text,
+                        const TextStyle& style) {
+    if (text.empty()) return;
+    float qw = box.Width();
+    float elementScale = width > 0 ? qw / width : (height > 0 ? box.Height() / height : 1.0f);
+    // Rasterise at the element's scale only when it is clearly enlarged; a shrinking tween reuses the
+    // texture made at scale 1 instead of rasterising every frame.
+    float rasterScale = elementScale > 1.25f ? std::min(4.0f, std::round(elementScale * 4) / 4) : 1.0f;
+    float pixelScale = transform_.scale * rasterScale;
+    const RenderedText& rt = texts_->Get(text, style, width, height, pixelScale);
+    if (!rt.texture) return;
+    // Texture pixels -> the box's frame in 0..1 -> corners.
+    auto frame = [&](float px, float py) {
+        return box.At(width > 0 ? px / pixelScale / width : px / pixelScale / std::max(1.0f, qw),
+                      height > 0 ? py / pixelScale / height : py / pixelScale / std::max(1.0f, box.Height()));
+    };
+    float x0 = rt.originX, y0 = rt.originY, x1 = x0 + rt.pixelWidth, y1 = y0 + rt.pixelHeight;
+    Quad q{{frame(x0, y0), frame(x1, y0), frame(x1, y1), frame(x0, y1)}};
+    if (q.IsAxisAligned() && std::fabs(q.Width() * transform_.scale - rt.pixelWidth) < 0.5f) {
+        // Unscaled and unrotated: snap to whole pixels so glyphs stay crisp.
+        Vec2 p = transform_.ToPixel(q.p[0]);
+        SDL_Rect dst{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), rt.pixelWidth,
+                     rt.pixelHeight};
+        SDL_SetTextureAlphaMod(rt.texture, 255);
+        SDL_SetTextureColorMod(rt.texture, 255, 255, 255);
+        SDL_RenderCopy(renderer_, rt.texture, nullptr, &dst);
+        ++drawCalls_;
+        return;
+    }
+    static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
+    static constexpr Vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    Geometry(rt.texture, q.p.data(), kUv, 4, kIdx, 6, colors::kWhite);
+}
+
+Vec2 Renderer::MeasureText(const std::string& text, const TextStyle& style, float width) {
+    return texts_->Measure(text, style, width);
+}
+
+void Renderer::PushClip(const Rect& canvasRect) {
+    Rect px = transform_.ToPixel(canvasRect);
+    clips_.push_back(clips_.empty() ? px : clips_.back().Intersect(px));
+    ApplyClip();
+}
+
+void Renderer::PopClip() {
+    if (clips_.empty()) {
+        spdlog::error("renderer: PopClip without PushClip");
+        return;
+    }
+    clips_.pop_back();
+    ApplyClip();
+}
+
+void Renderer::ApplyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Rect& c = clips_.back();
+    int l = static_cast<int>(std::lround(c.x)), t = static_cast<int>(std::lround(c.y));
+    int r = static_cast<int>(std::lround(c.Right())), b = static_cast<int>(std::lround(c.Bottom()));
+    // SDL treats an empty clip rectangle as "no clipping", so an empty clip becomes one outside the output.
+    SDL_Rect rect = r > l && b > t ? SDL_Rect{l, t, r - l, b - t} : SDL_Rect{-10, -10, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+SDL_Surface* Renderer::ReadPixels() {
+    int w = 0, h = 0;
+    OutputSize(w, h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+        spdlog::error("renderer: cannot read pixels: {}", SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+bool Renderer::SaveScreenshot(const std::filesystem::path& file) {
+    SDL_Surface* s = ReadPixels();
+    if (!s) return false;
+    // The frame is opaque on screen whatever its alpha channel says.
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) row[x] |= 0xFF000000u;
+    }
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    bool ok = IMG_SavePNG(s, file.c_str()) == 0;
+    if (!ok) spdlog::error("renderer: cannot write screenshot {}: {}", file.string(), IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,94 @@
+#include "engine/render/Surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace engine::render {
+
+SDL_Surface* NewSurface(int width, int height) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+    if (s) SDL_FillRect(s, nullptr, 0);
+    return s;
+}
+
+SDL_Surface* AsArgb(SDL_Surface* s) {
+    if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    return SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+}
+
+void BlendOver(SDL_Surface* dst, SDL_Surface* srcIn, int x, int y, uint8_t alphaMul) {
+    SDL_Surface* src = AsArgb(srcIn);
+    if (!src || !dst) return;
+    int x0 = std::max(0, x), y0 = std::max(0, y);
+    int x1 = std::min(dst->w, x + src->w), y1 = std::min(dst->h, y + src->h);
+    for (int py = y0; py < y1; ++py) {
+        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + py * dst->pitch);
+        auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + (py - y) * src->pitch);
+        for (int px = x0; px < x1; ++px) {
+            uint32_t sp = s[px - x];
+            uint32_t sa = ((sp >> 24) * alphaMul + 127) / 255;
+            if (sa == 0) continue;
+            uint32_t dp = d[px];
+            uint32_t da = dp >> 24;
+            if (sa == 255 || da == 0) {
+                d[px] = (sa << 24) | (sp & 0xFFFFFF);
+                continue;
+            }
+            // Straight-alpha "over": out = src*sa + dst*da*(1-sa), divided by the new alpha.
+            uint32_t dw = da * (255 - sa) / 255;
+            uint32_t oa = sa + dw;
+            auto ch = [&](int shift) {
+                uint32_t sc = (sp >> shift) & 0xFF, dc = (dp >> shift) & 0xFF;
+                return ((sc * sa + dc * dw) / oa) << shift;
+            };
+            d[px] = (oa << 24) | ch(16) | ch(8) | ch(0);
+        }
+    }
+    if (src != srcIn) SDL_FreeSurface(src);
+}
+
+SDL_Surface* Resample(SDL_Surface* srcIn, int width, int height) {
+    SDL_Surface* src = AsArgb(srcIn);
+    if (!src) return nullptr;
+    width = std::max(1, width);
+    height = std::max(1, height);
+    SDL_Surface* out = NewSurface(width, height);
+    if (!out) return nullptr;
+    const double sx = static_cast<double>(src->w) / width, sy = static_cast<double>(src->h) / height;
+    auto pixel = [&](int px, int py) {
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + py * src->pitch)[px];
+    };
+    for (int oy = 0; oy < height; ++oy) {
+        double fy0 = oy * sy, fy1 = fy0 + sy;
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + oy * out->pitch);
+        for (int ox = 0; ox < width; ++ox) {
+            double fx0 = ox * sx, fx1 = fx0 + sx;
+            double a = 0, r = 0, g = 0, b = 0, area = 0;
+            // Each output pixel averages the source area it covers (when enlarging: the nearest pixel).
+            for (int py = static_cast<int>(fy0); py < std::min<double>(fy1, src->h); ++py) {
+                double wy = std::min<double>(py + 1, fy1) - std::max<double>(py, fy0);
+                for (int px = static_cast<int>(fx0); px < std::min<double>(fx1, src->w); ++px) {
+                    double wx = std::min<double>(px + 1, fx1) - std::max<double>(px, fx0);
+                    double w = wx * wy;
+                    uint32_t p = pixel(px, py);
+                    double pa = (p >> 24) / 255.0;
+                    a += pa * w;
+                    r += ((p >> 16) & 0xFF) * pa * w;
+                    g += ((p >> 8) & 0xFF) * pa * w;
+                    b += (p & 0xFF) * pa * w;
+                    area += w;
+                }
+            }
+            if (area <= 0 || a <= 0) continue;
+            auto c = [&](double v) { return static_cast<uint32_t>(std::clamp(v / a, 0.0, 255.0) + 0.5) & 0xFF; };
+            uint32_t oa = static_cast<uint32_t>(std::clamp(a / area * 255.0, 0.0, 255.0) + 0.5);
+            row[ox] = (oa << 24) | (c(r) << 16) | (c(g) << 8) | c(b);
+        }
+    }
+    if (src != srcIn) SDL_FreeSurface(src);
+    return out;
+}
+
+}  // namespace engine::render

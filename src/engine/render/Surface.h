@@ -1,0 +1,19 @@
+#pragma once
+
+#include <SDL.h>
+
+#include "engine/render/Color.h"
+
+namespace engine::render {
+
+// New ARGB8888 surface filled with transparent black; null on failure.
+SDL_Surface* NewSurface(int width, int height);
+// The surface in ARGB8888 (itself if already so, else a converted copy the caller frees).
+SDL_Surface* AsArgb(SDL_Surface* s);
+// Draws src over dst at (x, y), straight alpha, with src alpha multiplied by alphaMul (0..255).
+// Pixels outside dst are skipped.
+void BlendOver(SDL_Surface* dst, SDL_Surface* src, int x, int y, uint8_t alphaMul = 255);
+// Area-averaged resize (premultiplied, so edges keep their colour); for emoji strikes and sprites.
+SDL_Surface* Resample(SDL_Surface* src, int width, int height);
+
+}  // namespace engine::render
