@@ -213,3 +213,9 @@ int FontSet::LineHeight(int pixelSize, bool bold) {
 }
 
 }  // namespace engine::render
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig 2.14 leaks a few bytes while parsing its XML configuration, once per process; keep the
+// leak checker for our own allocations.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif

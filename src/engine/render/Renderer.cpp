@@ -304,7 +304,8 @@ void Renderer::Filled(const ImageDraw& im, const Quad& q) {
 
 void Renderer::DrawText(const Quad& box, float width, float height, const std::string& text,
                         const TextStyle& style) {
-    if (text.empty()) return;
+    if (text.empty() || style.opacity <= 0) return;
+    const auto alpha = static_cast<uint8_t>(std::lround(std::clamp(style.opacity, 0.0f, 1.0f) * 255));
     float qw = box.Width();
     float elementScale = width > 0 ? qw / width : (height > 0 ? box.Height() / height : 1.0f);
     // Rasterise at the element's scale only when it is clearly enlarged; a shrinking tween reuses the
@@ -325,7 +326,7 @@ void Renderer::DrawText(const Quad& box, float width, float height, const std::s
         Vec2 p = transform_.ToPixel(q.p[0]);
         SDL_Rect dst{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), rt.pixelWidth,
                      rt.pixelHeight};
-        SDL_SetTextureAlphaMod(rt.texture, 255);
+        SDL_SetTextureAlphaMod(rt.texture, alpha);
         SDL_SetTextureColorMod(rt.texture, 255, 255, 255);
         SDL_RenderCopy(renderer_, rt.texture, nullptr, &dst);
         ++drawCalls_;
@@ -333,7 +334,7 @@ void Renderer::DrawText(const Quad& box, float width, float height, const std::s
     }
     static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
     static constexpr Vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    Geometry(rt.texture, q.p.data(), kUv, 4, kIdx, 6, colors::kWhite);
+    Geometry(rt.texture, q.p.data(), kUv, 4, kIdx, 6, colors::kWhite.WithAlpha(alpha));
 }
 
 Vec2 Renderer::MeasureText(const std::string& text, const TextStyle& style, float width) {

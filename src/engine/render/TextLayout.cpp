@@ -65,6 +65,7 @@ std::vector<Atom> MakeAtoms(FontSet& fonts, std::string_view text, const TextSty
         int px = std::max(1, static_cast<int>(std::lround(run.size * scale)));
         for (const Cluster& cl : SplitClusters(run.text)) {
             std::string_view piece = std::string_view(run.text).substr(cl.begin, cl.end - cl.begin);
+            if (cl.first == 0xFFFD) piece = "\xEF\xBF\xBD";  // bad bytes show as one replacement mark
             Atom a;
             a.px = px;
             a.color = run.color;

@@ -30,6 +30,9 @@ struct TextStyle {
     bool outline = false;
     Color outlineColor = colors::kBlack;
     float outlineWidth = 2;  // canvas units
+    // Multiplies the alpha of everything drawn (runs with their own colour and the outline too).
+    // Applied when drawing, so a fade reuses the rasterised text.
+    float opacity = 1.0f;
     bool operator==(const TextStyle&) const = default;
 };
 

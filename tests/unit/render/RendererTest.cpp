@@ -1,0 +1,277 @@
+#include <SDL_image.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
+
+#include "RenderFixture.h"
+
+using namespace engine::render;
+
+namespace {
+constexpr Color kBg{20, 20, 20, 255};
+constexpr Color kRed{255, 0, 0, 255};
+constexpr Color kGreen{0, 255, 0, 255};
+constexpr Color kBlue{0, 0, 255, 255};
+}  // namespace
+
+using RendererTest = RenderFixture;
+
+TEST_F(RendererTest, QuadsLandWhereTheCanvasTransformPutsThem) {
+    renderer->SetCanvasTransform({0.5f, 10, 20});
+    renderer->BeginFrame(kBg);
+    renderer->FillRect({0, 0, 100, 100}, kRed);  // pixels 10..60 x 20..70
+    EXPECT_EQ(PixelAt(35, 45), kRed);
+    EXPECT_EQ(PixelAt(5, 45), kBg);
+    EXPECT_EQ(PixelAt(35, 75), kBg);
+    EXPECT_EQ(PixelAt(65, 45), kBg);
+}
+
+TEST_F(RendererTest, NestedClipsIntersect) {
+    renderer->BeginFrame(kBg);
+    renderer->PushClip({0, 0, 100, 100});
+    renderer->PushClip({50, 50, 100, 100});
+    renderer->FillRect({0, 0, 200, 200}, kGreen);
+    renderer->PopClip();
+    renderer->FillRect({0, 0, 20, 20}, kBlue);  // only the outer clip now
+    renderer->PopClip();
+    renderer->FillRect({180, 180, 20, 20}, kRed);  // no clip at all
+    EXPECT_EQ(renderer->ClipDepth(), 0);
+    EXPECT_EQ(PixelAt(75, 75), kGreen);
+    EXPECT_EQ(PixelAt(40, 40), kBg);
+    EXPECT_EQ(PixelAt(120, 120), kBg);
+    EXPECT_EQ(PixelAt(10, 10), kBlue);
+    EXPECT_EQ(PixelAt(190, 190), kRed);
+}
+
+TEST_F(RendererTest, EmptyClipHidesEverything) {
+    renderer->BeginFrame(kBg);
+    renderer->PushClip({0, 0, 50, 50});
+    renderer->PushClip({100, 100, 50, 50});
+    renderer->FillRect({0, 0, 200, 200}, kRed);
+    renderer->PopClip();
+    renderer->PopClip();
+    EXPECT_EQ(PixelAt(25, 25), kBg);
+    EXPECT_EQ(PixelAt(125, 125), kBg);
+}
+
+TEST_F(RendererTest, RadialFillSweepsFromItsOrigin) {
+    struct {
+        FillOrigin origin;
+        bool clockwise;
+        float amount;
+        // Which quadrants (top-left, top-right, bottom-right, bottom-left) end up filled.
+        bool filled[4];
+    } cases[] = {
+        {FillOrigin::Top, true, 0.25f, {false, true, false, false}},
+        {FillOrigin::Top, false, 0.25f, {true, false, false, false}},
+        {FillOrigin::Right, true, 0.5f, {false, false, true, true}},
+        {FillOrigin::Bottom, true, 0.75f, {true, true, false, true}},
+        {FillOrigin::Left, false, 0.25f, {false, false, false, true}},
+        {FillOrigin::Top, true, 0.0f, {false, false, false, false}},
+        {FillOrigin::Top, true, 1.0f, {true, true, true, true}},
+    };
+    const int probe[4][2] = {{70, 70}, {130, 70}, {130, 130}, {70, 130}};
+    for (const auto& c : cases) {
+        renderer->BeginFrame(kBg);
+        ImageDraw im;
+        im.corners = Quad::FromRect({50, 50, 100, 100});
+        im.color = kGreen;
+        im.type = ImageType::Filled;
+        im.fillMethod = FillMethod::Radial360;
+        im.fillOrigin = c.origin;
+        im.fillClockwise = c.clockwise;
+        im.fillAmount = c.amount;
+        renderer->DrawImage(im);
+        if (frame) SDL_FreeSurface(frame);
+        frame = nullptr;
+        for (int q = 0; q < 4; ++q)
+            EXPECT_EQ(PixelAt(probe[q][0], probe[q][1]), c.filled[q] ? kGreen : kBg)
+                << "origin " << int(c.origin) << " cw " << c.clockwise << " amount " << c.amount << " quadrant " << q;
+    }
+}
+
+TEST_F(RendererTest, LinearFillsCutFromTheirOrigin) {
+    renderer->BeginFrame(kBg);
+    ImageDraw im;
+    im.corners = Quad::FromRect({0, 0, 100, 20});
+    im.color = kGreen;
+    im.type = ImageType::Filled;
+    im.fillAmount = 0.3f;
+    renderer->DrawImage(im);
+    im.corners = Quad::FromRect({0, 40, 100, 20});
+    im.fillOrigin = FillOrigin::Right;
+    renderer->DrawImage(im);
+    im.corners = Quad::FromRect({150, 0, 20, 100});
+    im.fillMethod = FillMethod::Vertical;
+    im.fillOrigin = FillOrigin::Bottom;
+    renderer->DrawImage(im);
+    EXPECT_EQ(PixelAt(20, 10), kGreen);
+    EXPECT_EQ(PixelAt(40, 10), kBg);
+    EXPECT_EQ(PixelAt(20, 50), kBg);
+    EXPECT_EQ(PixelAt(80, 50), kGreen);
+    EXPECT_EQ(PixelAt(160, 90), kGreen);
+    EXPECT_EQ(PixelAt(160, 50), kBg);
+}
+
+TEST_F(RendererTest, SpritesDrawMirroredAndTinted) {
+    const Sprite* halves = renderer->Sprites().Get("halves");  // left red, right blue
+    ASSERT_FALSE(halves->placeholder);
+    EXPECT_EQ(renderer->Sprites().NativeSize("halves"), (std::pair<int, int>{40, 20}));
+    renderer->BeginFrame(kBg);
+    Quad q = Quad::FromRect({0, 0, 80, 40});
+    renderer->DrawSprite(q, halves);
+    Quad mirrored{{q.p[1], q.p[0], q.p[3], q.p[2]}};
+    for (Vec2& p : mirrored.p) p.y += 50;
+    renderer->DrawSprite(mirrored, halves);
+    renderer->DrawSprite(Quad::FromRect({100, 0, 80, 40}), halves, Color{255, 255, 255, 0});  // invisible
+    renderer->DrawSprite(Quad::FromRect({100, 100, 80, 40}), halves, Color{0, 255, 255, 255});
+    EXPECT_EQ(PixelAt(10, 20), kRed);
+    EXPECT_EQ(PixelAt(70, 20), kBlue);
+    EXPECT_EQ(PixelAt(10, 70), kBlue);
+    EXPECT_EQ(PixelAt(70, 70), kRed);
+    EXPECT_EQ(PixelAt(110, 20), kBg);
+    EXPECT_EQ(PixelAt(110, 120), (Color{0, 0, 0, 255}));  // red tinted cyan
+    EXPECT_EQ(PixelAt(170, 120), kBlue);
+}
+
+TEST_F(RendererTest, SlicedSpriteKeepsBordersAndStretchesTheCentre) {
+    renderer->BeginFrame(kBg);
+    ImageDraw im;
+    im.corners = Quad::FromRect({10, 10, 180, 60});
+    im.sprite = renderer->Sprites().Get("panel");  // 30x30, 10-px green border, cream centre
+    im.type = ImageType::Sliced;
+    im.border = {10, 10, 10, 10};
+    renderer->DrawImage(im);
+    const Color green{0x1E, 0x6B, 0x3A, 255}, cream{0xFF, 0xF8, 0xE8, 255};
+    EXPECT_EQ(PixelAt(100, 40), cream);   // centre, stretched
+    EXPECT_EQ(PixelAt(25, 40), cream);    // just inside the 10-px left border
+    EXPECT_EQ(PixelAt(15, 40), green);    // left border
+    EXPECT_EQ(PixelAt(185, 40), green);   // right border
+    EXPECT_EQ(PixelAt(100, 65), green);   // bottom border
+    EXPECT_EQ(PixelAt(11, 11), kBg);      // transparent corner keeps its size
+}
+
+TEST_F(RendererTest, PreserveAspectFitsTheSpriteInside) {
+    renderer->BeginFrame(kBg);
+    ImageDraw im;
+    im.corners = Quad::FromRect({0, 0, 200, 200});
+    im.sprite = renderer->Sprites().Get("halves");  // 2:1, so it fills y 50..150
+    im.preserveAspect = true;
+    renderer->DrawImage(im);
+    EXPECT_EQ(PixelAt(50, 40), kBg);
+    EXPECT_EQ(PixelAt(50, 60), kRed);
+    EXPECT_EQ(PixelAt(150, 140), kBlue);
+    EXPECT_EQ(PixelAt(150, 160), kBg);
+}
+
+TEST_F(RendererTest, MissingSpriteIsAMagentaPlaceholderReportedOnce) {
+    auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
+    auto previous = spdlog::default_logger();
+    spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", sink));
+    const Sprite* a = renderer->Sprites().Get("ghost");
+    const Sprite* b = renderer->Sprites().Get("ghost");
+    renderer->Sprites().Register("broken", spriteDir / "missing_file.png");
+    const Sprite* c = renderer->Sprites().Get("broken");
+    spdlog::set_default_logger(previous);
+
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->placeholder);
+    EXPECT_EQ(a, b);
+    EXPECT_TRUE(c->placeholder);
+    std::vector<std::string> lines = sink->last_formatted();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("ghost"), std::string::npos);
+    EXPECT_NE(lines[1].find("missing_file.png"), std::string::npos);
+
+    renderer->BeginFrame(kBg);
+    renderer->DrawSprite(Quad::FromRect({0, 0, 96, 96}), a);
+    EXPECT_EQ(PixelAt(90, 90), (Color{255, 0, 255, 255}));
+}
+
+TEST_F(RendererTest, TextIsRasterisedOnceUntilItChanges) {
+    TextCache& cache = renderer->Texts();
+    TextStyle style;
+    style.fontSize = 24;
+    style.color = Color{255, 255, 255, 255};
+    auto draw = [&](const std::string& text, const TextStyle& s, float width = 180) {
+        renderer->DrawText(Rect{10, 10, width, 60}, text, s);
+    };
+    renderer->BeginFrame(kBg);
+    uint64_t start = cache.RasterCount();
+    draw("金币 +100 😀", style);
+    draw("金币 +100 😀", style);
+    EXPECT_EQ(cache.RasterCount(), start + 1);
+    TextStyle faded = style;
+    faded.opacity = 0.5f;
+    draw("金币 +100 😀", faded);
+    EXPECT_EQ(cache.RasterCount(), start + 1) << "opacity is applied when drawing";
+    TextStyle red = style;
+    red.color = Color{255, 0, 0, 255};
+    draw("金币 +100 😀", red);
+    EXPECT_EQ(cache.RasterCount(), start + 2);
+    draw("金币 +100 😀", style, 120);
+    EXPECT_EQ(cache.RasterCount(), start + 3);
+    draw("金币 +101 😀", style);
+    EXPECT_EQ(cache.RasterCount(), start + 4);
+}
+
+TEST_F(RendererTest, TextCacheStaysWithinItsBudget) {
+    TextCache small(renderer->Raw(), renderer->Fonts(), 64 * 64 * 4);
+    TextStyle style;
+    for (int i = 0; i < 50; ++i) small.Get("数字 " + std::to_string(i), style, 0, 0, 1.0f);
+    EXPECT_LE(small.PixelsHeld(), 64u * 64 * 4);
+    EXPECT_LT(small.Entries(), 50u);
+    uint64_t before = small.RasterCount();
+    small.Get("数字 49", style, 0, 0, 1.0f);  // the newest is still there
+    EXPECT_EQ(small.RasterCount(), before);
+}
+
+TEST_F(RendererTest, TextDrawsInsideItsBox) {
+    renderer->BeginFrame(kBg);
+    TextStyle style;
+    style.fontSize = 40;
+    style.color = Color{255, 255, 255, 255};
+    style.hAlign = HAlign::Center;
+    style.vAlign = VAlign::Middle;
+    renderer->DrawText(Rect{100, 100, 100, 100}, "田", style);
+    // The glyph's lit pixels sit centred in the box and nowhere else.
+    int left = 200, right = 0, top = 200, bottom = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (PixelAt(x, y).r > 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_GT(right - left, 25);
+    EXPECT_GT(bottom - top, 25);
+    EXPECT_NEAR((left + right) / 2.0, 150, 3);
+    EXPECT_NEAR((top + bottom) / 2.0, 150, 8);
+}
+
+TEST_F(RendererTest, MeasuresPreferredSize) {
+    TextStyle style;
+    style.fontSize = 20;
+    Vec2 one = renderer->MeasureText("一二三四", style);
+    EXPECT_NEAR(one.x, 80, 1);
+    Vec2 wrapped = renderer->MeasureText("一二三四", style, 45);
+    EXPECT_LE(wrapped.x, 45);
+    EXPECT_NEAR(wrapped.y, one.y * 2, 1);
+}
+
+TEST_F(RendererTest, ScreenshotHasTheFramesPixels) {
+    renderer->BeginFrame(kBg);
+    renderer->FillRect({0, 0, 100, 200}, kRed);
+    auto file = temp->Path() / "shots" / "frame.png";
+    ASSERT_TRUE(renderer->SaveScreenshot(file));
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    auto px = [&](int x, int y) { return static_cast<uint32_t*>(argb->pixels)[y * argb->pitch / 4 + x]; };
+    EXPECT_EQ(argb->w, 200);
+    EXPECT_EQ(px(50, 50), 0xFFFF0000u);
+    EXPECT_EQ(px(150, 50), 0xFF141414u);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(loaded);
+    EXPECT_FALSE(renderer->SaveScreenshot("/proc/no/such/dir/x.png"));
+}
