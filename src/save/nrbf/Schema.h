@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include "TypeDesc.h"
+
+namespace nrbf {
+
+// The closed set of classes a stream may contain for one root type: the root, every record reachable
+// from its fields, and the list, dictionary, pair and comparer classes those fields need. The reader
+// accepts no class outside it.
+class Schema {
+public:
+    explicit Schema(const TypeDesc* root);
+
+    const TypeDesc* Root() const { return root_; }
+    // The class of that canonical name, or nullptr when it is not ours to create.
+    const TypeDesc* FindClass(std::string_view canonical) const;
+
+private:
+    void Collect(const TypeDesc* d, int depth);
+
+    const TypeDesc* root_;
+    std::unordered_map<std::string, const TypeDesc*> classes_;
+};
+
+}  // namespace nrbf
