@@ -1,6 +1,8 @@
-#include <cstdio>
+#include <iostream>
+
+#include "GameCommand.h"
 
 int main(int argc, char** argv) {
-    std::puts("澡堂美食坊");
-    return 0;
+    GameCommand command;
+    return command.Run(argc, argv, std::cout, std::cerr);
 }

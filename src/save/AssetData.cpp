@@ -5,22 +5,22 @@
 
 #include <cstdlib>
 
-AssetData::AssetData()
-    : streamingAssets_(DefaultStreamingAssetsPath()), persistentData_(DefaultPersistentDataPath()) {}
+#include "engine/Application.h"
 
 std::string AssetData::AssetExcelToJsonOutPutPath() const {
-    return streamingAssets_.string() + "/Excel" + "/data.txt";
+    return engine::Application::streamingAssetsPath() + "/Excel" + "/data.txt";
 }
 
-std::string AssetData::SaveDataPath() const { return persistentData_.string() + "/Save.txt"; }
+std::string AssetData::SaveDataPath() const { return PersistentDataPath() + "/Save.txt"; }
 
-std::string AssetData::PrefsPath() const { return persistentData_.string() + "/prefs.json"; }
+std::string AssetData::PrefsPath() const { return PersistentDataPath() + "/prefs.json"; }
 
-std::filesystem::path AssetData::DefaultStreamingAssetsPath() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::filesystem::current_path(ec) / "StreamingAssets";
-    return exe.parent_path() / "StreamingAssets";
+std::string AssetData::SettingsPath() const { return engine::Application::streamingAssetsPath() + "/settings.json"; }
+
+std::string AssetData::PersistentDataPath() {
+    if (engine::Application::persistentDataPath().empty())
+        engine::Application::SetPersistentDataPath(DefaultPersistentDataPath().string());
+    return engine::Application::persistentDataPath();
 }
 
 std::filesystem::path AssetData::DefaultPersistentDataPath() {

@@ -1,0 +1,81 @@
+#include "GameCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <ostream>
+#include <sstream>
+
+#include "AssetData.h"
+#include "GameRoot.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
+
+namespace {
+void Flag(CLI::App& app, const std::string& name, std::optional<bool>& target, bool value, const std::string& help) {
+    app.add_flag_callback(name, [&target, value] { target = value; }, help);
+}
+}  // namespace
+
+int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    CLI::App app{"澡堂美食坊"};
+    app.add_option("--data-dir", dataDir_, "folder for the save file and settings (default $XDG_DATA_HOME/zaotang)");
+    app.add_option("--assets-dir", assetsDir_, "streaming-assets folder (default StreamingAssets beside the game)");
+    Flag(app, "--gm", overrides_.GM, true, "test mode: rich new game, happiness 100, no ads");
+    Flag(app, "--clear-data", overrides_.clearingData, true, "erase the save and the stored settings at start");
+    Flag(app, "--no-ad", overrides_.needAd, false, "grant advertisement rewards at once");
+    Flag(app, "--no-guide", overrides_.guide, false, "skip the tutorial");
+    Flag(app, "--no-log", overrides_.log, false, "no log output");
+    Flag(app, "--no-native-ad", overrides_.nativeAd, false, "no in-feed advertisements");
+    app.add_flag_callback("--network-time", [this] { overrides_.timeType = TimeType::NetWork; },
+                          "take the time from the web at start");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e, out, err);
+    }
+
+    if (!assetsDir_.empty()) engine::Application::SetStreamingAssetsPath(assetsDir_);
+    engine::Application::SetPersistentDataPath(
+        dataDir_.empty() ? AssetData::DefaultPersistentDataPath().string() : dataDir_);
+
+    ConfigMgr config;
+    try {
+        config = ConfigMgr::FromFileOrDefaults(AssetData::Instance().SettingsPath());
+    } catch (const std::exception& e) {
+        err << e.what() << "\n";
+        return 1;
+    }
+    overrides_.ApplyTo(config);
+
+    engine::PlayerPrefs::Open(AssetData::Instance().PrefsPath());
+    if (!engine::PlayerPrefs::LoadError().empty()) err << engine::PlayerPrefs::LoadError() << "\n";
+
+    // The start scene holds the root with its settings; start-up runs as it is set up.
+    auto* go = engine::GameObject::Create("GameRoot");
+    auto* root = go->AddComponent<GameRoot>();
+    root->autoStartup = false;
+    root->configMgr = config;
+    root->RunStartup();
+    if (root->startState() == GameRoot::StartState::Failed) {
+        err << root->startError() << "\n";
+        return 1;
+    }
+    out << Summary(*root);
+    return 0;
+}
+
+std::string GameCommand::Summary(GameRoot& root) {
+    std::ostringstream s;
+    s << "tables: " << AssetData::Instance().AssetExcelToJsonOutPutPath() << "\n";
+    Data::Fields(root.ExcelData(), [&](const char* name, const auto& rows) {
+        s << "  " << name << ": " << rows.size() << "\n";
+    });
+    s << "save: " << AssetData::Instance().SaveDataPath() << (root.isNewGame() ? " (new game)" : " (loaded)") << "\n";
+    if (!root.saveRecoveryMessage().empty()) s << "save recovery: " << root.saveRecoveryMessage() << "\n";
+    const LocalData& d = root.localData();
+    s << "gold: " << d.gold << "\n";
+    s << "diamonds: " << d.rareDiamond << "\n";
+    s << "happiness: " << d.soft << "\n";
+    return s.str();
+}

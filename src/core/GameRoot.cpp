@@ -1,0 +1,441 @@
+#include "GameRoot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "AssetData.h"
+#include "DataObject.h"
+#include "FileTools.h"
+#include "Log.h"
+#include "NumberUtil.h"
+#include "Save.h"
+#include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/World.h"
+
+using engine::PlayerPrefs;
+
+namespace {
+template <class T>
+T SaturatingAdd(T a, T b) {
+    T out;
+    if (__builtin_add_overflow(a, b, &out)) return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+    return out;
+}
+
+// Float to int32 truncating toward zero, clamped so that absurd rates cannot overflow.
+int32_t TruncateToInt(float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+template <class Row, class Key>
+[[noreturn]] void DuplicateKey(const char* table, const char* column, Key key, size_t rowIndex) {
+    throw GameDataError(std::string("table ") + table + " row " + std::to_string(rowIndex + 1) + ": duplicate " +
+                        column + " " + std::to_string(key));
+}
+}  // namespace
+
+// ---- registry ----
+
+void GameRoot::OnRegiest(MonoBase* mono) {
+    if (!mono) return;
+    for (const auto& h : monoBases)
+        if (h.get() == mono) return;
+    monoBases.emplace_back(mono);
+    Sort();
+}
+
+void GameRoot::OnRemove(MonoBase* mono) {
+    auto it = std::find_if(monoBases.begin(), monoBases.end(), [&](const auto& h) { return h.get() == mono; });
+    if (it != monoBases.end()) monoBases.erase(it);
+}
+
+void GameRoot::CheckMonos() {
+    std::erase_if(monoBases, [](const auto& h) { return !h; });
+}
+
+void GameRoot::Sort() {
+    std::stable_sort(monoBases.begin(), monoBases.end(), [](const auto& a, const auto& b) {
+        return (a ? a->order : 0) < (b ? b->order : 0);
+    });
+}
+
+void GameRoot::OnSendMessage(const std::string& name, const std::vector<std::any>& message) {
+    for (size_t i = monoBases.size(); i-- > 0;) {
+        if (i >= monoBases.size()) continue;  // a handler removed entries
+        MonoBase* mono = monoBases[i].get();
+        if (!mono) {
+            monoBases.erase(monoBases.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (mono->gameObject() && mono->gameObject()->name == name) mono->OnExecuteMessage(message);
+    }
+}
+
+void GameRoot::Update() {
+    for (size_t i = monoBases.size(); i-- > 0;) {
+        if (i >= monoBases.size()) continue;
+        MonoBase* mono = monoBases[i].get();
+        if (!mono) {
+            monoBases.erase(monoBases.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        mono->OnUpdate();
+    }
+}
+
+void GameRoot::FixedUpdate() {
+    for (size_t i = monoBases.size(); i-- > 0;) {
+        if (i >= monoBases.size()) continue;
+        MonoBase* mono = monoBases[i].get();
+        if (!mono) {
+            monoBases.erase(monoBases.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        mono->OnFixedUpdate();
+    }
+}
+
+// ---- start-up ----
+
+void GameRoot::Awake() {
+    MonoSingleton<GameRoot>::Awake();
+    engine::GameObject::DontDestroyOnLoad(gameObject());
+}
+
+void GameRoot::Start() {
+    if (autoStartup && startState_ == StartState::NotStarted) RunStartup();
+}
+
+void GameRoot::Fail(const std::string& message) {
+    startState_ = StartState::Failed;
+    startError_ = message;
+    Log::PrintErr(message);
+}
+
+void GameRoot::RunStartup() {
+    if (configMgr.GM) configMgr.needAd = false;
+    Log::SetEngineLogEnabled(configMgr.log);
+    if (PlayerPrefs::FilePath().empty()) PlayerPrefs::Open(AssetData::Instance().PrefsPath());
+    ReadExcelData();
+}
+
+void GameRoot::ReadExcelData() {
+    startState_ = StartState::RequestingTables;
+    const std::string path = AssetData::Instance().AssetExcelToJsonOutPutPath();
+    Log::Print("加载Excel: " + path);
+    // The table file sits in the folder beside the executable, so the request is a plain read that
+    // completes at once; the continuation stays separate so its steps keep their order.
+    std::vector<uint8_t> bytes;
+    std::string requestError;
+    try {
+        bytes = FileTools::ReadAllBytes(path);
+    } catch (const FileError& e) {
+        requestError = e.what();
+    }
+    OnExcelLoaded(bytes, requestError);
+}
+
+void GameRoot::OnExcelLoaded(std::span<const uint8_t> bytes, const std::string& requestError) {
+    const std::string path = AssetData::Instance().AssetExcelToJsonOutPutPath();
+    if (!requestError.empty()) return Fail("加载Excel:" + path + "错误：" + requestError);
+    Log::Print("length" + std::to_string(bytes.size()));
+    if (bytes.empty()) return Fail("加载Excel:" + path + "错误：" + "文件为空");
+    try {
+        excelData = FileTools::Serlize<Data>(bytes);
+    } catch (const std::exception& e) {
+        return Fail("加载Excel:" + path + "错误：" + e.what());
+    }
+    startState_ = StartState::TablesLoaded;
+    try {
+        InitGameData();
+    } catch (const GameDataError& e) {
+        return Fail(path + ": " + e.what());
+    }
+    ReadLocalData();
+}
+
+void GameRoot::InitGameData() {
+    const Data& d = *excelData;
+    bathDicData.clear();
+    advCollectDataDic.clear();
+    skillCardsDicData.clear();
+    staffDicData.clear();
+    staffDicGroupByType.clear();
+    foodBaseDic.clear();
+    foodDicData.clear();
+
+    for (const Bath& row : d.bathBaseDatas) bathDicData[row.map].push_back(row);
+    for (size_t i = 0; i < d.advCollectBaseDatas.size(); ++i) {
+        const AdvCollect& row = d.advCollectBaseDatas[i];
+        if (row.id != 0 && !advCollectDataDic.Add(row.adv_num, row))
+            DuplicateKey<AdvCollect>("AdvCollect", "adv_num", row.adv_num, i);
+    }
+    for (size_t i = 0; i < d.gameCardsBaseDatas.size(); ++i) {
+        const GameCards& row = d.gameCardsBaseDatas[i];
+        if (!skillCardsDicData.Add(row.card_id, row)) DuplicateKey<GameCards>("GameCards", "card_id", row.card_id, i);
+    }
+    for (const Staff& row : d.staffBaseDatas) {
+        staffDicData.insert_or_assign(row.id, row);
+        if (row.staff_source == 1) staffDicGroupByType[row.rank.str()].push_back(row.id);
+    }
+    for (size_t i = 0; i < d.foodBaseDatas.size(); ++i) {
+        const Food& row = d.foodBaseDatas[i];
+        if (!foodBaseDic.Add(row.fid, FoodUseData::FromRow(row))) DuplicateKey<Food>("Food", "fid", row.fid, i);
+        foodDicData[row.flow].push_back(row);
+    }
+}
+
+void GameRoot::ReadLocalData() {
+    if (configMgr.clearingData) {
+        PlayerPrefs::DeleteAll();
+        Save::ClearData();
+    }
+    data = Save::ReadData();
+    saveRecoveryMessage_ = Save::RecoveryMessage();
+    if (!saveRecoveryMessage_.empty()) Log::PrintErr(saveRecoveryMessage_);
+    newGame_ = !data.has_value();
+    if (newGame_) InitLocalData();
+    CheckVersion();
+    const DateTime now = DateTime::Now();
+    if (!NumberUtil::IsSameDay(now, NumberUtil::ConvertLongtoDataTime(data->lastLoginTime))) ResetLocalData();
+    data->lastLoginTime = NumberUtil::GetCurTimeSeconds();
+    InitTaskManager();
+    startState_ = StartState::RecordReady;
+    ShowStartPanel();
+}
+
+void GameRoot::InitTaskManager() {
+    // The daily and main task manager initialises here once it exists (it reads the ready record).
+}
+
+void GameRoot::ShowStartPanel() {
+    // The start scene's panel fills its loading bar from here once it exists.
+}
+
+void GameRoot::InitLocalData() {
+    const Data& d = *excelData;
+    const bool gm = configMgr.GM;
+    const int64_t now = NumberUtil::GetCurTimeSeconds();
+    const int64_t longAgo = NumberUtil::LongAgo();
+
+    LocalData r;
+    r.rareDiamond = gm ? 999999999 : 10;
+    r.gold = gm ? 999999999999999999 : 5000;
+    r.todayOnlineGetRecordList = std::vector<int32_t>(10, 0);
+    r.passGetRecordList = std::vector<int32_t>(10, 0);
+    r.mainTaskId = 1001;
+    r.dailyTaskState.assign(12, 0);
+    r.dailyBoxRewardState.assign(3, false);
+    r.lastOrderOverTime = longAgo;
+    r.lastLoginTime = now;
+    for (const Food& row : d.foodBaseDatas) r.wareHouseData[row.fid] = 0;
+    for (const Drop& row : d.dropBaseDatas) {
+        ToolData tool;
+        tool.id = row.id;
+        tool.dropData = row;
+        tool.num = gm && row.id == 8 ? 999999999 : 0;
+        r.gameToolsData.insert_or_assign(row.id, tool);
+    }
+    r.orderIdList.assign(6, 1);
+    for (int32_t map = 1; map <= 3; ++map) r.relaxationData.levelData[map] = std::vector<int32_t>(10, 0);
+    r.maxRelationMapID = 1;
+    for (int32_t line = 0; line < 3; ++line) {
+        CreatingObjState state;
+        for (int32_t seat = 1; seat <= 5; ++seat) state.seatsDic[seat] = CreatingSeatState{};
+        state.level = gm ? 10 : (line == 0 ? 1 : 0);
+        r.creatingStateList.push_back(state);
+    }
+    r.lastSignTime = longAgo;
+    r.lastOfflineTime = now;
+    r.lastAutoGetStartTime = longAgo;
+    r.lastSuperAddSpeedStarTime = longAgo;
+    r.lastQuickCreatStarTime = longAgo;
+    r.lastDafengshouStarTime = longAgo;
+    r.gameEventlastTriggerTime = now;
+    r.lastSingleDrawCardTime = longAgo;
+    r.outFoodOrderCreatTime = longAgo;
+    r.bossOrderIdList = {-1, 1, 1, 1, 1, 1};
+    r.maxBossOrderId = 6;
+    r.bossOrderOverTime.assign(6, longAgo);
+    r.todayBossOrderBoxOverState.assign(5, 0);
+    data = std::move(r);
+}
+
+void GameRoot::CheckVersion() {
+    LocalData& r = *data;
+    const Data& d = *excelData;
+    const int64_t longAgo = NumberUtil::LongAgo();
+    const std::string longAgoText = std::to_string(longAgo);
+
+    if (!r.relaxationData.levelData.contains(4)) r.relaxationData.levelData[4] = std::vector<int32_t>(10, 0);
+
+    if (r.lastShop_goldGetTime == 0) {
+        r.lastShop_goldGetTime = longAgo;
+        r.lastShop_diamondGetTime = longAgo;
+    }
+
+    if (!r.shop_toolBuyNumList) {
+        r.shop_toolBuyNumList.emplace();
+        for (int32_t k = 0; k <= 5; ++k) r.shop_toolBuyNumList->Add(k, 10);
+        r.lastShop_refreshTime = longAgo;
+        r.Shop_refreshTimes = 10;
+        r.shop_zhuanpanTimes = 10;
+        r.manhuaShow = false;
+        r.shop_grade_exchangeList.emplace();
+        for (const Shop& row : d.shopBaseDatas)
+            if (row.site == 2) r.shop_grade_exchangeList->Add(row.id, 0);
+    }
+
+    auto defaultInt = [](const std::string& key, int value) {
+        if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, value);
+    };
+    auto defaultText = [](const std::string& key, const std::string& value) {
+        if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetString(key, value);
+    };
+    defaultInt(DataObject::Setting_music, 1);
+    defaultInt(DataObject::Setting_effect, 1);
+    defaultInt(DataObject::SaveBankExp, 0);
+    defaultInt(DataObject::SaveBankGold, 0);
+    defaultInt(DataObject::SaveBankTimes, 10);
+    defaultInt(DataObject::ZhuanPanTimes, 7);
+    defaultInt(DataObject::ZhuanPanFreeTimes, 3);
+    defaultText(DataObject::ZhuanpanCdTime, longAgoText);
+    defaultInt(DataObject::ZhuanpanRate, 0);
+    defaultInt(DataObject::GuideGetDiamond, 0);
+    for (int i = 0; i <= 5; ++i) defaultText(DataObject::MaxOrderCreatTime + std::to_string(i), longAgoText);
+
+    if (r.orderIdList.size() >= 10) r.orderIdList.assign(6, 1);
+
+    if (!r.passGetRecordList) r.passGetRecordList = std::vector<int32_t>(10, 0);
+    if (!r.todayOnlineGetRecordList) r.todayOnlineGetRecordList = std::vector<int32_t>(10, 0);
+
+    for (const Food& row : d.foodBaseDatas)
+        if (!r.wareHouseData.contains(row.fid)) r.wareHouseData.Add(row.fid, 0);
+
+    if (r.goldSpeed == 0.0f) {
+        // Recompute income and happiness from the decoration levels.
+        r.soft = 0;
+        for (const auto& [map, levels] : r.relaxationData.levelData) {
+            auto rows = bathDicData.find(map);
+            for (size_t j = 0; j < levels.size(); ++j) {
+                const int32_t level = levels[j];
+                if (level <= 0) continue;
+                if (rows == bathDicData.end() || j >= rows->second.size()) {
+                    Log::PrintErr("存档的澡堂等级没有对应的装饰: map " + std::to_string(map) + " position " +
+                                  std::to_string(j + 1));
+                    continue;
+                }
+                r.goldSpeed += rows->second[j].output * static_cast<float>(map * 10 - 10 + level);
+                r.soft += level;
+            }
+        }
+    }
+
+    if (!r.maxFoodHandBookStateDic) {
+        r.maxFoodHandBookStateDic.emplace();
+        for (const AdvFood& row : d.advFoodBaseDatas) r.maxFoodHandBookStateDic->Add(row.fid, 0);
+    }
+    if (r.maxFoodHandBookStateDic->size() != d.advFoodBaseDatas.size()) {
+        for (const AdvFood& row : d.advFoodBaseDatas)
+            if (!r.maxFoodHandBookStateDic->contains(row.fid)) r.maxFoodHandBookStateDic->Add(row.fid, 0);
+    }
+
+    if (!r.maxFoodGroupStateDic) {
+        r.maxFoodGroupStateDic.emplace();
+        for (const AdvFoodSet& row : d.advFoodSetsBaseDatas) r.maxFoodGroupStateDic->Add(row.package, 0);
+    }
+
+    if (configMgr.GM) r.soft = 100;
+}
+
+void GameRoot::ResetLocalData() {
+    if (!data) return;
+    LocalData& r = *data;
+    r.curCdOrderOverNum = 0;
+    r.curCdOrderBenefit = 0;
+    r.TodayOrderOverTimes = 0;
+    r.adGoldLimit = 0;
+    r.adDiamondLimit = 0;
+    r.Shop_refreshTimes = 10;
+    r.shop_zhuanpanTimes = 10;
+
+    PlayerPrefs::SetInt(DataObject::SAVE_DAILYTASK_3, 0);
+    PlayerPrefs::SetInt(DataObject::SAVE_DAILYTASK_2, 0);
+    PlayerPrefs::SetInt(DataObject::ZhuanPanTimes, 7);
+    PlayerPrefs::SetInt(DataObject::ZhuanPanFreeTimes, 3);
+    PlayerPrefs::SetInt(DataObject::SaveBankTimes, 10);
+
+    r.dailyTask_bossOrderNum = 0;
+    r.dailyTask_outFoodOrderNum = 0;
+    r.dailyTask_recuriteNum = 0;
+    r.dailyTask_upLevelWorkerNum = 0;
+    r.dailyTask_overEventNum = 0;
+    r.dailyTask_creatFoodNum = 0;
+    r.dailyTask_upLevelRelaxNum = 0;
+    r.event_remainReward = 0;
+    r.event_remainTimes = 0;
+
+    std::fill(r.dailyBoxRewardState.begin(), r.dailyBoxRewardState.end(), false);
+    std::fill(r.dailyTaskState.begin(), r.dailyTaskState.end(), 0);
+    r.todayAdTimes = 0;
+    r.gameEventTimes = 0;
+
+    std::fill(r.todayBossOrderBoxOverState.begin(), r.todayBossOrderBoxOverState.end(), 0);
+    r.todayOnlineTimes = 0;
+    if (r.todayOnlineGetRecordList)
+        std::fill(r.todayOnlineGetRecordList->begin(), r.todayOnlineGetRecordList->end(), 0);
+    r.todayBossOrderOverNum = 0;
+
+    SaveData();
+}
+
+void GameRoot::Init() { engine::World::Get().LoadScene(kGameScene); }
+
+void GameRoot::SaveData() {
+    if (data) Save::SaveData(*data);
+}
+
+// ---- currencies ----
+
+void GameRoot::AddGold(int64_t g) {
+    data->gold = SaturatingAdd<int64_t>(data->gold, g);
+    SaveData();
+}
+
+void GameRoot::ReduceGold(int64_t g) {
+    int64_t rest;
+    if (__builtin_sub_overflow(data->gold, g, &rest)) rest = g > 0 ? -1 : std::numeric_limits<int64_t>::max();
+    if (rest < 0) {
+        Log::PrintErr("钱不对，扣多了");
+        data->gold = 0;
+    } else {
+        data->gold = rest;
+    }
+    SaveData();
+}
+
+void GameRoot::AddDiamond(int32_t n) {
+    data->rareDiamond = SaturatingAdd<int32_t>(data->rareDiamond, n);
+    SaveData();
+}
+
+int32_t GameRoot::GetSupplyByType(int32_t type, float rate) const {
+    if (type == 1) return TruncateToInt(rate);
+    if (type != 2) return 0;
+    for (const CheerfulRange& row : excelData->cheerfulRangesBaseDatas)
+        if (row.condition >= data->soft) return TruncateToInt(static_cast<float>(row.times) * rate);
+    return 0;
+}
+
+int32_t GameRoot::GetNormalOrderGroupId() const {
+    for (const OrderRange& row : excelData->orderRangesBaseDatas)
+        if (row.cheerful_range >= data->soft) return row.cf_id;
+    return 0;
+}
+
+int32_t GameRoot::GetClearCdPrice(int32_t t) { return t / 5 + 1; }

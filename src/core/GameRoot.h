@@ -1,0 +1,103 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ConfigMgr.h"
+#include "Data.h"
+#include "FoodUseData.h"
+#include "LocalData.h"
+#include "MonoBase.h"
+#include "MonoSingleton.h"
+#include "OrderedMap.h"
+#include "engine/Object.h"
+
+// A table that cannot be turned into the game's lookup maps (a duplicate key and the like).
+struct GameDataError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The first object of the game and the last to go: owns the tables with their lookup maps, the one
+// live save record and the developer settings, runs the start-up, and offers the currency operations.
+class GameRoot : public MonoSingleton<GameRoot> {
+public:
+    enum class StartState { NotStarted, RequestingTables, TablesLoaded, RecordReady, Failed };
+
+    std::vector<engine::Handle<MonoBase>> monoBases;
+    OrderedMap<int32_t, std::vector<Food>> foodDicData;
+    OrderedMap<int32_t, FoodUseData> foodBaseDic;
+    OrderedMap<int32_t, std::vector<Bath>> bathDicData;
+    OrderedMap<int32_t, AdvCollect> advCollectDataDic;
+    OrderedMap<int32_t, GameCards> skillCardsDicData;
+    OrderedMap<std::string, std::vector<int32_t>> staffDicGroupByType;
+    OrderedMap<int32_t, Staff> staffDicData;
+    std::optional<LocalData> data;
+    ConfigMgr configMgr;
+    std::optional<Data> excelData;
+    // The engine's Start runs the start-up; tools and tests that drive the steps themselves turn it off.
+    bool autoStartup = true;
+
+    LocalData& localData() { return *data; }
+    const Data& ExcelData() const { return *excelData; }
+
+    // Registry of MonoBase components.
+    void OnRegiest(MonoBase* mono);
+    void OnRemove(MonoBase* mono);
+    void CheckMonos();
+    void Sort();
+    void OnSendMessage(const std::string& name, const std::vector<std::any>& message);
+
+    // Start-up. RunStartup does every step in order and is what the engine's Start calls; the steps
+    // are public so tools and tests can run them one by one.
+    void RunStartup();
+    void ReadExcelData();
+    // The continuation of the table request: bytes read, or the request's error text.
+    void OnExcelLoaded(std::span<const uint8_t> bytes, const std::string& requestError);
+    void InitGameData();
+    void ReadLocalData();
+    void InitLocalData();
+    void CheckVersion();
+    void ResetLocalData();
+    void Init();
+    void SaveData();
+
+    // Currencies. Additions saturate at the type's limits instead of wrapping.
+    void AddGold(int64_t g);
+    void ReduceGold(int64_t g);
+    void AddDiamond(int32_t n);
+    bool CheckCanAddDiamond() const { return true; }
+    int32_t GetSupplyByType(int32_t type, float rate) const;
+    int32_t GetNormalOrderGroupId() const;
+    static int32_t GetClearCdPrice(int32_t remainingSeconds);
+
+    StartState startState() const { return startState_; }
+    // Why start-up stopped (StartState::Failed), for the start screen and the log.
+    const std::string& startError() const { return startError_; }
+    // Whether ReadLocalData made a new game rather than loading a save.
+    bool isNewGame() const { return newGame_; }
+    // Player-facing text when the save had to be recovered; empty otherwise.
+    const std::string& saveRecoveryMessage() const { return saveRecoveryMessage_; }
+
+    // Scene name the start button loads.
+    static constexpr const char* kGameScene = "game";
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+private:
+    void Fail(const std::string& message);
+    // Steps the later subsystems fill in: the task manager's initialisation and the start panel.
+    void InitTaskManager();
+    void ShowStartPanel();
+
+    StartState startState_ = StartState::NotStarted;
+    std::string startError_;
+    std::string saveRecoveryMessage_;
+    bool newGame_ = false;
+};

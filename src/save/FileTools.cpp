@@ -1,0 +1,133 @@
+#include "FileTools.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/DeviceClock.h"
+
+namespace {
+[[noreturn]] void FailErrno(const std::filesystem::path& path, const char* what) {
+    throw FileError(path.string() + ": " + what + ": " + std::strerror(errno));
+}
+
+void WriteAll(int fd, const uint8_t* data, size_t size, const std::filesystem::path& path) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            FailErrno(path, "write failed");
+        }
+        done += static_cast<size_t>(n);
+    }
+}
+
+void WriteSyncedFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) FailErrno(path, "cannot create");
+    try {
+        WriteAll(fd, bytes.data(), bytes.size(), path);
+        if (::fsync(fd) != 0) FailErrno(path, "sync failed");
+    } catch (...) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        throw;
+    }
+    if (::close(fd) != 0) {
+        ::unlink(path.c_str());
+        FailErrno(path, "close failed");
+    }
+}
+
+void SyncFolder(const std::filesystem::path& file) {
+    std::filesystem::path dir = file.parent_path();
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix) {
+    std::filesystem::path p = path;
+    p += suffix;
+    return p;
+}
+}  // namespace
+
+std::filesystem::path FileTools::BackupPath(const std::filesystem::path& path) { return WithSuffix(path, ".bak"); }
+
+std::vector<uint8_t> FileTools::ReadAllBytes(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) FailErrno(path, "cannot open");
+    std::vector<uint8_t> bytes;
+    uint8_t buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int saved = errno;
+            ::close(fd);
+            errno = saved;
+            FailErrno(path, "read failed");
+        }
+        if (n == 0) break;
+        bytes.insert(bytes.end(), buf, buf + n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+void FileTools::WriteAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes, bool keepBackup) {
+    std::error_code ec;
+    if (!path.parent_path().empty()) std::filesystem::create_directories(path.parent_path(), ec);
+    const std::filesystem::path tmp = WithSuffix(path, ".tmp");
+    WriteSyncedFile(tmp, bytes);
+
+    if (keepBackup && ::access(path.c_str(), F_OK) == 0) {
+        // Link the current file under a temporary name, then rename that over the backup: the old
+        // backup is replaced only by a complete file, and `path` stays in place throughout.
+        const std::filesystem::path bakTmp = WithSuffix(path, ".bak.tmp");
+        ::unlink(bakTmp.c_str());
+        if (::link(path.c_str(), bakTmp.c_str()) != 0) {
+            // A file system without hard links: copy instead.
+            try {
+                WriteSyncedFile(bakTmp, ReadAllBytes(path));
+            } catch (...) {
+                ::unlink(tmp.c_str());
+                throw;
+            }
+        }
+        if (::rename(bakTmp.c_str(), BackupPath(path).c_str()) != 0) {
+            int saved = errno;
+            ::unlink(bakTmp.c_str());
+            ::unlink(tmp.c_str());
+            errno = saved;
+            FailErrno(BackupPath(path), "cannot replace the backup");
+        }
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        int saved = errno;
+        ::unlink(tmp.c_str());
+        errno = saved;
+        FailErrno(path, "cannot replace");
+    }
+    SyncFolder(path);
+}
+
+std::filesystem::path FileTools::MoveAside(const std::filesystem::path& path) {
+    auto lt = engine::DeviceClock::ToLocal(engine::DeviceClock::NowUnixSeconds());
+    char stamp[40];
+    std::snprintf(stamp, sizeof stamp, ".corrupt-%04d%02d%02d-%02d%02d%02d", lt.year, lt.month, lt.day, lt.hour,
+                  lt.minute, lt.second);
+    std::filesystem::path aside = WithSuffix(path, stamp);
+    for (int n = 1; ::access(aside.c_str(), F_OK) == 0; ++n) aside = WithSuffix(path, stamp + ("-" + std::to_string(n)));
+    if (::rename(path.c_str(), aside.c_str()) != 0) FailErrno(path, "cannot move aside");
+    SyncFolder(path);
+    return aside;
+}

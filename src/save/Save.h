@@ -1,0 +1,31 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "LocalData.h"
+
+// The save file: <persistent data>/Save.txt, the record as MS-NRBF, with Save.txt.bak holding the
+// previous good write. Writes are atomic; an unreadable file is kept aside, never overwritten.
+class Save {
+public:
+    // False when the write failed (the reason is logged and kept in LastError); the file on disk
+    // is then still the previous good one.
+    static bool SaveData(const LocalData& record);
+
+    // The record, or nothing when there is no save (a new game). A save that cannot be read is
+    // moved aside under a time-stamped name and the backup is used instead; when the backup cannot
+    // be read either it is moved aside too and nothing is returned. RecoveryMessage() then tells
+    // the player what happened.
+    static std::optional<LocalData> ReadData();
+
+    // Deletes the save and its backup.
+    static void ClearData();
+
+    // Player-facing text after a recovery by the last ReadData; empty when none was needed.
+    static const std::string& RecoveryMessage();
+    // Developer detail of the last failed read or write; empty when it went well.
+    static const std::string& LastError();
+
+    static constexpr const char* kRestoredFromBackup = "存档文件已损坏，已恢复到上一次保存的进度。";
+    static constexpr const char* kStartedOver = "存档文件已损坏且无法恢复，已开始新游戏。损坏的存档已另存备查。";
+};
