@@ -1,0 +1,16 @@
+#include <gtest/gtest.h>
+
+#include "TableFixture.h"
+#include "TableLoader.h"
+
+namespace {
+
+TEST(ShippedTables, PassEveryRule) {
+    const auto dir = testpaths::SourceDir() / "data" / "tables";
+    if (!tablegen::HasTableSources(dir)) GTEST_SKIP() << "data/tables holds no tables yet";
+    tablegen::Diagnostics diag;
+    tablegen::LoadAndCheck(dir, diag, "data/tables");
+    EXPECT_TRUE(diag.Empty()) << diag.ToString();
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include "TableWriter.h"
+
+#include <fstream>
+#include <system_error>
+#include <unistd.h>
+
+#if __has_include("nrbf/NrbfBinding.h")
+#include "nrbf/NrbfBinding.h"
+#define ZT_TABLEGEN_HAS_NRBF 1
+#else
+#define ZT_TABLEGEN_HAS_NRBF 0
+#endif
+
+namespace tablegen {
+
+std::string WriteDataFile(const Data& data, const std::filesystem::path& path) {
+#if ZT_TABLEGEN_HAS_NRBF
+    namespace fs = std::filesystem;
+    const auto bytes = nrbf::Serialize<Data>(data);
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    if (ec) return "cannot create " + path.parent_path().string() + ": " + ec.message();
+    fs::path temp = path;
+    temp += ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return "cannot write " + temp.string();
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            fs::remove(temp, ec);
+            return "cannot write " + temp.string();
+        }
+    }
+    fs::rename(temp, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return "cannot replace " + path.string() + ": " + ec.message();
+    }
+    return {};
+#else
+    (void)data;
+    return "no MS-NRBF writer in this build; " + path.string() + " not written";
+#endif
+}
+
+}  // namespace tablegen
