@@ -22,9 +22,8 @@ import model
 # log-linear knots. Map 1 (s < 100) is the first week; maps 2-4 stay under
 # the 32-bit price ceiling.
 PRICE_KNOTS = [
-    (0, 200), (4, 380), (9, 800), (19, 1500), (28, 4200), (37, 11000),
-    (47, 26000), (77, 190000), (100, 900000),
-    (200, 18000000), (300, 220000000), (399, 1900000000),
+    (0, 200), (9, 2760), (19, 36800), (28, 36900), (37, 52200), (47, 314000),
+    (77, 654000), (100, 678000), (200, 9490000), (300, 60000000), (399, 600000000),
 ]
 
 DISH_TIMES = {
@@ -67,9 +66,9 @@ DECO_FIRST = [0, 0, 1, 3, 6, 10, 15, 21, 28, 36]
 DECO_STEP = [2, 3, 4, 5, 6, 6, 7, 7, 7, 7]
 DECO_OUTPUT = {
     1: [1, 1, 2, 2, 3, 3, 4, 5, 6, 8],
-    2: [2, 2, 3, 3, 4, 5, 6, 7, 8, 10],
-    3: [3, 3, 4, 5, 6, 7, 8, 9, 11, 13],
-    4: [4, 4, 5, 6, 7, 8, 10, 12, 14, 16],
+    2: [3, 3, 4, 5, 6, 7, 8, 10, 12, 15],
+    3: [8, 8, 10, 12, 14, 16, 19, 22, 26, 30],
+    4: [20, 20, 24, 28, 33, 38, 44, 50, 58, 66],
 }
 
 
@@ -255,8 +254,13 @@ def order_seconds(soft):
     return 10 + 2.5 * min(soft, 150) + 0.5 * max(0, soft - 150)
 
 
-def count_for(line, k, seconds, cap):
+def count_for(line, k, seconds, cap, soft=None, batches=3):
+    """Dishes of one kind for an order line: about `seconds` of production,
+    and never more than three batches of the line at the level it surely has."""
     t = DISH_TIMES[line][k - 1]
+    if soft is not None:
+        level = max(1, line_level_at(line, soft, 3))
+        cap = min(cap, batches * LINE_BATCH[line][level - 1])
     return max(1, min(cap, int(round(seconds / t))))
 
 
@@ -273,20 +277,20 @@ def build_orders():
             tiers = ["1,2;1,3", None, None]
         else:
             old = [d for d in avail if d not in newest[:2]] or avail
-            t1 = ["%d,%d" % (food_id(*d), count_for(*d, sec, cap)) for d in old[-6:]]
+            t1 = ["%d,%d" % (food_id(*d), count_for(*d, sec, cap, lo)) for d in old[-6:]]
             t2 = []
             for i, d in enumerate(avail[-6:]):
-                t2.append("%d,%d" % (food_id(*d), count_for(*d, sec * 1.2, cap)))
+                t2.append("%d,%d" % (food_id(*d), count_for(*d, sec * 1.2, cap, lo)))
                 e = avail[(i * 3 + 1) % len(avail)]
                 if e != d and gid > 2:
-                    t2[-1] += "-%d,%d" % (food_id(*e), count_for(*e, sec * 0.6, cap))
+                    t2[-1] += "-%d,%d" % (food_id(*e), count_for(*e, sec * 0.6, cap, lo))
             t3 = []
             fresh = newest[:4]
             for i, d in enumerate(fresh):
                 e = avail[(i * 5 + 2) % len(avail)]
-                alt = "%d,%d" % (food_id(*d), count_for(*d, sec * 1.3, cap))
+                alt = "%d,%d" % (food_id(*d), count_for(*d, sec * 1.3, cap, lo))
                 if e != d:
-                    alt += "-%d,%d" % (food_id(*e), count_for(*e, sec * 0.8, cap))
+                    alt += "-%d,%d" % (food_id(*e), count_for(*e, sec * 0.8, cap, lo))
                 t3.append(alt)
             tiers = [";".join(t1), ";".join(t2), ";".join(t3)]
             if gid == 2:
@@ -303,9 +307,9 @@ def build_orders():
         lists = []
         for i in range(3):
             ds = per_line[lines[i % len(lines)]][-4:]
-            lists.append(pack_pairs([(food_id(*d), count_for(*d, sec * 2.0, 60)) for d in ds]))
+            lists.append(pack_pairs([(food_id(*d), count_for(*d, sec * 2.0, 60, lo, 4)) for d in ds]))
         quick = sorted(avail, key=lambda d: DISH_TIMES[d[0]][d[1] - 1])[:3]
-        extra = [(food_id(*d), max(2, count_for(*d, sec * 0.6, 30))) for d in quick]
+        extra = [(food_id(*d), max(2, count_for(*d, sec * 0.6, 30, lo, 2))) for d in quick]
         boss.append(dict(id=gid, task_1=lists[0], task_2=lists[1], task_3=lists[2],
                          task_4=pack_pairs(extra), addreward=0.0, addreward_chance=0.0,
                          task_chance=100, cf_id=gid))
@@ -315,9 +319,9 @@ def build_orders():
         tl = []
         for i in range(3):
             ds = per_line[lines[i % len(lines)]][-4:]
-            tl.append(pack_pairs([(food_id(*d), 2 * count_for(*d, sec * 0.75, 30)) for d in ds]))
+            tl.append(pack_pairs([(food_id(*d), 2 * count_for(*d, sec * 0.75, 30, lo, 2)) for d in ds]))
         last = avail[-5:]
-        t4 = [(food_id(*d), 2 * count_for(*d, sec * 0.75, 30) + 1) for d in last]
+        t4 = [(food_id(*d), 2 * count_for(*d, sec * 0.75, 30, lo, 2) + 1) for d in last]
         while len(t4) < 4:
             t4.append((t4[-1][0], t4[-1][1] + 2))
         outfood.append(dict(id=gid, task_1=tl[0], task_2=tl[1], task_3=tl[2],
@@ -329,10 +333,10 @@ def build_orders():
 def build_cheerful(income_per_second):
     """Supply gold multiplier: one minute of income at the band's start."""
     rows = []
-    lo = 0
+    lo, times = 0, 0
     for i, hi in enumerate(ORDER_BANDS, start=1):
-        rows.append(dict(id=i, condition=hi, rewardType=2,
-                         times=nice(60 * income_per_second(min(lo, 400)))))
+        times = max(times, nice(60 * income_per_second(min(lo, 400))))
+        rows.append(dict(id=i, condition=hi, rewardType=2, times=times))
         lo = hi + 1
     return rows
 
@@ -361,20 +365,20 @@ STAFF = [
 RANKS = {
     # star_up, stars, per level (by type), per star (by type), level price,
     # books per star, diamonds per star
-    "N": dict(star_up=10, stars=1, lv={1: 0.004, 2: 0.004, 3: -0.002, 4: 0.002, 5: 0.05},
-              st={1: 0.0, 2: 0.0, 3: 0.0, 4: 0.0, 5: 0.0}, price=400,
+    "N": dict(star_up=10, stars=1, lv={1: 0.004, 2: 0.004, 3: -0.002, 4: 0.002, 5: 0.1},
+              st={1: 0.0, 2: 0.0, 3: 0.0, 4: 0.0, 5: 0.0}, price=800,
               books=[10], dia=[10]),
-    "R": dict(star_up=10, stars=2, lv={1: 0.005, 2: 0.005, 3: -0.002, 4: 0.002, 5: 0.05},
-              st={1: 0.02, 2: 0.02, 3: -0.01, 4: 0.01, 5: 0.25}, price=700,
+    "R": dict(star_up=10, stars=2, lv={1: 0.005, 2: 0.005, 3: -0.002, 4: 0.002, 5: 0.1},
+              st={1: 0.02, 2: 0.02, 3: -0.01, 4: 0.01, 5: 0.5}, price=1500,
               books=[20, 40], dia=[20, 40]),
-    "SR": dict(star_up=10, stars=3, lv={1: 0.006, 2: 0.006, 3: -0.0025, 4: 0.0025, 5: 0.06},
-               st={1: 0.03, 2: 0.03, 3: -0.015, 4: 0.01, 5: 0.3}, price=1200,
+    "SR": dict(star_up=10, stars=3, lv={1: 0.006, 2: 0.006, 3: -0.0025, 4: 0.0025, 5: 0.1},
+               st={1: 0.03, 2: 0.03, 3: -0.015, 4: 0.01, 5: 0.5}, price=2500,
                books=[20, 40, 80], dia=[30, 60, 100]),
-    "SSR": dict(star_up=10, stars=4, lv={1: 0.007, 2: 0.007, 3: -0.003, 4: 0.002, 5: 0.08},
-                st={1: 0.04, 2: 0.04, 3: -0.02, 4: 0.015, 5: 0.4}, price=2500,
+    "SSR": dict(star_up=10, stars=4, lv={1: 0.007, 2: 0.007, 3: -0.003, 4: 0.002, 5: 0.12},
+                st={1: 0.04, 2: 0.04, 3: -0.02, 4: 0.015, 5: 0.6}, price=5000,
                 books=[30, 60, 120, 200], dia=[50, 100, 150, 200]),
-    "UR": dict(star_up=10, stars=5, lv={1: 0.008, 2: 0.008, 3: -0.003, 4: 0.002, 5: 0.1},
-               st={1: 0.05, 2: 0.05, 3: -0.024, 4: 0.016, 5: 0.5}, price=5000,
+    "UR": dict(star_up=10, stars=5, lv={1: 0.008, 2: 0.008, 3: -0.003, 4: 0.002, 5: 0.15},
+               st={1: 0.05, 2: 0.05, 3: -0.024, 4: 0.016, 5: 1.0}, price=10000,
                books=[40, 80, 160, 240, 320], dia=[80, 150, 200, 300, 400]),
 }
 
@@ -725,7 +729,7 @@ def check_gates(bath_rows):
 
 # Active minutes of play by which the simulated player should reach these
 # happiness values (the price knots at or below 100 are fitted to them).
-PACE_TARGET = {4: 4, 9: 10, 19: 28, 28: 50, 37: 95, 47: 135, 77: 290, 100: 440}
+PACE_TARGET = {4: 4, 9: 10, 19: 25, 28: 50, 37: 80, 47: 105, 77: 280, 100: 440}
 
 
 def build_all():
@@ -742,30 +746,45 @@ def build_all():
                 OnlineRewards=online, OrderRange=ranges, CheerfulRange=None, AdvFoodSet=sets)
 
 
-def fit_prices(rounds=30):
-    """Scales the price knots of map 1 until the simulated pace meets PACE_TARGET."""
+def fit_prices(rounds=6):
+    """Coordinate search on the map-1 price knots until the simulated pace
+    meets PACE_TARGET (log-squared error of the active minutes)."""
     import pace
     global PRICE_KNOTS
-    for _ in range(rounds):
+
+    def error(knots):
+        global PRICE_KNOTS
+        PRICE_KNOTS = later_maps(knots)
         log, _ = pace.simulate(pace.Tables(build_all()), until=100)
         reached = {e["soft"]: e["minutes"] for e in log if not e.get("stuck")}
-        knots = dict(PRICE_KNOTS)
-        prev_s, prev_sim, prev_goal = 0, 0.0, 0.0
-        for s in sorted(PACE_TARGET):
-            sim = reached.get(s)
-            if sim is None:
-                break
-            seg_sim, seg_goal = sim - prev_sim, PACE_TARGET[s] - prev_goal
-            if seg_sim > 0 and s >= 9:
-                knots[s] *= min(2.0, max(0.5, seg_goal / seg_sim)) ** 0.5
-            knots[s] = max(knots[s], knots[prev_s] * 1.2)
-            prev_s, prev_sim, prev_goal = s, sim, PACE_TARGET[s]
-        # later maps keep their shape relative to the end of map 1
-        top = knots[100]
-        knots[200] = min(top * 12, 1.6e8)
-        knots[300] = min(top * 60, 6.0e8)
-        knots[399] = 1.9e9
-        PRICE_KNOTS = sorted((s, nice(p)) for s, p in knots.items())
+        err = 0.0
+        for s, goal in PACE_TARGET.items():
+            got = reached.get(s, 10 * goal)
+            err += math.log((got + 2) / (goal + 2)) ** 2
+        return err
+
+    knots = [(s, p) for s, p in PRICE_KNOTS if s <= 100]
+    best = error(knots)
+    step = 1.6
+    for _ in range(rounds):
+        for i in range(1, len(knots)):
+            for mult in (step, 1 / step):
+                trial = list(knots)
+                trial[i] = (trial[i][0], trial[i][1] * mult)
+                if any(b[1] <= a[1] for a, b in zip(trial, trial[1:])):
+                    continue
+                e = error(trial)
+                if e < best:
+                    best, knots = e, trial
+        step = step ** 0.6
+    PRICE_KNOTS = later_maps([(s, nice(p)) for s, p in knots])
+    return best
+
+
+def later_maps(knots):
+    """Maps 2-4 continue the curve of map 1 and end under the 32-bit ceiling."""
+    top = dict(knots)[100]
+    return list(knots) + [(200, min(top * 14, 1.2e7)), (300, 6.0e7), (399, 6.0e8)]
 
 
 def main():

@@ -47,11 +47,14 @@ INTENT = [
     (19, "名厨制作", 32, 1),
     (23, "七日签到", 42, 1),
     (28, "员工与招募", 60, 1),
-    (37, "Boss订单", 100, 1),
-    (47, "外卖订单", 140, 2),
+    (37, "Boss订单", 90, 1),
+    (47, "外卖订单", 120, 1),
     (77, "科技卡", 300, 4),
     (100, "第二张地图：竹林温泉", 450, 7),
 ]
+# Beyond the first week: reported, not tuned.
+LATER = [(150, "竹林温泉过半"), (200, "第三张地图：雪山汤院"), (300, "第四张地图：海滨水会"),
+         (400, "全部装饰满级")]
 
 
 class Tables:
@@ -391,7 +394,17 @@ def report(raw):
         w("| %d | %s | %d / %d | %.0f%s | %d | %s | %s | %s |" % (
             soft, what, minutes, day, e["minutes"], ok, e["day"], fmt_gold(e["price"]),
             fmt_gold(e["active"]), fmt_gold(e["passive"])))
-    stuck = [e for e in log if e.get("stuck")]
+    later, _ = simulate(tb, until=400)
+    by_soft_later = {e["soft"]: e for e in later if not e.get("stuck")}
+    for soft, what in LATER:
+        e = by_soft_later.get(soft)
+        if e:
+            w("| %d | %s | – | %.0f | %d | %s | %s | %s |" % (
+                soft, what, e["minutes"], e["day"], fmt_gold(e["price"]),
+                fmt_gold(e["active"]), fmt_gold(e["passive"])))
+        else:
+            w("| %d | %s | – | not reached | | | | |" % (soft, what))
+    stuck = [e for e in log + later if e.get("stuck")]
     if stuck:
         w("\n**Stuck at happiness %d: nothing to buy.**" % stuck[0]["soft"])
     if player.missing:
