@@ -7,6 +7,8 @@
 #include <cctype>
 #include <vector>
 
+#include "engine/World.h"
+
 namespace engine {
 
 bool HeaderNameLess::operator()(std::string_view a, std::string_view b) const {
@@ -79,8 +81,13 @@ bool AllowedScheme(std::string_view url) {
 }  // namespace
 
 WebClient& WebClient::Main() {
-    static WebClient client;
-    return client;
+    static WebClient* client = [] {
+        auto* c = new WebClient();
+        // The shared client advances with the frame, so its callbacks run on the main loop.
+        World::Get().AddFrameHook([c](float, float) { c->Poll(0); });
+        return c;
+    }();
+    return *client;
 }
 
 WebClient::WebClient() {

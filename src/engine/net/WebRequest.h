@@ -51,6 +51,7 @@ class WebClient {
 public:
     using Callback = std::function<void(const WebResponse&)>;
 
+    // The shared client; the world polls it once a frame.
     static WebClient& Main();
     WebClient();
     ~WebClient();

@@ -1,0 +1,14 @@
+#pragma once
+#include "ATask.h"
+#include "DateTime.h"
+
+// A daily task: fires once a day when the server-time clock passes `nextUpdateTime`.
+class ATrimTask : public ATask {
+public:
+    DateTime nextUpdateTime;
+
+    // Seconds from now (server-time clock) until the next firing; negative when it is due.
+    double spacingTime() const;
+
+    void RequestTask() override;
+};
