@@ -158,11 +158,38 @@ void Renderer::SpriteQuad(const Quad& q, const Sprite* sprite, Color tint, float
     int tw = 0, th = 0;
     SDL_QueryTexture(sprite->texture, nullptr, nullptr, &tw, &th);
     if (tw <= 0 || th <= 0) return;
+    if (CopyAxisAligned(q, sprite, tint, u0, v0, u1, v1)) return;
     auto tu = [&](float u) { return (sprite->x + u * sprite->width) / tw; };
     auto tv = [&](float v) { return (sprite->y + v * sprite->height) / th; };
     const Vec2 uv[4] = {{tu(u0), tv(v0)}, {tu(u1), tv(v0)}, {tu(u1), tv(v1)}, {tu(u0), tv(v1)}};
     static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
     Geometry(sprite->texture, q.p.data(), uv, 4, kIdx, 6, tint);
+}
+
+bool Renderer::CopyAxisAligned(const Quad& q, const Sprite* sprite, Color tint, float u0, float v0, float u1,
+                               float v1) {
+    // An upright rectangle (possibly mirrored left-right) whose source is whole texture pixels can be
+    // a plain copy, which the software renderer does several times faster than triangles.
+    Quad upright = q;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    if (q.p[1].x < q.p[0].x) {
+        upright = Quad{{q.p[1], q.p[0], q.p[3], q.p[2]}};
+        flip = SDL_FLIP_HORIZONTAL;
+    }
+    if (!upright.IsAxisAligned()) return false;
+    float sx0 = sprite->x + u0 * sprite->width, sx1 = sprite->x + u1 * sprite->width;
+    float sy0 = sprite->y + v0 * sprite->height, sy1 = sprite->y + v1 * sprite->height;
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.01f; };
+    if (!whole(sx0) || !whole(sx1) || !whole(sy0) || !whole(sy1) || sx1 <= sx0 || sy1 <= sy0) return false;
+    SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
+                 static_cast<int>(std::lround(sx1 - sx0)), static_cast<int>(std::lround(sy1 - sy0))};
+    Vec2 a = transform_.ToPixel(upright.p[0]), b = transform_.ToPixel(upright.p[2]);
+    SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
+    SDL_SetTextureColorMod(sprite->texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(sprite->texture, tint.a);
+    SDL_RenderCopyExF(renderer_, sprite->texture, &src, &dst, 0, nullptr, flip);
+    ++drawCalls_;
+    return true;
 }
 
 void Renderer::DrawSprite(const Quad& quad, const Sprite* sprite, Color tint, float u0, float v0, float u1, float v1) {

@@ -121,6 +121,7 @@ private:
     void Geometry(SDL_Texture* texture, const Vec2* canvasPoints, const Vec2* uv, int count, const int* indices,
                   int indexCount, Color color);
     void SpriteQuad(const Quad& quad, const Sprite* sprite, Color tint, float u0, float v0, float u1, float v1);
+    bool CopyAxisAligned(const Quad& quad, const Sprite* sprite, Color tint, float u0, float v0, float u1, float v1);
     void Sliced(const ImageDraw& image);
     void Filled(const ImageDraw& image, const Quad& quad);
     void ApplyClip();
