@@ -83,6 +83,29 @@ def price_at(s):
     return knots[-1][1]
 
 
+# Price of the upgrades a player actually buys around each happiness, taken
+# from the pace model once the tables are laid out; sizes task rewards and
+# tech-card prices. Falls back to the price curve.
+PAID = {}
+
+
+def paid_price(s):
+    if not PAID:
+        return price_at(s)
+    return PAID[max(0, min(int(s), max(PAID)))]
+
+
+def learn_paid_prices(log):
+    """Smoothed (median of a window), never falling, for every happiness."""
+    prices = {e["soft"]: e["price"] for e in log if not e.get("stuck")}
+    top = max(prices)
+    level = 0
+    for s in range(0, top + 1):
+        window = sorted(prices[t] for t in range(s - 3, s + 4) if t in prices)
+        level = max(level, window[len(window) // 2])
+        PAID[s] = level
+
+
 def nice(x):
     """Round to two significant digits (three above 1000) for readable prices."""
     if x < 10:
@@ -442,15 +465,15 @@ def build_cards():
         ("流水线改造", 3, 0.04, 140, 140), ("老字号招牌", 4, 0.04, (3, 4, 30), 160),
         ("百年老汤", 2, 0.15, (1, 5, 40), 190),
     ]
-    kind_text = {1: "澡堂金币收益", 2: "订单售价", 3: "生产时间缩短", 4: "装饰升级价格降低", 5: "每批生产数量"}
+    kind_text = {1: "澡堂金币收益提升%d%%", 2: "订单售价提升%d%%", 3: "生产时间缩短%d%%",
+                 4: "装饰升级价格降低%d%%", 5: "每批多生产%d份"}
     rank_text = {1: "N", 2: "R", 3: "SR", 4: "SSR", 5: "UR"}
     rows = []
+    last_price = 0
     for i, (name, kind, value, cond, psoft) in enumerate(spec, start=1):
-        if kind == 5:
-            tips = "%s+%d" % (kind_text[kind], int(value))
-        else:
-            tips = "%s+%d%%" % (kind_text[kind], int(round(value * 100)))
-        row = dict(card_id=i, name=name, tips=tips, unlock_exp=nice(3 * price_at(psoft)),
+        tips = kind_text[kind] % (int(value) if kind == 5 else int(round(value * 100)))
+        last_price = max(nice(4 * paid_price(psoft)), nice(last_price * 1.12))
+        row = dict(card_id=i, name=name, tips=tips, unlock_exp=last_price,
                    reward=kind, value=value, res="card_%d" % i)
         if isinstance(cond, int):
             row.update(unlocsoft=cond, decide=1, unlock="愉悦度达到%d" % cond, condition="0,0,0")
@@ -569,7 +592,9 @@ def build_tasks():
         if rkind == 1:
             amount = 10 if soft < 30 else 20 if soft < 80 else 50
         else:
-            amount = nice(0.6 * price_at(soft)) if i else 300
+            amount = nice(0.8 * paid_price(soft)) if i else 300
+            if i == len(MAIN) - 1:
+                amount = nice(0.2 * paid_price(soft))  # the last task repeats for ever
         rows.append(dict(id=1001 + i, tips=text, type=kind, value="%d,%d" % (aim_id, aim_num),
                          reward="%d,%d" % (rkind, amount)))
     return rows
@@ -617,7 +642,7 @@ ADV_SETS = [
     (4, "豪华宴席", "2,1800", 4, "集齐奖励：30分钟澡堂收益"),
     (5, "节庆大餐", "1,100", 5, "集齐奖励：100钻石"),
     (6, "黑暗料理", "4,1", 0, "集齐奖励：外援帮手一名"),
-    (7, "名厨传说", "7,1", 0, "集齐奖励：欧阳大厨和食神"),
+    (7, "名厨传说", "7,1012", 0, "集齐奖励：欧阳大厨和食神"),
 ]
 
 ADV_FOODS = [
@@ -673,10 +698,10 @@ SHOP = [
     (2, "2,3600", "1,100", 1, "一大袋金币", "立即获得1小时的澡堂收益"),
     (3, "8,10", "1,30", 1, "经验书×10", "员工升星必备的经验书"),
     (4, "8,50", "1,120", 1, "经验书×50", "一大摞经验书，升星不用愁"),
-    (5, "4,1", "1,50", 1, "外援帮手", "请一位外援来后厨帮忙"),
-    (6, "5,1", "1,30", 1, "快速生产券", "后厨全力开工的加速券"),
-    (7, "6,1", "1,30", 1, "澡堂加速券", "澡堂客流加速的优惠券"),
-    (8, "9,8", "1,15", 1, "桂花酒酿圆子", "一份现做的桂花酒酿圆子"),
+    (5, "4,1", "1,50", 1, "外援帮手", "后厨来了一位热心帮手，看着就干劲十足"),
+    (6, "9,8", "1,15", 1, "桂花酒酿圆子", "一份现做的桂花酒酿圆子，订单急用正合适"),
+    (7, "9,108", "1,20", 1, "脆皮烤鸭", "一只刚出炉的脆皮烤鸭，订单急用正合适"),
+    (8, "9,208", "1,20", 1, "蟹黄小笼包", "一笼热腾腾的蟹黄小笼包，订单急用正合适"),
     (9, "1,30", "10,120", 2, "钻石×30", "用积分兑换30钻石"),
     (10, "8,20", "10,80", 2, "经验书×20", "用积分兑换20本经验书"),
     (11, "2,1800", "10,60", 2, "金币袋", "用积分兑换30分钟的澡堂收益"),
@@ -696,7 +721,7 @@ ONLINE = [
 ]
 
 PASS = [
-    (1, 1, 1, 20), (2, 3, 8, 10), (3, 5, 2, 600), (4, 8, 7, 110), (5, 12, 5, 2),
+    (1, 1, 1, 20), (2, 3, 8, 10), (3, 5, 2, 600), (4, 8, 7, 110), (5, 12, 8, 30),
     (6, 16, 1, 50), (7, 20, 9, 9), (8, 25, 8, 40), (9, 30, 4, 1), (10, 40, 7, 1004),
 ]
 
@@ -793,8 +818,12 @@ def main():
         print("PRICE_KNOTS =", PRICE_KNOTS)
     out = build_all()
     import pace
-    # One minute of income at a band's start sizes the supply gold.
+    # One minute of income at a band's start sizes the supply gold; the prices
+    # the player pays size the task rewards and tech-card prices.
     out["CheerfulRange"] = build_cheerful(pace.income_curve(out))
+    learn_paid_prices(pace.simulate(pace.Tables(out), until=400)[0])
+    out["GameTask"] = build_tasks()
+    out["GameCards"] = build_cards()
     problems = check_gates(out["Bath"])
     for name, rows in out.items():
         model.write_table(name, rows)

@@ -10,6 +10,7 @@ order rewards, decoration prices and the cross-table checks.
 
     python3 tools/balance/pace.py            # report on stdout
     python3 tools/balance/pace.py --check    # exit 1 if a check fails
+    python3 tools/balance/pace.py --check --quiet   # checks only (the ctest)
 
 Only the game's own formulas are used (see model.py). Staff, tech cards,
 advertisement doublings, daily tasks and events are left out, so the
@@ -297,15 +298,25 @@ def checks(raw):
         for k, row in enumerate(rows, start=1):
             if row["id"] != k:
                 out.append("map %d: row %d has id %d" % (m, k, row["id"]))
+            gates = [row["unlock%d" % j] for j in range(1, 11)]
+            if gates != sorted(gates):
+                out.append("map %d deco %d: happiness gates go down" % (m, k))
+            if row["cheerful_up"] != 1:
+                # the start-up repair rebuilds happiness as the sum of levels
+                out.append("map %d deco %d: cheerful_up must be 1" % (m, k))
             for lv in range(10):
                 c = model.upgrade_cost(row, lv)
                 if not 0 < c < 2 ** 31:
                     out.append("map %d deco %d level %d: price %d outside 32 bits" % (m, k, lv, c))
-        gates = sorted(r["unlock%d" % j] for r in rows for j in range(1, 11))
-        for i, g in enumerate(gates):
-            if g > 100 * (m - 1) + i:
-                out.append("map %d: upgrade %d needs happiness %d" % (m, i + 1, g))
+        # walking up one level at a time, some decoration must always be open
+        levels, soft = [0] * len(rows), 100 * (m - 1)
+        for _ in range(10 * len(rows)):
+            open_ = [k for k, r in enumerate(rows) if levels[k] < 10 and r["unlock%d" % (levels[k] + 1)] <= soft]
+            if not open_:
+                out.append("map %d: nothing to upgrade at happiness %d" % (m, soft))
                 break
+            levels[open_[0]] += 1
+            soft += 1
     for m, first in ((2, 100), (3, 200), (4, 300)):
         if tb.bath[m][0]["unlock1"] != first:
             out.append("map %d opens at %d" % (m, tb.bath[m][0]["unlock1"]))
@@ -472,7 +483,10 @@ def report(raw):
 def main():
     raw = model.read_all()
     text, problems = report(raw)
-    sys.stdout.write(text)
+    if "--quiet" not in sys.argv:
+        sys.stdout.write(text)
+    for p in problems:
+        print("balance check failed: " + p, file=sys.stderr)
     if "--check" in sys.argv and problems:
         sys.exit(1)
 
