@@ -161,8 +161,9 @@ float FontSet::EmojiScale(int pixelSize) {
 FontFace FontSet::FaceFor(std::string_view utf8, const Cluster& cl) {
     if (!Emoji()) return FontFace::Text;
     std::string_view text = utf8.substr(cl.begin, cl.end - cl.begin);
-    if (text.find("\xEF\xB8\x8E") != std::string_view::npos) return FontFace::Text;  // U+FE0E asks for text
-    if (cl.emojiSequence || IsEmojiCodePoint(cl.first)) return FontFace::Emoji;
+    // U+FE0E asks for the text form, which the text font may not have.
+    bool wantsText = text.find("\xEF\xB8\x8E") != std::string_view::npos;
+    if (!wantsText && (cl.emojiSequence || IsEmojiCodePoint(cl.first))) return FontFace::Emoji;
     if (cl.first < 0x2000) return FontFace::Text;
     auto it = textHasGlyph_.find(cl.first);
     if (it == textHasGlyph_.end()) {

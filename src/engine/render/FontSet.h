@@ -46,9 +46,9 @@ public:
     bool HasTextFont() const { return regular_.Valid(); }
     bool HasEmojiFont() const { return emoji_.Valid(); }
 
-    // Which font draws this cluster: emoji ranges and emoji sequences go to the emoji font, text with
-    // U+FE0E to the text font, anything else to the text font if it has the glyph, else to the emoji
-    // font if that has it, else the text font (which shows its missing-glyph box).
+    // Which font draws this cluster: emoji ranges and emoji sequences go to the emoji font; anything
+    // else, and a cluster with U+FE0E (text form wanted), to the text font if it has the glyph, else
+    // to the emoji font if that has it, else the text font (which shows its missing-glyph box).
     FontFace FaceFor(std::string_view utf8, const Cluster& cluster);
 
     // Text font at a pixel size (1..), bold or not, with an outline width in pixels (0 for none).

@@ -25,7 +25,7 @@ struct RenderedText {
 // first once the pixel budget is exceeded, so memory stays bounded whatever the screens show.
 class TextCache {
 public:
-    TextCache(SDL_Renderer* renderer, FontSet& fonts, size_t pixelBudget = 16u * 1024 * 1024);
+    TextCache(SDL_Renderer* renderer, FontSet& fonts, size_t pixelBudget = 8u * 1024 * 1024);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;

@@ -112,6 +112,14 @@ void DrawTestCard(Renderer& r) {
         r.DrawText(Rect{row.x + 16, row.y, row.w - 32, row.h}, "列表项 " + std::to_string(i + 1) + " 🍰 已完成", item);
     }
     r.PopClip();
+
+    // Emoji sequences and text-presentation symbols side by side.
+    TextStyle emoji = body;
+    emoji.fontSize = 44;
+    r.DrawText(Rect{40, 980, 670, 70}, "👪 👨‍👩‍👧 👩🏻‍🍳 🏳️‍🌈 #️⃣ ☕ ☆ ❤︎ ❤️", emoji);
+    TextStyle tiny = body;
+    tiny.fontSize = 14;
+    r.DrawText(Rect{40, 1050, 670, 30}, "14号小字：每日任务 3/5 完成 🎁 奖励 ×2 <color=red>限时</color>", tiny);
 }
 
 }  // namespace
@@ -122,7 +130,7 @@ TEST_F(TestCard, WritesAPictureOfEveryFeature) {
     RendererOptions o;
     o.headless = true;
     o.width = 750;
-    o.height = 1000;
+    o.height = 1090;
     auto card = Renderer::Create(o);
     ASSERT_NE(card, nullptr);
     card->Sprites().RegisterFolder(spriteDir);

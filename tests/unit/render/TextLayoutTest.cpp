@@ -102,7 +102,8 @@ TEST_F(TextLayoutTest, EmojiGoToTheEmojiFont) {
         {"😀", FontFace::Emoji},  {"🍜", FontFace::Emoji},       {"❤️", FontFace::Emoji},
         {"👍🏽", FontFace::Emoji}, {"👨‍👩‍👧", FontFace::Emoji},   {"🇨🇳", FontFace::Emoji},
         {"⭐", FontFace::Emoji},  {"1️⃣", FontFace::Emoji},      {"中", FontFace::Text},
-        {"A", FontFace::Text},    {"☆", FontFace::Text},        {"❤︎", FontFace::Text},
+        {"A", FontFace::Text},    {"☆", FontFace::Text},        {"©︎", FontFace::Text},
+        {"❤︎", FontFace::Emoji},  // the text font has no heart, so the emoji font still draws it
     };
     for (const auto& c : cases) {
         std::vector<Cluster> clusters = SplitClusters(c.text);
