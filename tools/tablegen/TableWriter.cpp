@@ -4,17 +4,11 @@
 #include <system_error>
 #include <unistd.h>
 
-#if __has_include("nrbf/NrbfBinding.h")
 #include "nrbf/NrbfBinding.h"
-#define ZT_TABLEGEN_HAS_NRBF 1
-#else
-#define ZT_TABLEGEN_HAS_NRBF 0
-#endif
 
 namespace tablegen {
 
 std::string WriteDataFile(const Data& data, const std::filesystem::path& path) {
-#if ZT_TABLEGEN_HAS_NRBF
     namespace fs = std::filesystem;
     const auto bytes = nrbf::Serialize<Data>(data);
     std::error_code ec;
@@ -40,10 +34,6 @@ std::string WriteDataFile(const Data& data, const std::filesystem::path& path) {
         return "cannot replace " + path.string() + ": " + ec.message();
     }
     return {};
-#else
-    (void)data;
-    return "no MS-NRBF writer in this build; " + path.string() + " not written";
-#endif
 }
 
 }  // namespace tablegen
