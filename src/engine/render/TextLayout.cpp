@@ -45,17 +45,28 @@ struct Atom {
     std::string text;
     FontFace face = FontFace::Text;
     int px = 1;
+    float size = 1;  // canvas units
     Color color;
     bool bold = false;
     AtomKind kind = AtomKind::Word;
     bool glued = false;  // no line break allowed before this atom
     bool openWord = false;  // Latin word that may take more characters
-    float width = 0;
+    float width = 0;      // pixels at the layout's scale
+    float unitWidth = 0;  // canvas units, measured at scale 1: line breaks are decided on this
     float x = 0;
 };
 
 bool SameStyle(const Atom& a, const Atom& b) {
     return a.face == b.face && a.px == b.px && a.color == b.color && a.bold == b.bold;
+}
+
+// Line breaks are chosen from widths at scale 1 so that a text wraps the same at every window size and
+// exactly as MeasureText predicts; the pixel widths then place the glyphs.
+void MeasureAtom(FontSet& fonts, Atom& a) {
+    a.width = fonts.Width(a.face, a.px, a.bold, a.text);
+    int unitPx = std::max(1, static_cast<int>(std::lround(a.size)));
+    a.unitWidth = unitPx == a.px ? a.width : fonts.Width(a.face, unitPx, a.bold, a.text);
+    a.unitWidth *= a.size / unitPx;  // fractional sizes scale the nearest whole one
 }
 
 std::vector<Atom> MakeAtoms(FontSet& fonts, std::string_view text, const TextStyle& style, float scale) {
@@ -68,6 +79,7 @@ std::vector<Atom> MakeAtoms(FontSet& fonts, std::string_view text, const TextSty
             if (cl.first == 0xFFFD) piece = "\xEF\xBF\xBD";  // bad bytes show as one replacement mark
             Atom a;
             a.px = px;
+            a.size = run.size;
             a.color = run.color;
             a.bold = run.bold;
             if (cl.first == '\r') continue;
@@ -103,7 +115,7 @@ std::vector<Atom> MakeAtoms(FontSet& fonts, std::string_view text, const TextSty
         }
     }
     for (Atom& a : atoms)
-        if (a.kind != AtomKind::Newline) a.width = fonts.Width(a.face, a.px, a.bold, a.text);
+        if (a.kind != AtomKind::Newline) MeasureAtom(fonts, a);
     return atoms;
 }
 
@@ -114,7 +126,7 @@ std::vector<Atom> SplitWord(FontSet& fonts, const Atom& word) {
         Atom a = word;
         a.text = word.text.substr(cl.begin, cl.end - cl.begin);
         a.glued = false;
-        a.width = fonts.Width(a.face, a.px, a.bold, a.text);
+        MeasureAtom(fonts, a);
         out.push_back(std::move(a));
     }
     if (!out.empty()) out.front().glued = word.glued;
@@ -123,7 +135,8 @@ std::vector<Atom> SplitWord(FontSet& fonts, const Atom& word) {
 
 struct LineBuild {
     std::vector<Atom> atoms;
-    float width = 0;
+    float width = 0;      // pixels
+    float unitWidth = 0;  // canvas units
     int emptyPx = 0;  // size of an empty line
     bool emptyBold = false;
 };
@@ -136,7 +149,7 @@ TextLayout LayoutText(FontSet& fonts, std::string_view text, const TextStyle& st
     layout.boxWidth = std::max(0.0f, boxWidth * scale);
     layout.boxHeight = std::max(0.0f, boxHeight * scale);
     const bool wrap = style.hOverflow == HorizontalOverflow::Wrap && boxWidth > 0;
-    const float maxWidth = wrap ? layout.boxWidth + 0.5f : std::numeric_limits<float>::infinity();
+    const float maxWidth = wrap ? boxWidth + 0.25f : std::numeric_limits<float>::infinity();  // canvas units
     const int basePx = std::max(1, static_cast<int>(std::lround(style.fontSize * scale)));
 
     std::vector<Atom> atoms = MakeAtoms(fonts, text, style, scale);
@@ -158,6 +171,7 @@ TextLayout LayoutText(FontSet& fonts, std::string_view text, const TextStyle& st
         for (Atom& s : pendingSpaces) {
             s.x = line.width;
             line.width += s.width;
+            line.unitWidth += s.unitWidth;
             line.atoms.push_back(std::move(s));
         }
         pendingSpaces.clear();
@@ -165,6 +179,7 @@ TextLayout LayoutText(FontSet& fonts, std::string_view text, const TextStyle& st
         for (Atom& a : group) {
             a.x = line.width;
             line.width += a.width;
+            line.unitWidth += a.unitWidth;
             line.atoms.push_back(std::move(a));
         }
     };
@@ -178,19 +193,20 @@ TextLayout LayoutText(FontSet& fonts, std::string_view text, const TextStyle& st
             continue;
         }
         if (first.kind == AtomKind::Space) {
-            pendingWidth += first.width;
+            pendingWidth += first.unitWidth;
             pendingSpaces.push_back(first);
             ++i;
             continue;
         }
         size_t j = i + 1;
-        float groupWidth = first.width;
-        while (j < atoms.size() && atoms[j].kind == AtomKind::Word && atoms[j].glued) groupWidth += atoms[j++].width;
+        float groupWidth = first.unitWidth;
+        while (j < atoms.size() && atoms[j].kind == AtomKind::Word && atoms[j].glued)
+            groupWidth += atoms[j++].unitWidth;
         std::vector<Atom> group(std::make_move_iterator(atoms.begin() + static_cast<std::ptrdiff_t>(i)),
                                 std::make_move_iterator(atoms.begin() + static_cast<std::ptrdiff_t>(j)));
         i = j;
         LineBuild& line = lines.back();
-        if (!line.atoms.empty() && line.width + pendingWidth + groupWidth > maxWidth) {
+        if (!line.atoms.empty() && line.unitWidth + pendingWidth + groupWidth > maxWidth) {
             newLine(group.front().px, group.front().bold);
         }
         if (groupWidth <= maxWidth || !lines.back().atoms.empty()) {
@@ -204,7 +220,7 @@ TextLayout LayoutText(FontSet& fonts, std::string_view text, const TextStyle& st
             chars.insert(chars.end(), std::make_move_iterator(split.begin()), std::make_move_iterator(split.end()));
         }
         for (Atom& c : chars) {
-            if (!lines.back().atoms.empty() && lines.back().width + c.width > maxWidth) newLine(c.px, c.bold);
+            if (!lines.back().atoms.empty() && lines.back().unitWidth + c.unitWidth > maxWidth) newLine(c.px, c.bold);
             std::vector<Atom> one;
             one.push_back(std::move(c));
             place(one);

@@ -275,3 +275,25 @@ TEST_F(RendererTest, ScreenshotHasTheFramesPixels) {
     SDL_FreeSurface(loaded);
     EXPECT_FALSE(renderer->SaveScreenshot("/proc/no/such/dir/x.png"));
 }
+
+TEST(RendererWindow, WindowedPathDrawsTheSameOnTheDummyVideoDriver) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    RendererOptions o;
+    o.width = 120;
+    o.height = 80;
+    o.vsync = false;
+    auto r = Renderer::Create(o);
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(r->Headless());
+    int w = 0, h = 0;
+    r->OutputSize(w, h);
+    EXPECT_EQ(w, 120);
+    EXPECT_EQ(h, 80);
+    r->BeginFrame(kBg);
+    r->FillRect({10, 10, 20, 20}, kRed);
+    SDL_Surface* s = r->ReadPixels();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(static_cast<uint32_t*>(s->pixels)[20 * s->pitch / 4 + 20] & 0xFFFFFF, 0xFF0000u);
+    SDL_FreeSurface(s);
+    r->Present();
+}

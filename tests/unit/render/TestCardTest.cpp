@@ -138,4 +138,14 @@ TEST_F(TestCard, WritesAPictureOfEveryFeature) {
     auto out = testpaths::BinaryDir() / "render_testcard.png";
     ASSERT_TRUE(card->SaveScreenshot(out));
     EXPECT_TRUE(std::filesystem::exists(out));
+
+    // The same card in a smaller window: text is rasterised for the smaller scale, not shrunk.
+    o.width = 450;
+    o.height = 654;
+    auto small = Renderer::Create(o);
+    ASSERT_NE(small, nullptr);
+    small->Sprites().RegisterFolder(spriteDir);
+    small->SetCanvasTransform({0.6f, 0, 0});
+    DrawTestCard(*small);
+    ASSERT_TRUE(small->SaveScreenshot(testpaths::BinaryDir() / "render_testcard_small.png"));
 }

@@ -124,3 +124,13 @@ TEST_F(TextLayoutTest, BadUtf8StillLaysOut) {
     TextLayout l = Layout(std::string("a\xff\xfe" "b\xe4\xb8"), 0);
     EXPECT_EQ(l.lines.size(), 1u);
 }
+
+TEST_F(TextLayoutTest, WrapsTheSameAtEveryScale) {
+    const std::string text = "今日订单：红烧肉×3，蓝莓派×12，and a few English words to wrap 😀 收益 +1.5K";
+    TextStyle style;
+    style.fontSize = 26;
+    std::vector<std::string> reference = Lines(LayoutText(fonts, text, style, 300, 0, 1.0f));
+    ASSERT_GT(reference.size(), 2u);
+    for (float scale : {0.5f, 0.73f, 1.37f, 2.0f})
+        EXPECT_EQ(Lines(LayoutText(fonts, text, style, 300, 0, scale)), reference) << scale;
+}
