@@ -18,10 +18,19 @@ float Affine2D::RotationDegrees() const { return std::atan2(b, a) * Mathf::Rad2D
 
 void RectTransform::Changed() { World::Get().MarkDirty(); }
 
-void RectTransform::SetAnchorMin(Vector2 v) { anchorMin_ = v; Changed(); }
-void RectTransform::SetAnchorMax(Vector2 v) { anchorMax_ = v; Changed(); }
-void RectTransform::SetAnchors(Vector2 min, Vector2 max) { anchorMin_ = min; anchorMax_ = max; Changed(); }
-void RectTransform::SetPivot(Vector2 v) { pivot_ = v; Changed(); }
+void RectTransform::SetAnchorMin(Vector2 v) { SetAnchors(v, anchorMax_); }
+void RectTransform::SetAnchorMax(Vector2 v) { SetAnchors(anchorMin_, v); }
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    if (min == anchorMin_ && max == anchorMax_) return;
+    anchorMin_ = min;
+    anchorMax_ = max;
+    Changed();
+}
+void RectTransform::SetPivot(Vector2 v) {
+    if (v == pivot_) return;
+    pivot_ = v;
+    Changed();
+}
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     if (v == anchoredPosition_) return;
     anchoredPosition_ = v;
@@ -44,18 +53,15 @@ void RectTransform::SetLocalEulerAngles(Vector3 d) {
 }
 
 void RectTransform::StretchToParent(float left, float bottom, float right, float top) {
-    anchorMin_ = {0, 0};
-    anchorMax_ = {1, 1};
-    sizeDelta_ = {-(left + right), -(bottom + top)};
+    SetAnchors({0, 0}, {1, 1});
+    SetSizeDelta({-(left + right), -(bottom + top)});
     // The pivot point moves with the insets so the rectangle lands exactly between them.
-    anchoredPosition_ = {left * (1 - pivot_.x) - right * pivot_.x, bottom * (1 - pivot_.y) - top * pivot_.y};
-    Changed();
+    SetAnchoredPosition({left * (1 - pivot_.x) - right * pivot_.x, bottom * (1 - pivot_.y) - top * pivot_.y});
 }
 
 void RectTransform::SetSize(float width, float height) {
     Rect pr = parent() ? parent()->rect() : Rect{};
-    sizeDelta_ = {width - (anchorMax_.x - anchorMin_.x) * pr.width, height - (anchorMax_.y - anchorMin_.y) * pr.height};
-    Changed();
+    SetSizeDelta({width - (anchorMax_.x - anchorMin_.x) * pr.width, height - (anchorMax_.y - anchorMin_.y) * pr.height});
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(bool horizontal, float s) {

@@ -1,0 +1,304 @@
+#include "engine/Engine.h"
+
+#include <SDL.h>
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "engine/Application.h"
+#include "engine/RectTransform.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+
+void DrawTree(GameObject* g, DrawContext& ctx) {
+    if (!g->activeSelf() || g->IsDestroyed()) return;
+    float saved = ctx.alpha;
+    RectMask* mask = nullptr;
+    for (auto& c : g->components()) {
+        if (auto* cg = dynamic_cast<CanvasGroup*>(c.get()); cg && cg->enabled()) {
+            ctx.alpha = cg->ignoreParentGroups ? cg->alpha() : ctx.alpha * cg->alpha();
+        }
+    }
+    if (ctx.alpha <= 0.001f) {
+        ctx.alpha = saved;
+        return;
+    }
+    for (auto& c : g->components()) {
+        if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->isActiveAndEnabled()) gr->Draw(ctx);
+        if (auto* m = dynamic_cast<RectMask*>(c.get()); m && m->isActiveAndEnabled()) mask = m;
+    }
+    if (mask) ctx.renderer->PushClip(ctx.RectOf(mask->ClipRect()));
+    for (int i = 0; i < g->childCount(); ++i) DrawTree(g->GetChild(i), ctx);
+    if (mask) ctx.renderer->PopClip();
+    ctx.alpha = saved;
+}
+
+using Clock = std::chrono::steady_clock;
+}  // namespace
+
+ScreenshotRequest ParseScreenshotArgs(int argc, char** argv) {
+    ScreenshotRequest r;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--screenshot") == 0) r.file = argv[i + 1];
+        if (std::strcmp(argv[i], "--after") == 0) r.afterSeconds = std::strtof(argv[i + 1], nullptr);
+    }
+    return r;
+}
+
+Engine::Engine() = default;
+Engine::~Engine() { Shutdown(); }
+
+Engine* Engine::Current() { return g_current; }
+
+bool Engine::Init(const EngineOptions& options) {
+    options_ = options;
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) eventsInit_ = true;
+    render::RendererOptions ro;
+    ro.width = options.width;
+    ro.height = options.height;
+    ro.headless = options.headless;
+    ro.title = options.title;
+    ro.vsync = options.vsync;
+    renderer_ = render::Renderer::Create(ro);
+    if (!renderer_) return false;
+    g_current = this;
+    AssetStore& assets = AssetStore::Main();
+    assets.EnsureIndexed();
+    for (const AssetEntry* e : assets.All(AssetKind::Sprite)) renderer_->Sprites().Register(e->name, e->path);
+    UpdateLayout();
+    World::Get().MarkDirty();
+    return true;
+}
+
+void Engine::Shutdown() {
+    if (textInputOn_) SDL_StopTextInput();
+    textInputOn_ = false;
+    renderer_.reset();
+    if (eventsInit_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    eventsInit_ = false;
+    if (g_current == this) g_current = nullptr;
+}
+
+void Engine::UpdateLayout() {
+    if (!renderer_) return;
+    int w = 0, h = 0;
+    renderer_->OutputSize(w, h);
+    Canvas* main = Canvas::Main();
+    float match = main ? main->matchWidthOrHeight : Canvas::MatchFor(w, h);
+    Vector2 ref = main ? main->referenceResolution : Vector2{750, 1334};
+    if (w != layoutW_ || h != layoutH_ || match != layoutMatch_) {
+        layout_ = Canvas::Compute(w, h, ref, match);
+        layoutW_ = w;
+        layoutH_ = h;
+        layoutMatch_ = match;
+        World::Get().MarkDirty();
+    }
+    for (GameObject* r : World::Get().roots())
+        if (auto* c = r->GetComponent<Canvas>()) c->ApplyLayout(layout_);
+}
+
+Vector2 Engine::ScreenToCanvas(Vector2 p) const {
+    if (renderer_ && renderer_->Window()) {
+        // Window points to output pixels (they differ on high-density screens).
+        int ww = 0, wh = 0, ow = 0, oh = 0;
+        SDL_GetWindowSize(renderer_->Window(), &ww, &wh);
+        renderer_->OutputSize(ow, oh);
+        if (ww > 0 && wh > 0) p = {p.x * static_cast<float>(ow) / static_cast<float>(ww), p.y * static_cast<float>(oh) / static_cast<float>(wh)};
+    }
+    return layout_.ScreenToCanvas(p);
+}
+
+bool Engine::Draw(bool force) {
+    if (!renderer_) return false;
+    UpdateLayout();
+    if (!force && !World::Get().dirty()) return false;
+    World::Get().ClearDirty();
+    renderer_->SetCanvasTransform({layout_.scale, layout_.offsetX, layout_.offsetY});
+    renderer_->BeginFrame(render::colors::kBlack);
+    DrawContext ctx;
+    ctx.renderer = renderer_.get();
+    ctx.canvasWidth = layout_.width;
+    ctx.canvasHeight = layout_.height;
+    for (GameObject* r : Canvas::RootsInDrawOrder()) DrawTree(r, ctx);
+    ++framesDrawn_;
+    return true;
+}
+
+void Engine::Present() {
+    if (renderer_) renderer_->Present();
+}
+
+bool Engine::SaveScreenshot(const std::filesystem::path& file) {
+    Draw(true);
+    bool ok = renderer_ && renderer_->SaveScreenshot(file);
+    Present();
+    if (ok) spdlog::info("screenshot written to {}", file.string());
+    return ok;
+}
+
+void Engine::RequestScreenshot(const ScreenshotRequest& request, bool quitAfter) {
+    shot_ = request;
+    shotQuit_ = quitAfter;
+}
+
+void Engine::CheckScreenshot() {
+    if (!shot_.requested() || Time::unscaledTime + 1e-4f < shot_.afterSeconds) return;
+    auto file = shot_.file;
+    shot_ = {};
+    if (!SaveScreenshot(file)) spdlog::error("screenshot: could not write {}", file.string());
+    if (shotQuit_) Application::Quit();
+}
+
+void Engine::HandleEvent(const SDL_Event& e) {
+    EventSystem& es = EventSystem::Current();
+    switch (e.type) {
+        case SDL_QUIT: Application::Quit(); break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: Application::SetPaused(true); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED: Application::SetPaused(false); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: Application::SetFocused(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: Application::SetFocused(true); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_EXPOSED: UpdateLayout(); World::Get().MarkDirty(); break;
+                default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                es.PointerDown(ScreenToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}), -1);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                es.PointerUp(ScreenToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}), -1);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                es.PointerMove(ScreenToCanvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}), -1);
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                float dir = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+                es.Scroll(es.lastPointerPosition(), {e.wheel.preciseX * dir, e.wheel.preciseY * dir});
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            int ow = 0, oh = 0;
+            renderer_->OutputSize(ow, oh);
+            Vector2 c = layout_.ScreenToCanvas({e.tfinger.x * static_cast<float>(ow), e.tfinger.y * static_cast<float>(oh)});
+            int id = static_cast<int>(e.tfinger.fingerId & 0x7fffffff);
+            if (e.type == SDL_FINGERDOWN) es.PointerDown(c, id);
+            else if (e.type == SDL_FINGERUP) es.PointerUp(c, id);
+            else es.PointerMove(c, id);
+            break;
+        }
+        case SDL_TEXTINPUT: es.TextInput(e.text.text); break;
+        case SDL_TEXTEDITING: es.TextEditing(e.edit.text, e.edit.start); break;
+        case SDL_KEYDOWN: {
+            using K = ITextInputHandler::Key;
+            switch (e.key.keysym.sym) {
+                case SDLK_ESCAPE:
+                case SDLK_AC_BACK:
+                    if (es.focus()) es.SetFocus(nullptr, nullptr);
+                    else es.Back();
+                    break;
+                case SDLK_BACKSPACE: es.Key(K::Backspace); break;
+                case SDLK_DELETE: es.Key(K::Delete); break;
+                case SDLK_LEFT: es.Key(K::Left); break;
+                case SDLK_RIGHT: es.Key(K::Right); break;
+                case SDLK_HOME: es.Key(K::Home); break;
+                case SDLK_END: es.Key(K::End); break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER: es.Key(K::Enter); break;
+                default: break;
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void Engine::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+void Engine::SyncTextInput() {
+    bool want = EventSystem::Current().focus() != nullptr;
+    if (want == textInputOn_ || !renderer_ || !renderer_->Window()) {
+        textInputOn_ = want && textInputOn_;
+        return;
+    }
+    textInputOn_ = want;
+    if (want) SDL_StartTextInput();
+    else SDL_StopTextInput();
+}
+
+void Engine::Frame(float dt) {
+    PumpEvents();
+    if (!World::Get().paused()) {
+        World::Get().Step(dt);
+        ++framesStepped_;
+    }
+    SyncTextInput();
+    if (Draw()) Present();
+    CheckScreenshot();
+}
+
+int Engine::Run() {
+    if (!renderer_) return 1;
+    const bool fake = options_.headless && options_.headlessFrameSeconds > 0;
+    auto last = Clock::now();
+    bool drewLast = true;
+    while (!Application::quitRequested()) {
+        if (!fake) {
+            // An idle screen sleeps until input arrives or the next timer is due (at most 0.1 s),
+            // so a still screen costs almost nothing.
+            SDL_Event e;
+            if (World::Get().paused()) {
+                if (SDL_WaitEventTimeout(&e, 500)) HandleEvent(e);
+            } else if (!drewLast) {
+                double toInvoke = World::Get().SecondsToNextInvoke() / std::max(0.01f, Time::timeScale);
+                int ms = static_cast<int>(std::clamp(toInvoke * 1000.0, 1.0, 100.0));
+                if (SDL_WaitEventTimeout(&e, ms)) HandleEvent(e);
+            }
+        }
+        auto now = Clock::now();
+        float dt = fake ? options_.headlessFrameSeconds : std::chrono::duration<float>(now - last).count();
+        last = now;
+        dt = std::min(dt, Time::maximumDeltaTime);
+        PumpEvents();
+        if (!World::Get().paused()) {
+            World::Get().Step(dt);
+            ++framesStepped_;
+        }
+        SyncTextInput();
+        drewLast = Draw();
+        if (drewLast) Present();
+        CheckScreenshot();
+        if (drewLast && !fake && !renderer_->Accelerated()) {
+            // No vsync to pace a software window: hold to about 60 frames a second.
+            auto spent = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
+            if (spent < 16.0) SDL_Delay(static_cast<Uint32>(16.0 - spent));
+        }
+    }
+    return 0;
+}
+
+}  // namespace engine

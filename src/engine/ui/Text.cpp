@@ -1,0 +1,95 @@
+#include "engine/ui/Text.h"
+
+#include "engine/Engine.h"
+#include "engine/RectTransform.h"
+#include "engine/World.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+render::Color ToRender(Color c) { return render::Color::FromFloat(c.r, c.g, c.b, c.a); }
+}  // namespace
+
+void Text::SetText(std::string t) {
+    if (t == text_) return;
+    text_ = std::move(t);
+    World::Get().MarkDirty();
+}
+void Text::SetFontSize(float size) {
+    if (size == style_.fontSize) return;
+    style_.fontSize = size;
+    World::Get().MarkDirty();
+}
+void Text::SetBold(bool on) {
+    style_.bold = on;
+    World::Get().MarkDirty();
+}
+void Text::SetRichText(bool on) {
+    style_.richText = on;
+    World::Get().MarkDirty();
+}
+void Text::SetAlignment(TextAnchor a) {
+    alignment_ = a;
+    World::Get().MarkDirty();
+}
+void Text::SetLineSpacing(float s) {
+    style_.lineSpacing = s;
+    World::Get().MarkDirty();
+}
+void Text::SetHorizontalOverflow(bool wrap) {
+    style_.hOverflow = wrap ? render::HorizontalOverflow::Wrap : render::HorizontalOverflow::Overflow;
+    World::Get().MarkDirty();
+}
+void Text::SetVerticalOverflow(bool truncate) {
+    style_.vOverflow = truncate ? render::VerticalOverflow::Truncate : render::VerticalOverflow::Overflow;
+    World::Get().MarkDirty();
+}
+
+std::string Text::displayedText() const { return style_.richText ? render::StripRichText(text_) : text_; }
+
+std::vector<render::TextRun> Text::runs() const {
+    Color c = color();
+    return render::ParseRichText(text_, ToRender(c), style_.bold, style_.fontSize, style_.richText);
+}
+
+render::TextStyle Text::style() const {
+    render::TextStyle s = style_;
+    Color c = color();
+    s.color = ToRender(c);
+    int a = static_cast<int>(alignment_);
+    s.hAlign = static_cast<render::HAlign>(a % 3);
+    s.vAlign = static_cast<render::VAlign>(a / 3);
+    if (auto* o = GetComponent<Outline>(); o && o->enabled()) {
+        s.outline = true;
+        s.outlineColor = ToRender(o->effectColor);
+        s.outlineWidth = o->effectDistance;
+    }
+    return s;
+}
+
+float Text::preferredWidth() const {
+    Engine* e = Engine::Current();
+    if (!e || !e->renderer()) return style_.fontSize * 0.6f * static_cast<float>(displayedText().size());
+    return e->renderer()->MeasureText(text_, style(), 0).x;
+}
+
+float Text::preferredHeight() const {
+    Engine* e = Engine::Current();
+    if (!e || !e->renderer()) return style_.fontSize * 1.2f;
+    float w = style_.hOverflow == render::HorizontalOverflow::Wrap ? transform()->size().x : 0;
+    return e->renderer()->MeasureText(text_, style(), w).y;
+}
+
+void Text::Draw(DrawContext& ctx) {
+    if (text_.empty()) return;
+    render::TextStyle s = style();
+    Color c = color() * transitionTint();
+    s.color = ToRender(c);
+    // The canvas-group fade reaches every run, coloured ones and the outline included.
+    s.opacity = Mathf::Clamp01(ctx.alpha);
+    if (ctx.alpha <= 0.001f) return;
+    Rect r = transform()->rect();
+    ctx.renderer->DrawText(ctx.QuadOf(transform(), r), r.width, r.height, text_, s);
+}
+
+}  // namespace engine
