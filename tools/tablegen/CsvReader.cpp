@@ -50,7 +50,8 @@ bool IsBlank(const CsvRecord& record) {
 
 }  // namespace
 
-std::optional<std::vector<CsvRecord>> ReadCsv(std::string_view bytes, const std::string& file, Diagnostics& diag) {
+std::optional<std::vector<CsvRecord>> ReadCsv(std::string_view bytes, const std::string& file,
+                                              Diagnostics& diag) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
 
     std::vector<CsvRecord> records;
@@ -74,7 +75,8 @@ std::optional<std::vector<CsvRecord>> ReadCsv(std::string_view bytes, const std:
         char c = bytes[i];
         if (c == '"') {
             if (!cell.empty()) {
-                diag.Add(file, row, column, "a quote inside an unquoted cell (quote the whole cell and double the quote)");
+                diag.Add(file, row, column,
+                         "a quote inside an unquoted cell (quote the whole cell and double the quote)");
                 return std::nullopt;
             }
             const int openRow = row;

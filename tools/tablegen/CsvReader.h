@@ -19,7 +19,8 @@ struct CsvRecord {
 // quoted with '"' and inner quotes doubled. A leading UTF-8 byte order mark is skipped; blank records at
 // the end are dropped. On a syntax error the problem is added to diag (named after file) and nothing is
 // returned, since the cells after it can no longer be placed.
-std::optional<std::vector<CsvRecord>> ReadCsv(std::string_view bytes, const std::string& file, Diagnostics& diag);
+std::optional<std::vector<CsvRecord>> ReadCsv(std::string_view bytes, const std::string& file,
+                                              Diagnostics& diag);
 
 // True when text is well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);

@@ -54,8 +54,8 @@ const char* FieldTypeName() {
 }
 
 bool KnownType(const std::string& type) {
-    return type == "[int]" || type == "[float]" || type == "[long]" || type == "[double]" || type == "[string]" ||
-           type == "[bigInteger]";
+    return type == "[int]" || type == "[float]" || type == "[long]" || type == "[double]" ||
+           type == "[string]" || type == "[bigInteger]";
 }
 
 // An empty cell leaves the default; anything else must be a whole value of the field's type.
@@ -76,12 +76,15 @@ void ReadCell(const std::string& cell, Field& field) {
     }
 }
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string Quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 }  // namespace
 
 template <class Row>
-std::vector<Row> ReadTable(std::string_view bytes, const std::string& file, TableSource& source, Diagnostics& diag) {
+std::vector<Row> ReadTable(std::string_view bytes, const std::string& file, TableSource& source,
+                           Diagnostics& diag) {
     source = TableSource{};
     source.file = file;
     Row probe;
@@ -91,7 +94,8 @@ std::vector<Row> ReadTable(std::string_view bytes, const std::string& file, Tabl
     auto records = ReadCsv(bytes, file, diag);
     if (!records) return {};
     if (records->size() < 3) {
-        diag.Add(file, 0, 0, "needs the three header rows (field names, descriptions, types) before the data");
+        diag.Add(file, 0, 0,
+                 "needs the three header rows (field names, descriptions, types) before the data");
         return {};
     }
 
@@ -102,8 +106,9 @@ std::vector<Row> ReadTable(std::string_view bytes, const std::string& file, Tabl
         if (k >= names.size()) {
             diag.Add(file, 1, col, "missing column " + Quoted(source.fields[k]));
         } else if (k >= width) {
-            diag.Add(file, 1, col, "extra column " + Quoted(names[k]) + " (" + Row::kTypeName + " has " +
-                                       std::to_string(width) + " fields)");
+            diag.Add(file, 1, col,
+                     "extra column " + Quoted(names[k]) + " (" + Row::kTypeName + " has " +
+                         std::to_string(width) + " fields)");
         } else if (names[k] != source.fields[k]) {
             diag.Add(file, 1, col, "column " + Quoted(names[k]) + " should be " + Quoted(source.fields[k]));
         } else {
@@ -112,14 +117,16 @@ std::vector<Row> ReadTable(std::string_view bytes, const std::string& file, Tabl
         headerOk = false;
     }
     if ((*records)[1].cells.size() != width) {
-        diag.Add(file, 2, 0, "the description row has " + std::to_string((*records)[1].cells.size()) +
-                                 " cells, expected " + std::to_string(width));
+        diag.Add(file, 2, 0,
+                 "the description row has " + std::to_string((*records)[1].cells.size()) +
+                     " cells, expected " + std::to_string(width));
         headerOk = false;
     }
     const auto& types = (*records)[2].cells;
     if (types.size() != width) {
-        diag.Add(file, 3, 0, "the type row has " + std::to_string(types.size()) + " cells, expected " +
-                                 std::to_string(width));
+        diag.Add(
+            file, 3, 0,
+            "the type row has " + std::to_string(types.size()) + " cells, expected " + std::to_string(width));
         headerOk = false;
     } else {
         size_t k = 0;
@@ -131,8 +138,9 @@ std::vector<Row> ReadTable(std::string_view bytes, const std::string& file, Tabl
                 diag.Add(file, 3, col, std::string(name) + ": unknown column type " + Quoted(type));
                 headerOk = false;
             } else if (!TypeFits<Field>(type)) {
-                diag.Add(file, 3, col, std::string(name) + ": column type " + type + " does not fit the field (" +
-                                           FieldTypeName<Field>() + ")");
+                diag.Add(file, 3, col,
+                         std::string(name) + ": column type " + type + " does not fit the field (" +
+                             FieldTypeName<Field>() + ")");
                 headerOk = false;
             }
         });
@@ -204,8 +212,9 @@ LoadedTables LoadTables(const std::filesystem::path& dir, Diagnostics& diag, con
 }
 
 // Instantiate the reader for every row class of Data.
-#define ZT_TABLEGEN_TABLE(Row) \
-    template std::vector<Row> ReadTable<Row>(std::string_view, const std::string&, TableSource&, Diagnostics&);
+#define ZT_TABLEGEN_TABLE(Row)                                                                   \
+    template std::vector<Row> ReadTable<Row>(std::string_view, const std::string&, TableSource&, \
+                                             Diagnostics&);
 ZT_TABLEGEN_TABLE(Order)
 ZT_TABLEGEN_TABLE(Drop)
 ZT_TABLEGEN_TABLE(Bath)

@@ -29,11 +29,13 @@ struct LoadedTables {
 // Reads the 21 sources <dir>/<RowClass>.csv into data. Every problem with the files' form or their cells
 // is added to diag; a cell that does not read leaves its field at the default. Each file is named in
 // messages as displayDir/<RowClass>.csv (dir when displayDir is empty).
-LoadedTables LoadTables(const std::filesystem::path& dir, Diagnostics& diag, const std::string& displayDir = {});
+LoadedTables LoadTables(const std::filesystem::path& dir, Diagnostics& diag,
+                        const std::string& displayDir = {});
 
 // Reads one table from CSV text; used for each file above and directly by tests.
 template <class Row>
-std::vector<Row> ReadTable(std::string_view bytes, const std::string& file, TableSource& source, Diagnostics& diag);
+std::vector<Row> ReadTable(std::string_view bytes, const std::string& file, TableSource& source,
+                           Diagnostics& diag);
 
 // True when dir holds at least one .csv file.
 bool HasTableSources(const std::filesystem::path& dir);

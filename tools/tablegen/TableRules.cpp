@@ -13,7 +13,9 @@ namespace tablegen {
 
 namespace {
 
-std::string Num(long long v) { return std::to_string(v); }
+std::string Num(long long v) {
+    return std::to_string(v);
+}
 
 // Reward kinds that pay what their second number names rather than a count.
 constexpr int kRewardStaff = 7;
@@ -24,13 +26,13 @@ constexpr int kFirstRecruit = 1005;
 constexpr int kRouletteStaff[] = {108, 111, 1006, 1007, 6};
 const char* const kRanks[] = {"N", "R", "SR", "SSR", "UR"};
 
-constexpr int kLevels = 10;          // production line levels, decoration levels
-constexpr int kSeats = 5;            // seats per production line
-constexpr int kDailyTasks = 12;      // dailyTaskState holds twelve entries
+constexpr int kLevels = 10;      // production line levels, decoration levels
+constexpr int kSeats = 5;        // seats per production line
+constexpr int kDailyTasks = 12;  // dailyTaskState holds twelve entries
 constexpr int kFirstMainTask = 1001;
-constexpr int kRecordSlots = 10;     // passGetRecordList, todayOnlineGetRecordList
+constexpr int kRecordSlots = 10;  // passGetRecordList, todayOnlineGetRecordList
 constexpr int kMaps = 4;
-constexpr int kFallbackGroup = 4;    // boss and takeaway orders fall back to group 4
+constexpr int kFallbackGroup = 4;  // boss and takeaway orders fall back to group 4
 constexpr int kHandbookGroups = 7;
 constexpr int kRandomResultGroup = 6;  // a craft that matches no recipe yields a dish of group 6
 constexpr int kStaffRewardGroup = 7;   // its first dish's rewards name two staff members
@@ -38,7 +40,8 @@ constexpr int kToolShelfItems = 6;     // the tool tab shows six different goods
 
 // Task types each kind of task may use; any other never progresses.
 const std::set<int> kDailyTypes = {1, 2, 3, 12, 14, 21, 23, 26, 27, 29};
-const std::set<int> kMainTypes = {2, 3, 4, 5, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
+const std::set<int> kMainTypes = {2,  3,  4,  5,  12, 13, 14, 15, 16, 17, 18, 19,
+                                  20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
 const std::set<int> kRouletteKinds = {1, 2, 8, 10};
 
 class Checker {
@@ -108,7 +111,10 @@ private:
         for (size_t i = 0; i < rows.size(); ++i) {
             if (!keep(rows[i])) continue;
             auto [it, fresh] = seen.emplace(rows[i].*member, i);
-            if (!fresh) Err<Row>(i, field, "duplicate " + Num(rows[i].*member) + " (also in row " + RowOf<Row>(it->second) + ")");
+            if (!fresh)
+                Err<Row>(
+                    i, field,
+                    "duplicate " + Num(rows[i].*member) + " (also in row " + RowOf<Row>(it->second) + ")");
         }
     }
     template <class Row, class Key>
@@ -121,8 +127,9 @@ private:
     void Positional(const std::vector<Row>& rows, const char* field, int32_t Row::*member) {
         for (size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].*member != static_cast<int32_t>(i + 1)) {
-                Err<Row>(i, field, "is " + Num(rows[i].*member) + ", but row " + Num(static_cast<long long>(i + 1)) +
-                                      " of the data must have " + Num(static_cast<long long>(i + 1)));
+                Err<Row>(i, field,
+                         "is " + Num(rows[i].*member) + ", but row " + Num(static_cast<long long>(i + 1)) +
+                             " of the data must have " + Num(static_cast<long long>(i + 1)));
             }
         }
     }
@@ -135,7 +142,9 @@ private:
     void Dishes(size_t index, const char* field, const std::vector<KeyValue>& pairs) {
         for (const auto& p : pairs) {
             Dish<Row>(index, field, p.key);
-            if (p.value <= 0) Err<Row>(index, field, "dish " + Num(p.key) + " has count " + Num(p.value) + "; counts must be above 0");
+            if (p.value <= 0)
+                Err<Row>(index, field,
+                         "dish " + Num(p.key) + " has count " + Num(p.value) + "; counts must be above 0");
         }
     }
 
@@ -184,7 +193,8 @@ private:
             const Food& r = rows[i];
             if (!flows_.count(r.flow)) Err<Food>(i, "flow", "line " + Num(r.flow) + " is not a Flow id");
             if (!(r.time > 0.0f)) Err<Food>(i, "time", "production time must be above 0");
-            if (r.unlock < 1 || r.unlock > kLevels) Err<Food>(i, "unlock", "line level " + Num(r.unlock) + " is outside 1..10");
+            if (r.unlock < 1 || r.unlock > kLevels)
+                Err<Food>(i, "unlock", "line level " + Num(r.unlock) + " is outside 1..10");
         }
         if (rows.empty()) TableErr<Food>("has no rows");
     }
@@ -197,10 +207,15 @@ private:
             if (r.id < 1 || r.id > 3) Err<Flow>(i, "id", "line id " + Num(r.id) + " is outside 1..3");
             if (r.time_init <= 0) Err<Flow>(i, "time_init", "must be above 0");
             auto levels = [&](const char* field, size_t n) {
-                if (n != kLevels) Err<Flow>(i, field, "has " + Num(static_cast<long long>(n)) + " values, one per level (10) expected");
+                if (n != kLevels)
+                    Err<Flow>(
+                        i, field,
+                        "has " + Num(static_cast<long long>(n)) + " values, one per level (10) expected");
             };
-            if (auto v = Text<Flow>(i, "consume", r.consume, TableText::ParseLongList)) levels("consume", v->size());
-            if (auto v = Text<Flow>(i, "unlock", r.unlock, TableText::ParseIntList)) levels("unlock", v->size());
+            if (auto v = Text<Flow>(i, "consume", r.consume, TableText::ParseLongList))
+                levels("consume", v->size());
+            if (auto v = Text<Flow>(i, "unlock", r.unlock, TableText::ParseIntList))
+                levels("unlock", v->size());
             if (auto v = Text<Flow>(i, "creatNum", r.creatNum, TableText::ParseIntList)) {
                 levels("creatNum", v->size());
                 for (int n : *v) {
@@ -210,7 +225,9 @@ private:
             if (auto v = Text<Flow>(i, "seatNum", r.seatNum, TableText::ParseIntList)) {
                 levels("seatNum", v->size());
                 for (int n : *v) {
-                    if (n < 1 || n > kSeats) Err<Flow>(i, "seatNum", "seat count " + Num(n) + " is outside 1..5 (a line has five seats)");
+                    if (n < 1 || n > kSeats)
+                        Err<Flow>(i, "seatNum",
+                                  "seat count " + Num(n) + " is outside 1..5 (a line has five seats)");
                 }
             }
             if (auto v = Text<Flow>(i, "placeId", r.placeId, TableText::ParseIntList)) {
@@ -221,7 +238,9 @@ private:
                     if (it == places_.end()) {
                         Err<Flow>(i, "placeId", "work place " + Num(id) + " is not a WorkPlace id");
                     } else if (it->second->type != 1 || it->second->pos != r.id) {
-                        Err<Flow>(i, "placeId", "work place " + Num(id) + " is not a production place of line " + Num(r.id));
+                        Err<Flow>(
+                            i, "placeId",
+                            "work place " + Num(id) + " is not a production place of line " + Num(r.id));
                     }
                 }
             }
@@ -236,9 +255,12 @@ private:
             const WorkPlace& r = rows[i];
             if (r.id == 0) Err<WorkPlace>(i, "id", "0 means an idle worker and cannot name a place");
             if (r.type == 1) {
-                if (!flows_.count(r.pos)) Err<WorkPlace>(i, "pos", "production place on line " + Num(r.pos) + ", which is not a Flow id");
+                if (!flows_.count(r.pos))
+                    Err<WorkPlace>(i, "pos",
+                                   "production place on line " + Num(r.pos) + ", which is not a Flow id");
             } else if (r.type == 2) {
-                if (r.pos < 1 || r.pos > kMaps) Err<WorkPlace>(i, "pos", "bathhouse place on map " + Num(r.pos) + ", outside 1..4");
+                if (r.pos < 1 || r.pos > kMaps)
+                    Err<WorkPlace>(i, "pos", "bathhouse place on map " + Num(r.pos) + ", outside 1..4");
             } else {
                 Err<WorkPlace>(i, "type", "is " + Num(r.type) + "; 1 (production) or 2 (bathhouse) expected");
             }
@@ -256,13 +278,16 @@ private:
             }
             const int k = ++countInMap[r.map];
             // Decoration levels are stored per map by position, so the k-th decoration of a map is number k.
-            if (r.id != k) Err<Bath>(i, "id", "is " + Num(r.id) + ", but it is decoration " + Num(k) + " of map " + Num(r.map));
+            if (r.id != k)
+                Err<Bath>(i, "id",
+                          "is " + Num(r.id) + ", but it is decoration " + Num(k) + " of map " + Num(r.map));
             if (k > kLevels) Err<Bath>(i, "map", "map " + Num(r.map) + " has more than ten decorations");
         }
         for (int m = 1; m <= kMaps; ++m) {
             // Map m + 1 unlocks through the first decoration of that map, so maps come without gaps.
             if (!countInMap.count(m) && countInMap.upper_bound(m) != countInMap.end()) {
-                TableErr<Bath>("has decorations of map " + Num(countInMap.upper_bound(m)->first) + " but none of map " + Num(m));
+                TableErr<Bath>("has decorations of map " + Num(countInMap.upper_bound(m)->first) +
+                               " but none of map " + Num(m));
                 break;
             }
         }
@@ -274,8 +299,10 @@ private:
         Unique(rows, "id", &Order::id);
         for (size_t i = 0; i < rows.size(); ++i) {
             const Order& r = rows[i];
-            const std::pair<const char*, const NString*> tiers[] = {{"task_1", &r.task_1}, {"task_2", &r.task_2}, {"task_3", &r.task_3}};
-            // Group 1 draws every slot from the first tier, group 2 from the first two, the others from all three.
+            const std::pair<const char*, const NString*> tiers[] = {
+                {"task_1", &r.task_1}, {"task_2", &r.task_2}, {"task_3", &r.task_3}};
+            // Group 1 draws every slot from the first tier, group 2 from the first two, the others from all
+            // three.
             const size_t used = r.id == 1 ? 1 : r.id == 2 ? 2 : 3;
             for (size_t k = 0; k < 3; ++k) {
                 auto [field, text] = tiers[k];
@@ -292,14 +319,17 @@ private:
     void Bands(const std::vector<Row>& rows, const char* field, int32_t Row::*bound) {
         for (size_t i = 1; i < rows.size(); ++i) {
             if (rows[i].*bound <= rows[i - 1].*bound) {
-                Err<Row>(i, field, Num(rows[i].*bound) + " does not rise above the previous row's " + Num(rows[i - 1].*bound));
+                Err<Row>(i, field,
+                         Num(rows[i].*bound) + " does not rise above the previous row's " +
+                             Num(rows[i - 1].*bound));
             }
         }
         if (rows.empty()) {
             TableErr<Row>("has no rows");
         } else if (rows.back().*bound < maxSoft_) {
-            Err<Row>(rows.size() - 1, field, "the last band ends at " + Num(rows.back().*bound) +
-                                                 ", below the highest reachable happiness " + Num(maxSoft_));
+            Err<Row>(rows.size() - 1, field,
+                     "the last band ends at " + Num(rows.back().*bound) +
+                         ", below the highest reachable happiness " + Num(maxSoft_));
         }
     }
 
@@ -307,7 +337,8 @@ private:
         const auto& ranges = d_.orderRangesBaseDatas;
         Unique(ranges, "cf_id", &OrderRange::cf_id);
         for (size_t i = 0; i < ranges.size(); ++i) {
-            if (!orders_.count(ranges[i].cf_id)) Err<OrderRange>(i, "cf_id", "order group " + Num(ranges[i].cf_id) + " has no Order row");
+            if (!orders_.count(ranges[i].cf_id))
+                Err<OrderRange>(i, "cf_id", "order group " + Num(ranges[i].cf_id) + " has no Order row");
         }
         Bands(ranges, "cheerful_range", &OrderRange::cheerful_range);
 
@@ -338,8 +369,10 @@ private:
             }
             if (parsed.size() == 4) groups.emplace(r.cf_id, std::move(parsed));
         }
-        if (!rows.empty() && std::none_of(rows.begin(), rows.end(), [](const Row& r) { return r.cf_id == kFallbackGroup; })) {
-            TableErr<Row>("has no row for order group 4, which every group without a row of its own falls back to");
+        if (!rows.empty() &&
+            std::none_of(rows.begin(), rows.end(), [](const Row& r) { return r.cf_id == kFallbackGroup; })) {
+            TableErr<Row>(
+                "has no row for order group 4, which every group without a row of its own falls back to");
         }
         return groups;
     }
@@ -384,7 +417,8 @@ private:
             auto it = takeaway.find(rows[i].cf_id);
             if (it == takeaway.end()) continue;
             if (MostRemoved(it->second) >= it->second[3].size()) {
-                Err<OutfoodOrder>(i, "task_4", "the first three dishes of an order can use up every pair of this list");
+                Err<OutfoodOrder>(i, "task_4",
+                                  "the first three dishes of an order can use up every pair of this list");
             }
         }
     }
@@ -395,26 +429,33 @@ private:
         std::set<std::string> drawable;
         for (size_t i = 0; i < rows.size(); ++i) {
             const Staff& r = rows[i];
-            const bool knownRank = std::any_of(std::begin(kRanks), std::end(kRanks), [&](const char* k) { return r.rank == k; });
+            const bool knownRank =
+                std::any_of(std::begin(kRanks), std::end(kRanks), [&](const char* k) { return r.rank == k; });
             if (!knownRank) Err<Staff>(i, "rank", "\"" + r.rank.str() + "\" is not one of N, R, SR, SSR, UR");
-            if (r.type < 1 || r.type > 5) Err<Staff>(i, "type", "benefit kind " + Num(r.type) + " is outside 1..5");
+            if (r.type < 1 || r.type > 5)
+                Err<Staff>(i, "type", "benefit kind " + Num(r.type) + " is outside 1..5");
             if (auto v = Text<Staff>(i, "value", r.value, TableText::ParseFloatList)) {
-                if (v->size() < 2) Err<Staff>(i, "value", "needs the benefit per level and the benefit per star");
+                if (v->size() < 2)
+                    Err<Staff>(i, "value", "needs the benefit per level and the benefit per star");
             }
             auto chips = Text<Staff>(i, "starup_exp", r.starup_exp, TableText::ParseIntList);
             auto gold = Text<Staff>(i, "star_goldConsume", r.star_goldConsume, TableText::ParseIntList);
             if (chips && gold && chips->size() < gold->size()) {
-                Err<Staff>(i, "starup_exp", "has " + Num(static_cast<long long>(chips->size())) + " star steps, star_goldConsume has " +
-                                                Num(static_cast<long long>(gold->size())));
+                Err<Staff>(i, "starup_exp",
+                           "has " + Num(static_cast<long long>(chips->size())) +
+                               " star steps, star_goldConsume has " +
+                               Num(static_cast<long long>(gold->size())));
             }
             if (r.rank != "N" && r.star_up <= 0) Err<Staff>(i, "star_up", "levels per star must be above 0");
             if (r.staff_source == 1 && knownRank) drawable.insert(r.rank.str());
         }
         if (rows.empty()) return TableErr<Staff>("has no rows");
         for (const char* rank : kRanks) {
-            if (!drawable.count(rank)) TableErr<Staff>(std::string("has no drawable (staff_source 1) staff of rank ") + rank);
+            if (!drawable.count(rank))
+                TableErr<Staff>(std::string("has no drawable (staff_source 1) staff of rank ") + rank);
         }
-        if (!staff_.count(kFirstRecruit)) TableErr<Staff>("has no staff 1005, whom the first recruitment always yields");
+        if (!staff_.count(kFirstRecruit))
+            TableErr<Staff>("has no staff 1005, whom the first recruitment always yields");
         for (int id : kRouletteStaff) {
             if (!staff_.count(id)) TableErr<Staff>("has no staff " + Num(id) + ", a roulette prize");
         }
@@ -431,12 +472,16 @@ private:
                 Err<GameTask>(i, "id", "daily task " + Num(r.id) + " is outside 1..12");
             } else if (!daily) {
                 // The chain moves on by id + 1, so main tasks run 1001, 1002, ... in table order.
-                if (r.id != expectedMain) Err<GameTask>(i, "id", "is " + Num(r.id) + ", the main task chain expects " + Num(expectedMain));
+                if (r.id != expectedMain)
+                    Err<GameTask>(i, "id",
+                                  "is " + Num(r.id) + ", the main task chain expects " + Num(expectedMain));
                 expectedMain = r.id + 1;
             }
             const auto& types = daily ? kDailyTypes : kMainTypes;
             if (!types.count(r.type)) {
-                Err<GameTask>(i, "type", "type " + Num(r.type) + " never progresses for a " + (daily ? "daily" : "main") + " task");
+                Err<GameTask>(i, "type",
+                              "type " + Num(r.type) + " never progresses for a " +
+                                  (daily ? "daily" : "main") + " task");
             }
             if (auto aim = Text<GameTask>(i, "value", r.value, TableText::ParsePair)) {
                 if (aim->value <= 0 && r.type != 1) Err<GameTask>(i, "value", "target count must be above 0");
@@ -450,13 +495,17 @@ private:
             }
         }
         if (rows.empty()) return TableErr<GameTask>("has no rows");
-        if (rows.back().id < 100) Err<GameTask>(rows.size() - 1, "id", "the last row must be a main task (the chain ends on it)");
-        if (expectedMain == kFirstMainTask) TableErr<GameTask>("has no main task 1001, where a new game starts");
+        if (rows.back().id < 100)
+            Err<GameTask>(rows.size() - 1, "id", "the last row must be a main task (the chain ends on it)");
+        if (expectedMain == kFirstMainTask)
+            TableErr<GameTask>("has no main task 1001, where a new game starts");
     }
 
     void CheckTaskAim(size_t i, int type, int aimId) {
-        if (type == 4 && !foods_.count(aimId)) Err<GameTask>(i, "value", "dish " + Num(aimId) + " is not a Food fid");
-        if (type == 13 && !flows_.count(aimId)) Err<GameTask>(i, "value", "line " + Num(aimId) + " is not a Flow id");
+        if (type == 4 && !foods_.count(aimId))
+            Err<GameTask>(i, "value", "dish " + Num(aimId) + " is not a Food fid");
+        if (type == 13 && !flows_.count(aimId))
+            Err<GameTask>(i, "value", "line " + Num(aimId) + " is not a Flow id");
         const int mapOfType = type == 5 ? 1 : type == 15 ? 2 : type == 16 ? 3 : type == 17 ? 4 : 0;
         if (mapOfType != 0 && !bathIds_[mapOfType].count(aimId)) {
             Err<GameTask>(i, "value", "map " + Num(mapOfType) + " has no decoration " + Num(aimId));
@@ -478,7 +527,8 @@ private:
         Unique(rows, "card_id", &GameCards::card_id);
         for (size_t i = 0; i < rows.size(); ++i) {
             const GameCards& r = rows[i];
-            if (r.reward < 1 || r.reward > 5) Err<GameCards>(i, "reward", "benefit kind " + Num(r.reward) + " is outside 1..5");
+            if (r.reward < 1 || r.reward > 5)
+                Err<GameCards>(i, "reward", "benefit kind " + Num(r.reward) + " is outside 1..5");
             if (r.decide == 1) continue;
             if (auto v = Text<GameCards>(i, "condition", r.condition, TableText::ParseIntList)) {
                 if (v->size() != 3) {
@@ -499,7 +549,8 @@ private:
             }
         }
         for (int g = 1; g <= kHandbookGroups; ++g) {
-            if (!packages_.count(g)) TableErr<AdvFoodSet>("has no group " + Num(g) + " (the handbook shows seven groups)");
+            if (!packages_.count(g))
+                TableErr<AdvFoodSet>("has no group " + Num(g) + " (the handbook shows seven groups)");
         }
 
         const auto& rows = d_.advFoodBaseDatas;
@@ -509,26 +560,31 @@ private:
         std::map<int, int> members;
         for (size_t i = 0; i < rows.size(); ++i) {
             const AdvFood& r = rows[i];
-            if (!packages_.count(r.package)) Err<AdvFood>(i, "package", "group " + Num(r.package) + " is not an AdvFoodSet package");
+            if (!packages_.count(r.package))
+                Err<AdvFood>(i, "package", "group " + Num(r.package) + " is not an AdvFoodSet package");
             const bool firstOfStaffGroup = r.package == kStaffRewardGroup && members[r.package] == 0;
             ++members[r.package];
             if (auto foods = Text<AdvFood>(i, "foods", r.foods, TableText::ParseIntList)) {
-                if (foods->size() < 2 || foods->size() > 3) Err<AdvFood>(i, "foods", "needs two or three ingredients");
+                if (foods->size() < 2 || foods->size() > 3)
+                    Err<AdvFood>(i, "foods", "needs two or three ingredients");
                 for (int id : *foods) Dish<AdvFood>(i, "foods", id);
             }
             auto rewards = Text<AdvFood>(i, "reward", r.reward, TableText::ParsePairList);
             if (!rewards) continue;
             if (firstOfStaffGroup) {
                 // The last group pays the two staff members this dish names.
-                if (rewards->size() < 2) Err<AdvFood>(i, "reward", "needs two pairs naming the staff members group 7 pays");
+                if (rewards->size() < 2)
+                    Err<AdvFood>(i, "reward", "needs two pairs naming the staff members group 7 pays");
                 for (const auto& kv : *rewards) {
-                    if (!staff_.count(kv.value)) Err<AdvFood>(i, "reward", "staff " + Num(kv.value) + " is not a Staff id");
+                    if (!staff_.count(kv.value))
+                        Err<AdvFood>(i, "reward", "staff " + Num(kv.value) + " is not a Staff id");
                 }
             } else {
                 for (const auto& kv : *rewards) Reward<AdvFood>(i, "reward", kv.key, kv.value);
             }
         }
-        if (!members[kRandomResultGroup]) TableErr<AdvFood>("has no dish of group 6, from which a craft without a recipe draws");
+        if (!members[kRandomResultGroup])
+            TableErr<AdvFood>("has no dish of group 6, from which a craft without a recipe draws");
         if (!members[kStaffRewardGroup]) TableErr<AdvFood>("has no dish of group 7");
     }
 
@@ -537,13 +593,15 @@ private:
         Unique(pass, "id", &AdvCollect::id);
         Unique(pass, "adv_num", &AdvCollect::adv_num, [](const AdvCollect& r) { return r.id != 0; });
         for (size_t i = 0; i < pass.size(); ++i) {
-            if (pass[i].id < 1 || pass[i].id > kRecordSlots) Err<AdvCollect>(i, "id", "is " + Num(pass[i].id) + ", outside 1..10");
+            if (pass[i].id < 1 || pass[i].id > kRecordSlots)
+                Err<AdvCollect>(i, "id", "is " + Num(pass[i].id) + ", outside 1..10");
             Reward<AdvCollect>(i, "benefitType", pass[i].benefitType, pass[i].benefitNum);
         }
         const auto& online = d_.onlineRewardsBaseDatas;
         Unique(online, "id", &OnlineRewards::id);
         for (size_t i = 0; i < online.size(); ++i) {
-            if (online[i].id < 1 || online[i].id > kRecordSlots) Err<OnlineRewards>(i, "id", "is " + Num(online[i].id) + ", outside 1..10");
+            if (online[i].id < 1 || online[i].id > kRecordSlots)
+                Err<OnlineRewards>(i, "id", "is " + Num(online[i].id) + ", outside 1..10");
             Reward<OnlineRewards>(i, "reward_type", online[i].reward_type, online[i].reward_num);
         }
         Unique(d_.sevenDayBaseDatas, "day_id", &SevenDay::day_id);
@@ -554,14 +612,16 @@ private:
         Unique(rows, "id", &Shop::id);
         int toolShelf = 0;
         for (size_t i = 0; i < rows.size(); ++i) {
-            if (auto kv = Text<Shop>(i, "reward", rows[i].reward, TableText::ParsePair)) Reward<Shop>(i, "reward", kv->key, kv->value);
+            if (auto kv = Text<Shop>(i, "reward", rows[i].reward, TableText::ParsePair))
+                Reward<Shop>(i, "reward", kv->key, kv->value);
             if (auto kv = Text<Shop>(i, "price", rows[i].price, TableText::ParsePair)) {
                 if (kv->value <= 0) Err<Shop>(i, "price", "price " + Num(kv->value) + " must be above 0");
             }
             if (rows[i].site == 1) ++toolShelf;
         }
         if (toolShelf < kToolShelfItems) {
-            TableErr<Shop>("has " + Num(toolShelf) + " goods with site 1; the tool tab draws six different ones");
+            TableErr<Shop>("has " + Num(toolShelf) +
+                           " goods with site 1; the tool tab draws six different ones");
         }
     }
 
@@ -573,20 +633,26 @@ private:
             const ShopTurn& r = rows[i];
             if (auto kv = Text<ShopTurn>(i, "reward", r.reward, TableText::ParsePair)) {
                 if (!kRouletteKinds.count(kv->key)) {
-                    Err<ShopTurn>(i, "reward", "reward kind " + Num(kv->key) + " is not paid by the draw (1, 2, 8 or 10)");
+                    Err<ShopTurn>(i, "reward",
+                                  "reward kind " + Num(kv->key) + " is not paid by the draw (1, 2, 8 or 10)");
                 } else {
                     Reward<ShopTurn>(i, "reward", kv->key, kv->value);
                 }
             }
-            if (r.chance < 0 || r.chance > 100) Err<ShopTurn>(i, "chance", Num(r.chance) + " is outside 0..100");
+            if (r.chance < 0 || r.chance > 100)
+                Err<ShopTurn>(i, "chance", Num(r.chance) + " is outside 0..100");
             // Thresholds are cumulative: a row not above the one before can never win.
             if (i > 0 && r.chance <= rows[i - 1].chance) {
-                Err<ShopTurn>(i, "chance", Num(r.chance) + " does not rise above the previous row's " + Num(rows[i - 1].chance));
+                Err<ShopTurn>(
+                    i, "chance",
+                    Num(r.chance) + " does not rise above the previous row's " + Num(rows[i - 1].chance));
             }
         }
         if (rows.empty()) return TableErr<ShopTurn>("has no rows");
         if (rows.back().chance < 99) {
-            Err<ShopTurn>(rows.size() - 1, "chance", "the last threshold is " + Num(rows.back().chance) + "; some draws would win nothing (99 or more expected)");
+            Err<ShopTurn>(rows.size() - 1, "chance",
+                          "the last threshold is " + Num(rows.back().chance) +
+                              "; some draws would win nothing (99 or more expected)");
         }
     }
 
@@ -601,9 +667,12 @@ private:
 
 }  // namespace
 
-void CheckTableRules(const LoadedTables& tables, Diagnostics& diag) { Checker(tables, diag).Run(); }
+void CheckTableRules(const LoadedTables& tables, Diagnostics& diag) {
+    Checker(tables, diag).Run();
+}
 
-LoadedTables LoadAndCheck(const std::filesystem::path& dir, Diagnostics& diag, const std::string& displayDir) {
+LoadedTables LoadAndCheck(const std::filesystem::path& dir, Diagnostics& diag,
+                          const std::string& displayDir) {
     LoadedTables tables = LoadTables(dir, diag, displayDir);
     if (diag.Empty()) CheckTableRules(tables, diag);
     return tables;

@@ -11,6 +11,7 @@ void CheckTableRules(const LoadedTables& tables, Diagnostics& diag);
 
 // Reads and checks everything in dir. Cross-table rules run only once every cell has read cleanly, since
 // a cell left at its default would only set off follow-up errors.
-LoadedTables LoadAndCheck(const std::filesystem::path& dir, Diagnostics& diag, const std::string& displayDir = {});
+LoadedTables LoadAndCheck(const std::filesystem::path& dir, Diagnostics& diag,
+                          const std::string& displayDir = {});
 
 }  // namespace tablegen

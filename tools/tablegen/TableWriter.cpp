@@ -1,8 +1,8 @@
 #include "TableWriter.h"
 
+#include <unistd.h>
 #include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 #include "nrbf/NrbfBinding.h"
 

@@ -64,7 +64,8 @@ const char* kFoodHead =
 TEST(TableReader, EmptyCellsLeaveDefaultsAndNullTexts) {
     Diagnostics diag;
     tablegen::TableSource source;
-    auto rows = tablegen::ReadTable<Food>(std::string(kFoodHead) + "7,,1.5,1,,\"\",\r\n", "Food.csv", source, diag);
+    auto rows =
+        tablegen::ReadTable<Food>(std::string(kFoodHead) + "7,,1.5,1,,\"\",\r\n", "Food.csv", source, diag);
     ASSERT_TRUE(diag.Empty()) << diag.ToString();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].fid, 7);
@@ -107,15 +108,19 @@ TEST(TableReader, HeaderMustMatchTheRowClass) {
     const std::string types = "[int],[string],[float],[int],[int],[string],[int]\r\n";
     const std::string data = "1,a,1,1,1,s,1\r\n";
     const Case cases[] = {
-        {"fid,name,tme,flow,unlock,sw_res,benefit\r\n" + desc + types + data, 1, 3, "\"tme\" should be \"time\""},
+        {"fid,name,tme,flow,unlock,sw_res,benefit\r\n" + desc + types + data, 1, 3,
+         "\"tme\" should be \"time\""},
         {"fid,name,time,flow,unlock,sw_res\r\n" + desc + types + data, 1, 7, "missing column \"benefit\""},
         {"fid,name,time,flow,unlock,sw_res,benefit,x\r\n" + desc + types + data, 1, 8, "extra column \"x\""},
-        {"fid,name,time,flow,unlock,sw_res,benefit\r\n" + desc + "[int],[string],[int],[int],[int],[string],[int]\r\n" + data, 3, 3,
-         "column type [int] does not fit the field (float)"},
-        {"fid,name,time,flow,unlock,sw_res,benefit\r\n" + desc + "[long],[string],[float],[int],[int],[string],[int]\r\n" + data, 3,
-         1, "does not fit"},
-        {"fid,name,time,flow,unlock,sw_res,benefit\r\n" + desc + "[int],[text],[float],[int],[int],[string],[int]\r\n" + data, 3, 2,
-         "unknown column type \"[text]\""},
+        {"fid,name,time,flow,unlock,sw_res,benefit\r\n" + desc +
+             "[int],[string],[int],[int],[int],[string],[int]\r\n" + data,
+         3, 3, "column type [int] does not fit the field (float)"},
+        {"fid,name,time,flow,unlock,sw_res,benefit\r\n" + desc +
+             "[long],[string],[float],[int],[int],[string],[int]\r\n" + data,
+         3, 1, "does not fit"},
+        {"fid,name,time,flow,unlock,sw_res,benefit\r\n" + desc +
+             "[int],[text],[float],[int],[int],[string],[int]\r\n" + data,
+         3, 2, "unknown column type \"[text]\""},
         {"fid,name,time,flow,unlock,sw_res,benefit\r\n" + desc, 0, 0, "three header rows"},
     };
     for (const auto& c : cases) {
@@ -132,7 +137,8 @@ TEST(TableReader, DoubleColumnFillsFloatField) {
     Diagnostics diag;
     tablegen::TableSource source;
     auto rows = tablegen::ReadTable<Food>(
-        "fid,name,time,flow,unlock,sw_res,benefit\r\n,,,,,,\r\n[int],[string],[double],[int],[int],[string],[int]\r\n"
+        "fid,name,time,flow,unlock,sw_res,benefit\r\n,,,,,,\r\n[int],[string],[double],[int],[int],[string],["
+        "int]\r\n"
         "1,a,0.25,1,1,s,1\r\n",
         "Food.csv", source, diag);
     ASSERT_TRUE(diag.Empty()) << diag.ToString();

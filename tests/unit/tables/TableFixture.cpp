@@ -13,7 +13,8 @@ std::string ReadAll(const std::filesystem::path& path) {
 }  // namespace
 
 TableSet::TableSet() {
-    for (const auto& entry : std::filesystem::directory_iterator(testpaths::FixturesDir() / "tables" / "good")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(testpaths::FixturesDir() / "tables" / "good")) {
         files_[entry.path().stem().string()] = ReadAll(entry.path());
     }
 }
@@ -37,10 +38,11 @@ tablegen::Diagnostics TableSet::Check(tablegen::LoadedTables* loaded) const {
     return diag;
 }
 
-const tablegen::Diagnostic* Find(const tablegen::Diagnostics& diag, const std::string& file, int row, int column,
-                                 const std::string& text) {
+const tablegen::Diagnostic* Find(const tablegen::Diagnostics& diag, const std::string& file, int row,
+                                 int column, const std::string& text) {
     for (const auto& d : diag.Items()) {
-        if (d.file == file && d.row == row && d.column == column && d.message.find(text) != std::string::npos) return &d;
+        if (d.file == file && d.row == row && d.column == column && d.message.find(text) != std::string::npos)
+            return &d;
     }
     return nullptr;
 }

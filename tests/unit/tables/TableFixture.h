@@ -26,5 +26,5 @@ private:
 };
 
 // The problem at file:row:column whose message contains text, or nullptr.
-const tablegen::Diagnostic* Find(const tablegen::Diagnostics& diag, const std::string& file, int row, int column,
-                                 const std::string& text);
+const tablegen::Diagnostic* Find(const tablegen::Diagnostics& diag, const std::string& file, int row,
+                                 int column, const std::string& text);

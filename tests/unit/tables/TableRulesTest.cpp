@@ -38,8 +38,8 @@ TEST(TableRules, EachBrokenRuleIsNamedAtItsCell) {
         {"CheerfulRange", "1,10,0,1\r\n2,100", "1,100,0,1\r\n2,100", 5, 2, "does not rise above"},
         {"Flow", "\"1,2,2,3,3,4,4,5,5,5\"", "\"1,2,2,3,3,4,4,5,5,6\"", 4, 8, "seat count 6 is outside 1..5"},
         {"Flow", "\"0,0,0,0,0,0,0,0,0,0\"", "\"0,0,0,0,0,0,0,0,0\"", 4, 6, "unlock: has 9 values"},
-        {"Flow", "\"100,200,300,400,500,600,700,800,900,1000\"", "\"100,200,300,400,500,600,700,800,900,1000,1100\"", 4,
-         5, "consume: has 11 values"},
+        {"Flow", "\"100,200,300,400,500,600,700,800,900,1000\"",
+         "\"100,200,300,400,500,600,700,800,900,1000,1100\"", 4, 5, "consume: has 11 values"},
         {"Flow", "\"1,1,2,2,3,3,4,4,5,5\"", "\"1,1,2,2,3,3,4,4,5\"", 4, 7, "creatNum: has 9 values"},
         {"Flow", "\"3,4\"", "\"3,40\"", 5, 9, "work place 40 is not a WorkPlace id"},
         {"Flow", "\"5,6\"", "\"5,1\"", 6, 9, "work place 1 is not a production place of line 3"},
@@ -61,27 +61,30 @@ TEST(TableRules, EachBrokenRuleIsNamedAtItsCell) {
         {"GameTask", "2,升级澡堂,2", "2,升级澡堂,4", 5, 3, "never progresses for a daily task"},
         {"GameTask", "升到2级,5,\"1,2\"", "升到2级,5,\"7,2\"", 7, 4, "map 1 has no decoration 7"},
         {"WorkPlace", "7,2,1", "7,3,1", 10, 2, "1 (production) or 2 (bathhouse) expected"},
-        {"Staff", "1006,员工1006,SSR", "1006,员工1006,SR", 0, 0, "no drawable (staff_source 1) staff of rank SSR"},
+        {"Staff", "1006,员工1006,SSR", "1006,员工1006,SR", 0, 0,
+         "no drawable (staff_source 1) staff of rank SSR"},
         {"Staff", "\n108,", "\n109,", 0, 0, "no staff 108, a roulette prize"},
-        {"Staff", "1007,员工1007,UR,技能,30,10,5,\"0.01,0.02\"", "1007,员工1007,UR,技能,30,10,5,\"0.01\"", 8, 8,
-         "benefit per level and the benefit per star"},
+        {"Staff", "1007,员工1007,UR,技能,30,10,5,\"0.01,0.02\"", "1007,员工1007,UR,技能,30,10,5,\"0.01\"", 8,
+         8, "benefit per level and the benefit per star"},
         {"GameCards", "\"2,3,10\"", "\"2,3\"", 5, 11, "needs three numbers"},
         {"AdvFoodSet", "\n7,组7", "\n8,组7", 0, 0, "no group 7"},
-        {"Shop", "货6,描述", "货6,描述\r\n6,\"1,1\",\"1,1\",2,重复,描述", 10, 1, "duplicate 6 (also in row 9)"},
+        {"Shop", "货6,描述", "货6,描述\r\n6,\"1,1\",\"1,1\",2,重复,描述", 10, 1,
+         "duplicate 6 (also in row 9)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.table) + ": " + c.from + " -> " + c.to);
         TableSet set;
         set.Replace(c.table, c.from, c.to);
         auto diag = set.Check();
-        EXPECT_TRUE(Find(diag, std::string("tables/") + c.table + ".csv", c.row, c.column, c.problem)) << diag.ToString();
+        EXPECT_TRUE(Find(diag, std::string("tables/") + c.table + ".csv", c.row, c.column, c.problem))
+            << diag.ToString();
     }
 }
 
 TEST(TableRules, OrderTiersAGroupNeverDrawsMayStayEmpty) {
     TableSet set;
-    set.Replace("Order", ",\"1,4\",\"101,1-1,2\"", ",,");   // group 1 draws only from task_1
-    set.Replace("Order", ",\"201,1;1,5\"", ",");             // group 2 only from task_1 and task_2
+    set.Replace("Order", ",\"1,4\",\"101,1-1,2\"", ",,");  // group 1 draws only from task_1
+    set.Replace("Order", ",\"201,1;1,5\"", ",");           // group 2 only from task_1 and task_2
     auto diag = set.Check();
     EXPECT_TRUE(diag.Empty()) << diag.ToString();
 }

@@ -18,7 +18,9 @@ TableTextError::TableTextError(const std::string& problem, std::string_view text
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 // Every parse checks the whole text first, so the error names the text as the table holds it.
 void CheckWhole(std::string_view text) {
@@ -34,7 +36,8 @@ std::vector<std::string_view> Split(std::string_view part, char sep, std::string
     size_t start = 0;
     while (true) {
         size_t end = part.find(sep, start);
-        std::string_view piece = part.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view piece =
+            part.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (piece.empty()) {
             throw TableTextError(std::string("empty part around '") + sep + "'", whole);
         }
@@ -152,11 +155,17 @@ std::vector<KeyValue> ParsePairList(std::string_view text) {
     return pairs;
 }
 
-std::vector<int32_t> ParseIntList(std::string_view text) { return ListOf<int32_t>(text, ToInt<int32_t>); }
+std::vector<int32_t> ParseIntList(std::string_view text) {
+    return ListOf<int32_t>(text, ToInt<int32_t>);
+}
 
-std::vector<int64_t> ParseLongList(std::string_view text) { return ListOf<int64_t>(text, ToInt<int64_t>); }
+std::vector<int64_t> ParseLongList(std::string_view text) {
+    return ListOf<int64_t>(text, ToInt<int64_t>);
+}
 
-std::vector<float> ParseFloatList(std::string_view text) { return ListOf<float>(text, ToFloat); }
+std::vector<float> ParseFloatList(std::string_view text) {
+    return ListOf<float>(text, ToFloat);
+}
 
 std::vector<OrderAlternative> ParseOrderTier(std::string_view text) {
     CheckWhole(text);
