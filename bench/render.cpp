@@ -25,16 +25,18 @@ struct Screen {
         // A few sprites of typical sizes: icons, a panel and a button.
         const int sizes[][2] = {{96, 96}, {128, 128}, {300, 120}, {64, 64}};
         for (int i = 0; i < 4; ++i) {
-            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, sizes[i][0], sizes[i][1], 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* s =
+                SDL_CreateRGBSurfaceWithFormat(0, sizes[i][0], sizes[i][1], 32, SDL_PIXELFORMAT_ARGB8888);
             SDL_FillRect(s, nullptr, 0xFF000000u | (0x403020u * (i + 1)));
             IMG_SavePNG(s, (temp->Path() / ("sprite" + std::to_string(i) + ".png")).c_str());
             SDL_FreeSurface(s);
         }
         renderer->Sprites().RegisterFolder(temp->Path());
         for (int i = 0; i < 40; ++i)
-            texts.push_back(i % 3 == 0   ? "<color=#FFCC00>金币</color> +" + std::to_string(1000 + i * 37) + "K 💰"
-                            : i % 3 == 1 ? "红烧肉 Lv." + std::to_string(i) + " 生产中…"
-                                         : "<b>订单 " + std::to_string(i) + "</b> 还剩 03:2" + std::to_string(i % 10));
+            texts.push_back(
+                i % 3 == 0   ? "<color=#FFCC00>金币</color> +" + std::to_string(1000 + i * 37) + "K 💰"
+                : i % 3 == 1 ? "红烧肉 Lv." + std::to_string(i) + " 生产中…"
+                             : "<b>订单 " + std::to_string(i) + "</b> 还剩 03:2" + std::to_string(i % 10));
     }
 
     void Frame(bool sprites = true, bool text = true) {

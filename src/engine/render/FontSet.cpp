@@ -15,10 +15,18 @@ namespace {
 
 constexpr char32_t kZwj = 0x200D, kVs15 = 0xFE0E, kVs16 = 0xFE0F, kKeycap = 0x20E3;
 
-bool IsSkinTone(char32_t c) { return c >= 0x1F3FB && c <= 0x1F3FF; }
-bool IsRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
-bool IsTag(char32_t c) { return c >= 0xE0020 && c <= 0xE007F; }
-bool IsCombiningMark(char32_t c) { return (c >= 0x0300 && c <= 0x036F) || (c >= 0x20D0 && c <= 0x20FF); }
+bool IsSkinTone(char32_t c) {
+    return c >= 0x1F3FB && c <= 0x1F3FF;
+}
+bool IsRegionalIndicator(char32_t c) {
+    return c >= 0x1F1E6 && c <= 0x1F1FF;
+}
+bool IsTag(char32_t c) {
+    return c >= 0xE0020 && c <= 0xE007F;
+}
+bool IsCombiningMark(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x20D0 && c <= 0x20FF);
+}
 
 }  // namespace
 
@@ -34,7 +42,8 @@ FontFile FindFont(const std::string& pattern) {
     if (match) {
         FcChar8* file = nullptr;
         int index = 0;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) out.path = reinterpret_cast<char*>(file);
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+            out.path = reinterpret_cast<char*>(file);
         if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) out.index = index;
         FcPatternDestroy(match);
     }
@@ -43,9 +52,9 @@ FontFile FindFont(const std::string& pattern) {
 }
 
 bool IsEmojiCodePoint(char32_t c) {
-    if (c >= 0x1F000 && c <= 0x1FAFF) return !(c >= 0x1F100 && c <= 0x1F1E5 && c != 0x1F170 && c != 0x1F171 &&
-                                                c != 0x1F17E && c != 0x1F17F && c != 0x1F18E &&
-                                                !(c >= 0x1F191 && c <= 0x1F19A));
+    if (c >= 0x1F000 && c <= 0x1FAFF)
+        return !(c >= 0x1F100 && c <= 0x1F1E5 && c != 0x1F170 && c != 0x1F171 && c != 0x1F17E &&
+                 c != 0x1F17F && c != 0x1F18E && !(c >= 0x1F191 && c <= 0x1F19A));
     // Characters below U+10000 whose default presentation is emoji.
     static constexpr char32_t kBmp[][2] = {
         {0x231A, 0x231B}, {0x23E9, 0x23EC}, {0x23F0, 0x23F0}, {0x23F3, 0x23F3}, {0x25FD, 0x25FE},
@@ -218,5 +227,7 @@ int FontSet::LineHeight(int pixelSize, bool bold) {
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig 2.14 leaks a few bytes while parsing its XML configuration, once per process; keep the
 // leak checker for our own allocations.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 #endif

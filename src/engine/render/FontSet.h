@@ -28,9 +28,9 @@ FontFile FindFont(const std::string& pattern);
 // One grapheme-ish cluster of the input: a single code point, or an emoji sequence kept whole
 // (ZWJ joins, variation selectors, skin tones, keycaps, flag pairs, tag sequences).
 struct Cluster {
-    size_t begin = 0, end = 0;  // byte range in the UTF-8 text
-    char32_t first = 0;         // leading code point
-    bool emojiSequence = false; // looks like emoji by its form (U+FE0F, ZWJ, modifiers, keycap, flags)
+    size_t begin = 0, end = 0;   // byte range in the UTF-8 text
+    char32_t first = 0;          // leading code point
+    bool emojiSequence = false;  // looks like emoji by its form (U+FE0F, ZWJ, modifiers, keycap, flags)
 };
 std::vector<Cluster> SplitClusters(std::string_view utf8);
 

@@ -5,15 +5,22 @@
 namespace engine::render {
 
 namespace {
-float Length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+float Length(Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 }  // namespace
 
-float Quad::Width() const { return Length(p[1] - p[0]); }
-float Quad::Height() const { return Length(p[3] - p[0]); }
+float Quad::Width() const {
+    return Length(p[1] - p[0]);
+}
+float Quad::Height() const {
+    return Length(p[3] - p[0]);
+}
 
 bool Quad::IsAxisAligned(float e) const {
-    return std::fabs(p[0].y - p[1].y) < e && std::fabs(p[3].y - p[2].y) < e && std::fabs(p[0].x - p[3].x) < e &&
-           std::fabs(p[1].x - p[2].x) < e && p[1].x >= p[0].x && p[3].y >= p[0].y;
+    return std::fabs(p[0].y - p[1].y) < e && std::fabs(p[3].y - p[2].y) < e &&
+           std::fabs(p[0].x - p[3].x) < e && std::fabs(p[1].x - p[2].x) < e && p[1].x >= p[0].x &&
+           p[3].y >= p[0].y;
 }
 
 Rect Quad::Bounds() const {

@@ -36,7 +36,8 @@ struct Quad {
     std::array<Vec2, 4> p{};
 
     static constexpr Quad FromRect(const Rect& r) {
-        return Quad{{Vec2{r.x, r.y}, Vec2{r.Right(), r.y}, Vec2{r.Right(), r.Bottom()}, Vec2{r.x, r.Bottom()}}};
+        return Quad{
+            {Vec2{r.x, r.y}, Vec2{r.Right(), r.y}, Vec2{r.Right(), r.Bottom()}, Vec2{r.x, r.Bottom()}}};
     }
     // Point at (u, v) of the element's frame, u rightwards and v downwards in 0..1.
     constexpr Vec2 At(float u, float v) const {
@@ -66,7 +67,8 @@ struct CanvasTransform {
     Rect ToPixel(const Rect& r) const;
     Rect ToCanvas(const Rect& r) const;
 
-    static CanvasTransform Letterbox(int outputW, int outputH, float canvasW = 750.0f, float canvasH = 1334.0f);
+    static CanvasTransform Letterbox(int outputW, int outputH, float canvasW = 750.0f,
+                                     float canvasH = 1334.0f);
 };
 
 }  // namespace engine::render

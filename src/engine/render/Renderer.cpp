@@ -13,7 +13,9 @@ namespace engine::render {
 
 namespace {
 
-SDL_Color ToSdl(Color c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+SDL_Color ToSdl(Color c) {
+    return SDL_Color{c.r, c.g, c.b, c.a};
+}
 
 bool InitLibraries(bool video) {
     if (video && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -24,7 +26,8 @@ bool InitLibraries(bool video) {
         spdlog::error("renderer: SDL_ttf: {}", TTF_GetError());
         return false;
     }
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) spdlog::error("renderer: SDL_image PNG: {}", IMG_GetError());
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+        spdlog::error("renderer: SDL_image PNG: {}", IMG_GetError());
     return true;
 }
 
@@ -41,15 +44,15 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& o) {
         if (r->offscreen_) r->renderer_ = SDL_CreateSoftwareRenderer(r->offscreen_);
     } else {
         Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
-        r->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                      o.height, flags);
+        r->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      o.width, o.height, flags);
         if (!r->window_) {
             spdlog::error("renderer: cannot open window: {}", SDL_GetError());
             return nullptr;
         }
         if (!o.forceSoftware)
-            r->renderer_ = SDL_CreateRenderer(r->window_, -1,
-                                              SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+            r->renderer_ = SDL_CreateRenderer(
+                r->window_, -1, SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
         if (r->renderer_) {
             SDL_RendererInfo info{};
             SDL_GetRendererInfo(r->renderer_, &info);
@@ -97,8 +100,8 @@ void Renderer::Present() {
     if (window_) SDL_RenderPresent(renderer_);
 }
 
-void Renderer::Geometry(SDL_Texture* texture, const Vec2* points, const Vec2* uv, int count, const int* indices,
-                        int indexCount, Color color) {
+void Renderer::Geometry(SDL_Texture* texture, const Vec2* points, const Vec2* uv, int count,
+                        const int* indices, int indexCount, Color color) {
     if (count <= 0 || color.a == 0) return;
     verts_.resize(static_cast<size_t>(count));
     SDL_Color c = ToSdl(color);
@@ -117,7 +120,9 @@ void Renderer::FillQuad(const Quad& q, Color color) {
     Geometry(nullptr, q.p.data(), nullptr, 4, kIdx, 6, color);
 }
 
-void Renderer::FillRect(const Rect& rect, Color color) { FillQuad(Quad::FromRect(rect), color); }
+void Renderer::FillRect(const Rect& rect, Color color) {
+    FillQuad(Quad::FromRect(rect), color);
+}
 
 void Renderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
     radius = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f);
@@ -135,8 +140,10 @@ void Renderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
                              {rect.x + radius, rect.y + radius}};
     for (int corner = 0; corner < 4; ++corner) {
         for (int s = 0; s <= steps; ++s) {
-            float a = static_cast<float>((corner - 1) * std::numbers::pi / 2 + s * std::numbers::pi / 2 / steps);
-            pts.push_back({centres[corner].x + std::cos(a) * radius, centres[corner].y + std::sin(a) * radius});
+            float a =
+                static_cast<float>((corner - 1) * std::numbers::pi / 2 + s * std::numbers::pi / 2 / steps);
+            pts.push_back(
+                {centres[corner].x + std::cos(a) * radius, centres[corner].y + std::sin(a) * radius});
         }
     }
     std::vector<int> idx;
@@ -146,11 +153,12 @@ void Renderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
         idx.push_back(1 + i);
         idx.push_back(1 + (i + 1) % n);
     }
-    Geometry(nullptr, pts.data(), nullptr, static_cast<int>(pts.size()), idx.data(), static_cast<int>(idx.size()),
-             color);
+    Geometry(nullptr, pts.data(), nullptr, static_cast<int>(pts.size()), idx.data(),
+             static_cast<int>(idx.size()), color);
 }
 
-void Renderer::SpriteQuad(const Quad& q, const Sprite* sprite, Color tint, float u0, float v0, float u1, float v1) {
+void Renderer::SpriteQuad(const Quad& q, const Sprite* sprite, Color tint, float u0, float v0, float u1,
+                          float v1) {
     if (!sprite || !sprite->texture) {
         FillQuad(q, tint);
         return;
@@ -192,7 +200,8 @@ bool Renderer::CopyAxisAligned(const Quad& q, const Sprite* sprite, Color tint, 
     return true;
 }
 
-void Renderer::DrawSprite(const Quad& quad, const Sprite* sprite, Color tint, float u0, float v0, float u1, float v1) {
+void Renderer::DrawSprite(const Quad& quad, const Sprite* sprite, Color tint, float u0, float v0, float u1,
+                          float v1) {
     SpriteQuad(quad, sprite, tint, u0, v0, u1, v1);
 }
 
@@ -215,20 +224,20 @@ Quad FitAspect(const Quad& q, const Sprite* sprite) {
 void Renderer::DrawImage(const ImageDraw& image) {
     if (image.color.a == 0) return;
     switch (image.type) {
-    case ImageType::Sliced:
-        if (image.sprite && image.sprite->texture && image.border.Any()) {
-            Sliced(image);
+        case ImageType::Sliced:
+            if (image.sprite && image.sprite->texture && image.border.Any()) {
+                Sliced(image);
+                return;
+            }
+            SpriteQuad(image.corners, image.sprite, image.color, 0, 0, 1, 1);
             return;
-        }
-        SpriteQuad(image.corners, image.sprite, image.color, 0, 0, 1, 1);
-        return;
-    case ImageType::Filled:
-        Filled(image, image.preserveAspect ? FitAspect(image.corners, image.sprite) : image.corners);
-        return;
-    case ImageType::Simple:
-        SpriteQuad(image.preserveAspect ? FitAspect(image.corners, image.sprite) : image.corners, image.sprite,
-                   image.color, 0, 0, 1, 1);
-        return;
+        case ImageType::Filled:
+            Filled(image, image.preserveAspect ? FitAspect(image.corners, image.sprite) : image.corners);
+            return;
+        case ImageType::Simple:
+            SpriteQuad(image.preserveAspect ? FitAspect(image.corners, image.sprite) : image.corners,
+                       image.sprite, image.color, 0, 0, 1, 1);
+            return;
     }
 }
 
@@ -257,8 +266,8 @@ void Renderer::Sliced(const ImageDraw& im) {
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
-            SpriteQuad(q.Sub(xs[col], ys[row], xs[col + 1], ys[row + 1]), s, im.color, us[col], vs[row], us[col + 1],
-                       vs[row + 1]);
+            SpriteQuad(q.Sub(xs[col], ys[row], xs[col + 1], ys[row + 1]), s, im.color, us[col], vs[row],
+                       us[col + 1], vs[row + 1]);
         }
     }
 }
@@ -286,10 +295,18 @@ void Renderer::Filled(const ImageDraw& im, const Quad& q) {
     // Angles are measured on screen (y down), so a positive sweep turns clockwise.
     float start = 0;
     switch (im.fillOrigin) {
-    case FillOrigin::Top: start = 0; break;
-    case FillOrigin::Right: start = 90; break;
-    case FillOrigin::Bottom: start = 180; break;
-    case FillOrigin::Left: start = 270; break;
+        case FillOrigin::Top:
+            start = 0;
+            break;
+        case FillOrigin::Right:
+            start = 90;
+            break;
+        case FillOrigin::Bottom:
+            start = 180;
+            break;
+        case FillOrigin::Left:
+            start = 270;
+            break;
     }
     const float sweep = 360.0f * amount * (im.fillClockwise ? 1.0f : -1.0f);
     auto edgePoint = [](float deg) {
@@ -399,7 +416,8 @@ void Renderer::ApplyClip() {
 SDL_Surface* Renderer::ReadPixels() {
     int w = 0, h = 0;
     OutputSize(w, h);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
         spdlog::error("renderer: cannot read pixels: {}", SDL_GetError());

@@ -14,7 +14,6 @@
 #include "engine/render/TextCache.h"
 #include "engine/render/TextLayout.h"
 
-
 namespace engine::render {
 
 // Sprite borders in sprite pixels, for 9-slicing: corners keep their size, edges stretch one way,
@@ -32,17 +31,17 @@ enum class FillOrigin : uint8_t { Left, Right, Bottom, Top };
 
 // One image element: what an Image component hands over per draw.
 struct ImageDraw {
-    Quad corners;                   // canvas units
-    const Sprite* sprite = nullptr; // null draws a plain colour rectangle
-    Color color = colors::kWhite;   // tint and alpha
+    Quad corners;                    // canvas units
+    const Sprite* sprite = nullptr;  // null draws a plain colour rectangle
+    Color color = colors::kWhite;    // tint and alpha
     ImageType type = ImageType::Simple;
-    Border border;                  // for Sliced; defaults to none (then it draws as Simple)
-    float borderScale = 1.0f;       // canvas units per sprite pixel for the border
+    Border border;             // for Sliced; defaults to none (then it draws as Simple)
+    float borderScale = 1.0f;  // canvas units per sprite pixel for the border
     FillMethod fillMethod = FillMethod::Horizontal;
     FillOrigin fillOrigin = FillOrigin::Left;
     bool fillClockwise = true;
-    float fillAmount = 1.0f;        // 0..1
-    bool preserveAspect = false;    // Simple and Filled: fit the sprite's aspect inside the corners
+    float fillAmount = 1.0f;      // 0..1
+    bool preserveAspect = false;  // Simple and Filled: fit the sprite's aspect inside the corners
 };
 
 struct RendererOptions {
@@ -51,7 +50,7 @@ struct RendererOptions {
     std::string title = "game";
     bool resizable = true;
     bool vsync = true;
-    bool forceSoftware = false;      // software renderer even in a window
+    bool forceSoftware = false;  // software renderer even in a window
 };
 
 // The 2-D drawing device. Windowed: a resizable SDL window with an accelerated SDL_Renderer when
@@ -85,13 +84,14 @@ public:
     void FillQuad(const Quad& quad, Color color);
     void FillRoundedRect(const Rect& rect, float radius, Color color);
     // A sprite (or part of it, u/v in 0..1 of the sprite) into four corners.
-    void DrawSprite(const Quad& quad, const Sprite* sprite, Color tint = colors::kWhite, float u0 = 0, float v0 = 0,
-                    float u1 = 1, float v1 = 1);
+    void DrawSprite(const Quad& quad, const Sprite* sprite, Color tint = colors::kWhite, float u0 = 0,
+                    float v0 = 0, float u1 = 1, float v1 = 1);
     void DrawImage(const ImageDraw& image);
 
     // Text inside a box of width x height in the element's own units (what the layout wraps and
     // aligns in); the box's corners in canvas units carry position, scale, rotation and mirroring.
-    void DrawText(const Quad& box, float width, float height, const std::string& text, const TextStyle& style);
+    void DrawText(const Quad& box, float width, float height, const std::string& text,
+                  const TextStyle& style);
     // The same for an unrotated, unscaled box.
     void DrawText(const Rect& box, const std::string& text, const TextStyle& style) {
         DrawText(Quad::FromRect(box), box.w, box.h, text, style);
@@ -118,10 +118,12 @@ public:
 private:
     Renderer() = default;
     // Submits triangles: points in canvas units, uv in 0..1 of the texture.
-    void Geometry(SDL_Texture* texture, const Vec2* canvasPoints, const Vec2* uv, int count, const int* indices,
-                  int indexCount, Color color);
-    void SpriteQuad(const Quad& quad, const Sprite* sprite, Color tint, float u0, float v0, float u1, float v1);
-    bool CopyAxisAligned(const Quad& quad, const Sprite* sprite, Color tint, float u0, float v0, float u1, float v1);
+    void Geometry(SDL_Texture* texture, const Vec2* canvasPoints, const Vec2* uv, int count,
+                  const int* indices, int indexCount, Color color);
+    void SpriteQuad(const Quad& quad, const Sprite* sprite, Color tint, float u0, float v0, float u1,
+                    float v1);
+    bool CopyAxisAligned(const Quad& quad, const Sprite* sprite, Color tint, float u0, float v0, float u1,
+                         float v1);
     void Sliced(const ImageDraw& image);
     void Filled(const ImageDraw& image, const Quad& quad);
     void ApplyClip();

@@ -43,10 +43,14 @@ std::optional<Tag> ParseTag(std::string_view body) {
     if (!body.empty() && body[0] == '/') {
         tag.closing = true;
         body.remove_prefix(1);
-        if (body == "b") tag.open.kind = TagKind::Bold;
-        else if (body == "color") tag.open.kind = TagKind::Color;
-        else if (body == "size") tag.open.kind = TagKind::Size;
-        else return std::nullopt;
+        if (body == "b")
+            tag.open.kind = TagKind::Bold;
+        else if (body == "color")
+            tag.open.kind = TagKind::Color;
+        else if (body == "size")
+            tag.open.kind = TagKind::Size;
+        else
+            return std::nullopt;
         return tag;
     }
     if (body == "b") {
@@ -115,9 +119,15 @@ private:
         TextRun r{{}, baseColor_, baseBold_, baseSize_};
         for (const OpenTag& t : stack_) {
             switch (t.kind) {
-            case TagKind::Bold: r.bold = true; break;
-            case TagKind::Color: r.color = t.color; break;
-            case TagKind::Size: r.size = t.size; break;
+                case TagKind::Bold:
+                    r.bold = true;
+                    break;
+                case TagKind::Color:
+                    r.color = t.color;
+                    break;
+                case TagKind::Size:
+                    r.size = t.size;
+                    break;
             }
         }
         return r;

@@ -63,8 +63,8 @@ void SpriteStore::Register(std::string name, std::filesystem::path path) {
 int SpriteStore::RegisterFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     int count = 0;
-    std::filesystem::recursive_directory_iterator it(folder, std::filesystem::directory_options::skip_permission_denied,
-                                                     ec);
+    std::filesystem::recursive_directory_iterator it(
+        folder, std::filesystem::directory_options::skip_permission_denied, ec);
     if (ec) {
         spdlog::error("sprites: cannot read folder {}: {}", folder.string(), ec.message());
         return 0;
@@ -137,7 +137,8 @@ const Sprite* SpriteStore::Load(const std::string& name) {
     auto sprite = MakeSprite(renderer_, name, surface);
     SDL_FreeSurface(surface);
     if (!sprite) {
-        if (reported_.insert(name).second) spdlog::error("sprite '{}': cannot make texture: {}", name, SDL_GetError());
+        if (reported_.insert(name).second)
+            spdlog::error("sprite '{}': cannot make texture: {}", name, SDL_GetError());
         return Placeholder(name);
     }
     return (loaded_[name] = std::move(sprite)).get();
@@ -153,7 +154,7 @@ const Sprite* SpriteStore::Placeholder(const std::string& name) {
     if (fonts_) {
         if (TTF_Font* f = fonts_->Text(14, true)) {
             SDL_Surface* t = TTF_RenderUTF8_Blended_Wrapped(f, name.c_str(), SDL_Color{0, 0, 0, 255},
-                                                           kPlaceholderSize - 10);
+                                                            kPlaceholderSize - 10);
             if (t) {
                 BlendOver(s, t, 5, std::max(5, (kPlaceholderSize - t->h) / 2));
                 SDL_FreeSurface(t);

@@ -22,7 +22,7 @@ struct Sprite {
     SDL_Texture* texture = nullptr;  // owned by the store
     int x = 0, y = 0;                // sub-rectangle inside the texture
     int width = 0, height = 0;
-    bool placeholder = false;        // true for the stand-in of a missing sprite
+    bool placeholder = false;  // true for the stand-in of a missing sprite
 };
 
 // Sprites by unique name (a PNG file's base name without extension). Files are decoded on first use

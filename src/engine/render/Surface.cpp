@@ -25,7 +25,8 @@ void BlendOver(SDL_Surface* dst, SDL_Surface* srcIn, int x, int y, uint8_t alpha
     int x1 = std::min(dst->w, x + src->w), y1 = std::min(dst->h, y + src->h);
     for (int py = y0; py < y1; ++py) {
         auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + py * dst->pitch);
-        auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + (py - y) * src->pitch);
+        auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
+                                                    (py - y) * src->pitch);
         for (int px = x0; px < x1; ++px) {
             uint32_t sp = s[px - x];
             uint32_t sa = ((sp >> 24) * alphaMul + 127) / 255;
@@ -58,7 +59,8 @@ SDL_Surface* Resample(SDL_Surface* srcIn, int width, int height) {
     if (!out) return nullptr;
     const double sx = static_cast<double>(src->w) / width, sy = static_cast<double>(src->h) / height;
     auto pixel = [&](int px, int py) {
-        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + py * src->pitch)[px];
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
+                                                 py * src->pitch)[px];
     };
     for (int oy = 0; oy < height; ++oy) {
         double fy0 = oy * sy, fy1 = fy0 + sy;
@@ -82,7 +84,9 @@ SDL_Surface* Resample(SDL_Surface* srcIn, int width, int height) {
                 }
             }
             if (area <= 0 || a <= 0) continue;
-            auto c = [&](double v) { return static_cast<uint32_t>(std::clamp(v / a, 0.0, 255.0) + 0.5) & 0xFF; };
+            auto c = [&](double v) {
+                return static_cast<uint32_t>(std::clamp(v / a, 0.0, 255.0) + 0.5) & 0xFF;
+            };
             uint32_t oa = static_cast<uint32_t>(std::clamp(a / area * 255.0, 0.0, 255.0) + 0.5);
             row[ox] = (oa << 24) | (c(r) << 16) | (c(g) << 8) | c(b);
         }

@@ -14,10 +14,12 @@ namespace engine::render {
 namespace {
 
 std::string StyleKey(const TextStyle& s) {
-    auto c = [](Color k) { return (uint32_t(k.r) << 24) | (uint32_t(k.g) << 16) | (uint32_t(k.b) << 8) | k.a; };
-    return fmt::format("{:.3f}|{:08x}|{:d}{:d}|{:.3f}|{}{}{}{}|{:d}{:08x}{:.3f}", s.fontSize, c(s.color), s.bold,
-                       s.richText, s.lineSpacing, int(s.hAlign), int(s.vAlign), int(s.hOverflow), int(s.vOverflow),
-                       s.outline, c(s.outlineColor), s.outlineWidth);
+    auto c = [](Color k) {
+        return (uint32_t(k.r) << 24) | (uint32_t(k.g) << 16) | (uint32_t(k.b) << 8) | k.a;
+    };
+    return fmt::format("{:.3f}|{:08x}|{:d}{:d}|{:.3f}|{}{}{}{}|{:d}{:08x}{:.3f}", s.fontSize, c(s.color),
+                       s.bold, s.richText, s.lineSpacing, int(s.hAlign), int(s.vAlign), int(s.hOverflow),
+                       int(s.vOverflow), s.outline, c(s.outlineColor), s.outlineWidth);
 }
 
 int OutlinePixels(const TextStyle& style, float scale) {
@@ -29,7 +31,9 @@ int OutlinePixels(const TextStyle& style, float scale) {
 TextCache::TextCache(SDL_Renderer* renderer, FontSet& fonts, size_t pixelBudget)
     : renderer_(renderer), fonts_(fonts), budget_(pixelBudget) {}
 
-TextCache::~TextCache() { Clear(); }
+TextCache::~TextCache() {
+    Clear();
+}
 
 void TextCache::Clear() {
     for (Entry& e : entries_)
@@ -40,8 +44,8 @@ void TextCache::Clear() {
     pixels_ = 0;
 }
 
-const RenderedText& TextCache::Get(const std::string& text, const TextStyle& style, float boxWidth, float boxHeight,
-                                   float scale) {
+const RenderedText& TextCache::Get(const std::string& text, const TextStyle& style, float boxWidth,
+                                   float boxHeight, float scale) {
     std::string key = fmt::format("{}|{:.2f}x{:.2f}@{:.4f}|", StyleKey(style), boxWidth, boxHeight, scale);
     key += text;
     auto it = index_.find(key);
@@ -95,8 +99,8 @@ Vec2 TextCache::Measure(const std::string& text, const TextStyle& style, float w
     return size;
 }
 
-SDL_Surface* TextCache::Rasterise(const TextLayout& layout, const TextStyle& style, float scale, float& originX,
-                                  float& originY) {
+SDL_Surface* TextCache::Rasterise(const TextLayout& layout, const TextStyle& style, float scale,
+                                  float& originX, float& originY) {
     bool any = false;
     float minX = 0, maxX = 0;
     for (const TextLine& line : layout.lines) {
@@ -146,7 +150,8 @@ SDL_Surface* TextCache::Rasterise(const TextLayout& layout, const TextStyle& sty
                 if (!font) continue;
                 int top = static_cast<int>(std::lround(baseline - TTF_FontAscent(font)));
                 if (pass == 0) {
-                    SDL_Surface* o = render(fonts_.Text(p.pixelSize, p.bold, outline), p.text, style.outlineColor);
+                    SDL_Surface* o =
+                        render(fonts_.Text(p.pixelSize, p.bold, outline), p.text, style.outlineColor);
                     BlendOver(canvas, o, x - outline, top - outline,
                               static_cast<uint8_t>(style.outlineColor.a * p.color.a / 255));
                     SDL_FreeSurface(o);

@@ -15,9 +15,9 @@ namespace engine::render {
 
 // A text rasterised once into a texture, with the layout that placed it.
 struct RenderedText {
-    SDL_Texture* texture = nullptr;  // null when the text has nothing visible
+    SDL_Texture* texture = nullptr;       // null when the text has nothing visible
     int pixelWidth = 0, pixelHeight = 0;  // texture size
-    float originX = 0, originY = 0;  // texture's top-left relative to the box's top-left, pixels
+    float originX = 0, originY = 0;       // texture's top-left relative to the box's top-left, pixels
     TextLayout layout;
 };
 

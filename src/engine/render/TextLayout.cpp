@@ -18,24 +18,58 @@ bool IsCjk(char32_t c) {
 // Characters that must not begin a line (they close what stands before them).
 bool IsClosingPunct(char32_t c) {
     switch (c) {
-    case U'，': case U'。': case U'、': case U'；': case U'：': case U'？': case U'！': case U'）': case U'》':
-    case U'」': case U'』': case U'】': case U'〉': case U'”': case U'’': case U'…': case U'～': case U'％':
-    case U'．': case U',': case U'.': case U'!': case U'?': case U';': case U':': case U')': case U']':
-    case U'}': case U'%':
-        return true;
-    default:
-        return false;
+        case U'，':
+        case U'。':
+        case U'、':
+        case U'；':
+        case U'：':
+        case U'？':
+        case U'！':
+        case U'）':
+        case U'》':
+        case U'」':
+        case U'』':
+        case U'】':
+        case U'〉':
+        case U'”':
+        case U'’':
+        case U'…':
+        case U'～':
+        case U'％':
+        case U'．':
+        case U',':
+        case U'.':
+        case U'!':
+        case U'?':
+        case U';':
+        case U':':
+        case U')':
+        case U']':
+        case U'}':
+        case U'%':
+            return true;
+        default:
+            return false;
     }
 }
 
 // Characters that must not end a line.
 bool IsOpeningPunct(char32_t c) {
     switch (c) {
-    case U'（': case U'《': case U'「': case U'『': case U'【': case U'〈': case U'“': case U'‘': case U'(':
-    case U'[': case U'{':
-        return true;
-    default:
-        return false;
+        case U'（':
+        case U'《':
+        case U'「':
+        case U'『':
+        case U'【':
+        case U'〈':
+        case U'“':
+        case U'‘':
+        case U'(':
+        case U'[':
+        case U'{':
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -49,10 +83,10 @@ struct Atom {
     Color color;
     bool bold = false;
     AtomKind kind = AtomKind::Word;
-    bool glued = false;  // no line break allowed before this atom
+    bool glued = false;     // no line break allowed before this atom
     bool openWord = false;  // Latin word that may take more characters
-    float width = 0;      // pixels at the layout's scale
-    float unitWidth = 0;  // canvas units, measured at scale 1: line breaks are decided on this
+    float width = 0;        // pixels at the layout's scale
+    float unitWidth = 0;    // canvas units, measured at scale 1: line breaks are decided on this
     float x = 0;
 };
 
@@ -102,7 +136,8 @@ std::vector<Atom> MakeAtoms(FontSet& fonts, std::string_view text, const TextSty
             a.face = fonts.FaceFor(run.text, cl);
             bool standalone = a.face == FontFace::Emoji || IsCjk(cl.first);
             bool prevWord = !atoms.empty() && atoms.back().kind == AtomKind::Word;
-            a.glued = gluePending || (prevWord && (IsClosingPunct(cl.first) || (!standalone && atoms.back().openWord)));
+            a.glued = gluePending ||
+                      (prevWord && (IsClosingPunct(cl.first) || (!standalone && atoms.back().openWord)));
             gluePending = IsOpeningPunct(cl.first);
             if (!standalone && prevWord && atoms.back().openWord && SameStyle(atoms.back(), a)) {
                 atoms.back().text += piece;
@@ -137,7 +172,7 @@ struct LineBuild {
     std::vector<Atom> atoms;
     float width = 0;      // pixels
     float unitWidth = 0;  // canvas units
-    int emptyPx = 0;  // size of an empty line
+    int emptyPx = 0;      // size of an empty line
     bool emptyBold = false;
 };
 
@@ -217,10 +252,12 @@ TextLayout LayoutText(FontSet& fonts, std::string_view text, const TextStyle& st
         std::vector<Atom> chars;
         for (const Atom& a : group) {
             std::vector<Atom> split = SplitWord(fonts, a);
-            chars.insert(chars.end(), std::make_move_iterator(split.begin()), std::make_move_iterator(split.end()));
+            chars.insert(chars.end(), std::make_move_iterator(split.begin()),
+                         std::make_move_iterator(split.end()));
         }
         for (Atom& c : chars) {
-            if (!lines.back().atoms.empty() && lines.back().unitWidth + c.unitWidth > maxWidth) newLine(c.px, c.bold);
+            if (!lines.back().atoms.empty() && lines.back().unitWidth + c.unitWidth > maxWidth)
+                newLine(c.px, c.bold);
             std::vector<Atom> one;
             one.push_back(std::move(c));
             place(one);
@@ -262,8 +299,8 @@ TextLayout LayoutText(FontSet& fonts, std::string_view text, const TextStyle& st
         for (Atom& a : lb.atoms) {
             if (!line.pieces.empty()) {
                 TextPiece& last = line.pieces.back();
-                if (last.face == a.face && last.pixelSize == a.px && last.color == a.color && last.bold == a.bold &&
-                    a.face == FontFace::Text) {
+                if (last.face == a.face && last.pixelSize == a.px && last.color == a.color &&
+                    last.bold == a.bold && a.face == FontFace::Text) {
                     last.text += a.text;
                     last.width = a.x + a.width - last.x;
                     continue;
@@ -280,8 +317,8 @@ TextLayout LayoutText(FontSet& fonts, std::string_view text, const TextStyle& st
             line.pieces.push_back(std::move(p));
         }
         // A wrapped line's trailing spaces draw nothing.
-        while (li + 1 < lines.size() && !line.pieces.empty() && line.pieces.back().text.find_first_not_of(' ') ==
-                                                                     std::string::npos)
+        while (li + 1 < lines.size() && !line.pieces.empty() &&
+               line.pieces.back().text.find_first_not_of(' ') == std::string::npos)
             line.pieces.pop_back();
         bool last = li + 1 == lines.size();
         float advance = last ? height : line.height;
@@ -302,16 +339,28 @@ TextLayout LayoutText(FontSet& fonts, std::string_view text, const TextStyle& st
     float alignWidth = boxWidth > 0 ? layout.boxWidth : layout.width;
     for (TextLine& line : layout.lines) {
         switch (style.hAlign) {
-        case HAlign::Left: line.offsetX = 0; break;
-        case HAlign::Center: line.offsetX = (alignWidth - line.width) * 0.5f; break;
-        case HAlign::Right: line.offsetX = alignWidth - line.width; break;
+            case HAlign::Left:
+                line.offsetX = 0;
+                break;
+            case HAlign::Center:
+                line.offsetX = (alignWidth - line.width) * 0.5f;
+                break;
+            case HAlign::Right:
+                line.offsetX = alignWidth - line.width;
+                break;
         }
     }
     float alignHeight = boxHeight > 0 ? layout.boxHeight : layout.height;
     switch (style.vAlign) {
-    case VAlign::Upper: layout.offsetY = 0; break;
-    case VAlign::Middle: layout.offsetY = (alignHeight - layout.height) * 0.5f; break;
-    case VAlign::Lower: layout.offsetY = alignHeight - layout.height; break;
+        case VAlign::Upper:
+            layout.offsetY = 0;
+            break;
+        case VAlign::Middle:
+            layout.offsetY = (alignHeight - layout.height) * 0.5f;
+            break;
+        case VAlign::Lower:
+            layout.offsetY = alignHeight - layout.height;
+            break;
     }
     return layout;
 }

@@ -49,11 +49,11 @@ struct TextPiece {
 
 struct TextLine {
     std::vector<TextPiece> pieces;
-    float width = 0;     // pixels
-    float ascent = 0;    // tallest ascent on the line
-    float height = 0;    // line advance (line spacing applied)
-    float y = 0;         // top of the line, pixels from the block's top
-    float offsetX = 0;   // alignment shift inside the box
+    float width = 0;    // pixels
+    float ascent = 0;   // tallest ascent on the line
+    float height = 0;   // line advance (line spacing applied)
+    float y = 0;        // top of the line, pixels from the block's top
+    float offsetX = 0;  // alignment shift inside the box
 };
 
 // Text laid out in pixels at a given canvas->pixel scale.

@@ -2,7 +2,6 @@
 
 #include <SDL_image.h>
 
-
 using namespace engine::render;
 
 namespace {

@@ -85,7 +85,8 @@ TEST_F(RendererTest, RadialFillSweepsFromItsOrigin) {
         frame = nullptr;
         for (int q = 0; q < 4; ++q)
             EXPECT_EQ(PixelAt(probe[q][0], probe[q][1]), c.filled[q] ? kGreen : kBg)
-                << "origin " << int(c.origin) << " cw " << c.clockwise << " amount " << c.amount << " quadrant " << q;
+                << "origin " << int(c.origin) << " cw " << c.clockwise << " amount " << c.amount
+                << " quadrant " << q;
     }
 }
 
@@ -142,12 +143,12 @@ TEST_F(RendererTest, SlicedSpriteKeepsBordersAndStretchesTheCentre) {
     im.border = {10, 10, 10, 10};
     renderer->DrawImage(im);
     const Color green{0x1E, 0x6B, 0x3A, 255}, cream{0xFF, 0xF8, 0xE8, 255};
-    EXPECT_EQ(PixelAt(100, 40), cream);   // centre, stretched
-    EXPECT_EQ(PixelAt(25, 40), cream);    // just inside the 10-px left border
-    EXPECT_EQ(PixelAt(15, 40), green);    // left border
-    EXPECT_EQ(PixelAt(185, 40), green);   // right border
-    EXPECT_EQ(PixelAt(100, 65), green);   // bottom border
-    EXPECT_EQ(PixelAt(11, 11), kBg);      // transparent corner keeps its size
+    EXPECT_EQ(PixelAt(100, 40), cream);  // centre, stretched
+    EXPECT_EQ(PixelAt(25, 40), cream);   // just inside the 10-px left border
+    EXPECT_EQ(PixelAt(15, 40), green);   // left border
+    EXPECT_EQ(PixelAt(185, 40), green);  // right border
+    EXPECT_EQ(PixelAt(100, 65), green);  // bottom border
+    EXPECT_EQ(PixelAt(11, 11), kBg);     // transparent corner keeps its size
 }
 
 TEST_F(RendererTest, PreserveAspectFitsTheSpriteInside) {

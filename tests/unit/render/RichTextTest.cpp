@@ -15,7 +15,9 @@ struct Case {
     std::vector<TextRun> expected;
 };
 
-TextRun R(const char* text, Color c = kBase, bool bold = false, float size = 20) { return {text, c, bold, size}; }
+TextRun R(const char* text, Color c = kBase, bool bold = false, float size = 20) {
+    return {text, c, bold, size};
+}
 
 }  // namespace
 
@@ -26,9 +28,11 @@ TEST(RichText, ParsesTagsAndKeepsEverythingElseAsWritten) {
         {"colour name any case", "<color=Grey>x</color>", {R("x", Color{128, 128, 128, 255})}},
         {"hex rgb", "<color=#00FF00>x</color>", {R("x", Color{0, 255, 0, 255})}},
         {"hex rgba, left open", "<color=#11223380>x", {R("x", Color{0x11, 0x22, 0x33, 0x80})}},
-        {"nested", "<b>x<size=40>y<color=red>z</color></size></b>w",
+        {"nested",
+         "<b>x<size=40>y<color=red>z</color></size></b>w",
          {R("x", kBase, true), R("y", kBase, true, 40), R("z", kRed, true, 40), R("w")}},
-        {"misnested closes the matching tag", "<b><color=red>x</b>y</color>z",
+        {"misnested closes the matching tag",
+         "<b><color=red>x</b>y</color>z",
          {R("x", kRed, true), R("y", kRed), R("z")}},
         {"same style merges", "a<b></b>b", {R("ab")}},
         {"unknown tag", "<i>x</i>", {R("<i>x</i>")}},
@@ -56,9 +60,15 @@ TEST(RichText, ColourValues) {
         const char* text;
         std::optional<Color> expected;
     } cases[] = {
-        {"white", Color{255, 255, 255, 255}}, {"YELLOW", Color{255, 255, 0, 255}}, {"gray", Color{128, 128, 128, 255}},
-        {"#f00", Color{255, 0, 0, 255}},      {"#FF000080", Color{255, 0, 0, 128}}, {"#ff0000", Color{255, 0, 0, 255}},
-        {"", std::nullopt},                   {"#", std::nullopt},                  {"#GG0000", std::nullopt},
+        {"white", Color{255, 255, 255, 255}},
+        {"YELLOW", Color{255, 255, 0, 255}},
+        {"gray", Color{128, 128, 128, 255}},
+        {"#f00", Color{255, 0, 0, 255}},
+        {"#FF000080", Color{255, 0, 0, 128}},
+        {"#ff0000", Color{255, 0, 0, 255}},
+        {"", std::nullopt},
+        {"#", std::nullopt},
+        {"#GG0000", std::nullopt},
         {"reddish", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseColor(c.text), c.expected) << c.text;

@@ -34,11 +34,13 @@ void DrawTestCard(Renderer& r) {
     body.color = Color{40, 40, 40, 255};
     r.DrawText(Rect{50, 110, 650, 160},
                "今日订单：<color=red>红烧肉</color>×3，<color=#1E90FF>蓝莓派</color>×<size=36>12</size>，"
-               "<b>加粗文字</b> and a few English words to wrap nicely. 😀👍🏽❤️👨‍👩‍👧🇨🇳 收益 +1.5K",
+               "<b>加粗文字</b> and a few English words to wrap nicely. 😀👍🏽❤️👨‍👩‍👧🇨🇳 收益 "
+               "+1.5K",
                body);
     TextStyle small = body;
     small.fontSize = 18;
-    r.DrawText(Rect{50, 270, 300, 80}, "小字 18：营业中🔥 <color=orange>愉悦度 +5</color> <foo>不识别</foo>", small);
+    r.DrawText(Rect{50, 270, 300, 80}, "小字 18：营业中🔥 <color=orange>愉悦度 +5</color> <foo>不识别</foo>",
+               small);
     TextStyle big = body;
     big.fontSize = 60;
     big.color = Color{200, 30, 30, 255};
@@ -94,7 +96,8 @@ void DrawTestCard(Renderer& r) {
     for (int i = 0; i < 4; ++i) {
         const float a = 0.5f;  // radians
         Vec2 d = plain.p[i] - Vec2{88, 668};
-        rotated.p[i] = Vec2{c.x + d.x * std::cos(a) - d.y * std::sin(a), c.y + d.x * std::sin(a) + d.y * std::cos(a)};
+        rotated.p[i] =
+            Vec2{c.x + d.x * std::cos(a) - d.y * std::sin(a), c.y + d.x * std::sin(a) + d.y * std::cos(a)};
     }
     r.DrawSprite(rotated, arrow);
     r.DrawSprite(Quad::FromRect({400, 620, 96, 96}), arrow, Color{80, 120, 255, 160});
@@ -109,17 +112,20 @@ void DrawTestCard(Renderer& r) {
         r.FillRoundedRect(row, 10, i % 2 ? Color{255, 220, 180, 255} : Color{200, 230, 255, 255});
         TextStyle item = body;
         item.vAlign = VAlign::Middle;
-        r.DrawText(Rect{row.x + 16, row.y, row.w - 32, row.h}, "列表项 " + std::to_string(i + 1) + " 🍰 已完成", item);
+        r.DrawText(Rect{row.x + 16, row.y, row.w - 32, row.h},
+                   "列表项 " + std::to_string(i + 1) + " 🍰 已完成", item);
     }
     r.PopClip();
 
     // Emoji sequences and text-presentation symbols side by side.
     TextStyle emoji = body;
     emoji.fontSize = 44;
-    r.DrawText(Rect{40, 980, 670, 70}, "👪 👨‍👩‍👧 👩🏻‍🍳 🏳️‍🌈 #️⃣ ☕ ☆ ❤︎ ❤️", emoji);
+    r.DrawText(Rect{40, 980, 670, 70},
+               "👪 👨‍👩‍👧 👩🏻‍🍳 🏳️‍🌈 #️⃣ ☕ ☆ ❤︎ ❤️", emoji);
     TextStyle tiny = body;
     tiny.fontSize = 14;
-    r.DrawText(Rect{40, 1050, 670, 30}, "14号小字：每日任务 3/5 完成 🎁 奖励 ×2 <color=red>限时</color>", tiny);
+    r.DrawText(Rect{40, 1050, 670, 30}, "14号小字：每日任务 3/5 完成 🎁 奖励 ×2 <color=red>限时</color>",
+               tiny);
 }
 
 }  // namespace

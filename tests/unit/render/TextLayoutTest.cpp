@@ -99,10 +99,18 @@ TEST_F(TextLayoutTest, EmojiGoToTheEmojiFont) {
         const char* text;
         FontFace face;
     } cases[] = {
-        {"😀", FontFace::Emoji},  {"🍜", FontFace::Emoji},       {"❤️", FontFace::Emoji},
-        {"👍🏽", FontFace::Emoji}, {"👨‍👩‍👧", FontFace::Emoji},   {"🇨🇳", FontFace::Emoji},
-        {"⭐", FontFace::Emoji},  {"1️⃣", FontFace::Emoji},      {"中", FontFace::Text},
-        {"A", FontFace::Text},    {"☆", FontFace::Text},        {"©︎", FontFace::Text},
+        {"😀", FontFace::Emoji},
+        {"🍜", FontFace::Emoji},
+        {"❤️", FontFace::Emoji},
+        {"👍🏽", FontFace::Emoji},
+        {"👨‍👩‍👧", FontFace::Emoji},
+        {"🇨🇳", FontFace::Emoji},
+        {"⭐", FontFace::Emoji},
+        {"1️⃣", FontFace::Emoji},
+        {"中", FontFace::Text},
+        {"A", FontFace::Text},
+        {"☆", FontFace::Text},
+        {"©︎", FontFace::Text},
         {"❤︎", FontFace::Emoji},  // the text font has no heart, so the emoji font still draws it
     };
     for (const auto& c : cases) {
@@ -121,7 +129,9 @@ TEST_F(TextLayoutTest, EmojiGoToTheEmojiFont) {
 }
 
 TEST_F(TextLayoutTest, BadUtf8StillLaysOut) {
-    TextLayout l = Layout(std::string("a\xff\xfe" "b\xe4\xb8"), 0);
+    TextLayout l = Layout(std::string("a\xff\xfe"
+                                      "b\xe4\xb8"),
+                          0);
     EXPECT_EQ(l.lines.size(), 1u);
 }
 
