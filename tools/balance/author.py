@@ -22,9 +22,21 @@ import model
 # log-linear knots. Map 1 (s < 100) is the first week; maps 2-4 stay under
 # the 32-bit price ceiling.
 PRICE_KNOTS = [
-    (0, 200), (9, 2760), (19, 36800), (28, 36900), (37, 52200), (47, 314000),
-    (77, 654000), (100, 678000), (200, 9490000), (300, 60000000), (399, 600000000),
+    (0, 200),
+    (9, 6130),
+    (19, 24500),
+    (28, 41200),
+    (37, 73400),
+    (47, 313000),
+    (77, 771000),
+    (100, 1300000),
+    (150, 5530000),
+    (200, 15100000),
+    (300, 113000000),
+    (399, 818000000),
 ]
+# Prices never grow slower than this per happiness point between knots.
+MIN_GROWTH = 1.02
 
 DISH_TIMES = {
     1: [3, 6, 10, 15, 20, 30, 40, 60, 90, 120],
@@ -52,7 +64,7 @@ LINE_BATCH = {
     3: [3, 3, 4, 4, 5, 5, 6, 6, 7, 8],
 }
 # A line upgrade costs this many times the bathhouse price at its gate.
-LINE_PRICE_FACTOR = 2.5
+LINE_PRICE_FACTOR = 2.0
 
 # Upper happiness bound of each order group (cf_id = position + 1); the same
 # bands carry the supply gold multiplier.
@@ -66,9 +78,9 @@ DECO_FIRST = [0, 0, 1, 3, 6, 10, 15, 21, 28, 36]
 DECO_STEP = [2, 3, 4, 5, 6, 6, 7, 7, 7, 7]
 DECO_OUTPUT = {
     1: [1, 1, 2, 2, 3, 3, 4, 5, 6, 8],
-    2: [3, 3, 4, 5, 6, 7, 8, 10, 12, 15],
-    3: [8, 8, 10, 12, 14, 16, 19, 22, 26, 30],
-    4: [20, 20, 24, 28, 33, 38, 44, 50, 58, 66],
+    2: [20, 22, 25, 28, 32, 36, 40, 45, 50, 60],
+    3: [60, 66, 75, 84, 96, 108, 120, 135, 150, 180],
+    4: [150, 165, 190, 210, 240, 270, 300, 340, 380, 450],
 }
 
 
@@ -163,9 +175,10 @@ def build_flow():
     rows = []
     for line in (1, 2, 3):
         consume = [0] + [line_price(line, lv) for lv in range(1, 10)]
-        # The list holds one entry per level; the last one is never charged.
-        consume.append(consume[-1] * 2)
-        consume = consume[:10]
+        if line == 1:
+            # The tutorial makes this upgrade at happiness 9 with only the
+            # upgrade button usable, so it must be affordable from almost nothing.
+            consume[1] = 600
         rows.append(dict(id=line, name=names[line], time_init=1, time_inter=1.0,
                          consume=",".join(map(str, consume)),
                          unlock=",".join(map(str, LINE_UNLOCK[line])),
@@ -754,7 +767,10 @@ def check_gates(bath_rows):
 
 # Active minutes of play by which the simulated player should reach these
 # happiness values (the price knots at or below 100 are fitted to them).
-PACE_TARGET = {4: 4, 9: 10, 19: 25, 28: 50, 37: 80, 47: 105, 77: 280, 100: 440}
+PACE_TARGET = {4: 4, 9: 10, 19: 25, 28: 50, 37: 80, 47: 105, 77: 280, 100: 440,
+               150: 700, 200: 1000, 300: 1700, 399: 2600}
+# The dearest upgrade stays below the 32-bit price ceiling.
+PRICE_CEILING = 1.9e9
 
 
 def build_all():
@@ -779,16 +795,17 @@ def fit_prices(rounds=6):
 
     def error(knots):
         global PRICE_KNOTS
-        PRICE_KNOTS = later_maps(knots)
-        log, _ = pace.simulate(pace.Tables(build_all()), until=100)
+        PRICE_KNOTS = knots
+        log, _ = pace.simulate(pace.Tables(build_all()), until=400)
         reached = {e["soft"]: e["minutes"] for e in log if not e.get("stuck")}
         err = 0.0
         for s, goal in PACE_TARGET.items():
             got = reached.get(s, 10 * goal)
-            err += math.log((got + 2) / (goal + 2)) ** 2
+            # the first week weighs most
+            err += (4 if s <= 100 else 1) * math.log((got + 2) / (goal + 2)) ** 2
         return err
 
-    knots = [(s, p) for s, p in PRICE_KNOTS if s <= 100]
+    knots = list(PRICE_KNOTS)
     best = error(knots)
     step = 1.6
     for _ in range(rounds):
@@ -796,26 +813,34 @@ def fit_prices(rounds=6):
             for mult in (step, 1 / step):
                 trial = list(knots)
                 trial[i] = (trial[i][0], trial[i][1] * mult)
-                if any(b[1] <= a[1] for a, b in zip(trial, trial[1:])):
+                if any(b[1] < a[1] * MIN_GROWTH ** (b[0] - a[0]) for a, b in zip(trial, trial[1:])):
+                    continue
+                if trial[-1][1] > PRICE_CEILING:
                     continue
                 e = error(trial)
                 if e < best:
                     best, knots = e, trial
         step = step ** 0.6
-    PRICE_KNOTS = later_maps([(s, nice(p)) for s, p in knots])
+    PRICE_KNOTS = [(s, nice(p)) for s, p in knots]
     return best
 
 
-def later_maps(knots):
-    """Maps 2-4 continue the curve of map 1 and end under the 32-bit ceiling."""
-    top = dict(knots)[100]
-    return list(knots) + [(200, min(top * 14, 1.2e7)), (300, 6.0e7), (399, 6.0e8)]
+def save_knots():
+    """Writes the fitted knots back into this file, so a plain run reproduces them."""
+    path = __file__
+    text = open(path, encoding="utf-8").read()
+    start = text.index("PRICE_KNOTS = [\n")
+    end = text.index("]\n", start) + 2
+    body = "".join("    (%d, %d),\n" % (s, int(p)) for s, p in PRICE_KNOTS)
+    text = text[:start] + "PRICE_KNOTS = [\n" + body + "]\n" + text[end:]
+    open(path, "w", encoding="utf-8").write(text)
+    print("price knots:", ", ".join("%d→%d" % (s, p) for s, p in PRICE_KNOTS))
 
 
 def main():
     if "--fit" in sys.argv:
         fit_prices()
-        print("PRICE_KNOTS =", PRICE_KNOTS)
+        save_knots()
     out = build_all()
     import pace
     # One minute of income at a band's start sizes the supply gold; the prices

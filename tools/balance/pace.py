@@ -11,6 +11,7 @@ order rewards, decoration prices and the cross-table checks.
     python3 tools/balance/pace.py            # report on stdout
     python3 tools/balance/pace.py --check    # exit 1 if a check fails
     python3 tools/balance/pace.py --check --quiet   # checks only (the ctest)
+    python3 tools/balance/pace.py --doc      # refresh the report in docs/balance.md
 
 Only the game's own formulas are used (see model.py). Staff, tech cards,
 advertisement doublings, daily tasks and events are left out, so the
@@ -480,10 +481,22 @@ def report(raw):
     return "\n".join(lines) + "\n", problems
 
 
+DOC = model.ROOT / "docs" / "balance.md"
+DOC_MARKER = "<!-- everything below is written by: python3 tools/balance/pace.py --doc -->"
+
+
+def write_doc(text):
+    """Keeps the hand-written intent above the marker and replaces the report below it."""
+    head = DOC.read_text(encoding="utf-8").split(DOC_MARKER)[0] if DOC.exists() else ""
+    DOC.write_text(head.rstrip("\n") + "\n\n" + DOC_MARKER + "\n\n" + text, encoding="utf-8")
+
+
 def main():
     raw = model.read_all()
     text, problems = report(raw)
-    if "--quiet" not in sys.argv:
+    if "--doc" in sys.argv:
+        write_doc(text)
+    elif "--quiet" not in sys.argv:
         sys.stdout.write(text)
     for p in problems:
         print("balance check failed: " + p, file=sys.stderr)
