@@ -137,31 +137,42 @@ inline int32_t DictionaryHashSize(size_t count) {
     return size;
 }
 
+// The runtime's list capacity after filling by Add from empty: 4, 8, 16 ...; the array is written whole.
+inline size_t ListCapacity(size_t count) {
+    if (count == 0) return 0;
+    size_t cap = 4;
+    while (cap < count) cap *= 2;
+    return cap;
+}
+
 template <class V>
 void WriteItems(NrbfWriter& w, int32_t id, const void* p) {
     const auto& v = *static_cast<const V*>(p);
     using E = typename V::value_type;
     const TypeDesc* list = Desc<V>();
+    const size_t capacity = ListCapacity(v.size());
     if constexpr (kPrimitive<E>) {
         w.U8(uint8_t(RecordType::ArraySinglePrimitive));
         w.I32(id);
-        w.I32(static_cast<int32_t>(v.size()));
+        w.I32(static_cast<int32_t>(capacity));
         w.U8(uint8_t(PrimitiveOf<E>()));
         if constexpr (std::is_same_v<E, bool>) {
             for (bool b : v) w.Bool(b);
         } else {
             w.Put(v.data(), v.size() * sizeof(E));
         }
+        w.Zeros((capacity - v.size()) * sizeof(E));
     } else {
         w.U8(uint8_t(RecordType::BinaryArray));
         w.I32(id);
         w.U8(0);
         w.I32(1);
-        w.I32(static_cast<int32_t>(v.size()));
+        w.I32(static_cast<int32_t>(capacity));
         w.U8(uint8_t(BinaryType::Class));
         w.LengthPrefixed(list->elem->name);
         w.I32(2);
         for (const E& e : v) w.Reference(w.Enqueue(&e, &WriteObject<E>));
+        w.Nulls(capacity - v.size());
     }
 }
 

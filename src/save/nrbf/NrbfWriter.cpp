@@ -18,6 +18,19 @@ void NrbfWriter::LengthPrefixed(std::string_view s) {
     Put(s.data(), s.size());
 }
 
+void NrbfWriter::Nulls(size_t n) {
+    if (n == 0) return;
+    if (n == 1) {
+        Null();
+    } else if (n < 256) {
+        U8(uint8_t(RecordType::ObjectNullMultiple256));
+        U8(static_cast<uint8_t>(n));
+    } else {
+        U8(uint8_t(RecordType::ObjectNullMultiple));
+        I32(static_cast<int32_t>(n));
+    }
+}
+
 void NrbfWriter::Begin() {
     U8(uint8_t(RecordType::SerializedStreamHeader));
     I32(1);   // root id

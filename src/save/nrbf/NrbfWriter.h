@@ -33,6 +33,9 @@ public:
         out_.resize(at + n);
         std::memcpy(out_.data() + at, p, n);
     }
+    void Zeros(size_t n) { out_.resize(out_.size() + n, 0); }
+    // A run of null array elements, in the shortest record form.
+    void Nulls(size_t n);
     void LengthPrefixed(std::string_view s);
 
     int32_t NewId() { return nextId_++; }
