@@ -33,6 +33,27 @@ TextCache::TextCache(SDL_Renderer* renderer, FontSet& fonts, size_t pixelBudget)
 
 TextCache::~TextCache() {
     Clear();
+    for (auto& [key, surface] : emoji_) SDL_FreeSurface(surface);
+}
+
+SDL_Surface* TextCache::ScaledEmoji(const std::string& cluster, int pixelSize) {
+    std::string key = std::to_string(pixelSize) + ":" + cluster;
+    if (auto it = emoji_.find(key); it != emoji_.end()) return it->second;
+    TTF_Font* font = fonts_.Emoji();
+    if (!font) return nullptr;
+    SDL_Surface* strike = TTF_RenderUTF8_Blended(font, cluster.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!strike) return nullptr;
+    float k = fonts_.EmojiScale(pixelSize);
+    SDL_Surface* scaled = Resample(strike, static_cast<int>(std::lround(strike->w * k)),
+                                   static_cast<int>(std::lround(strike->h * k)));
+    SDL_FreeSurface(strike);
+    if (!scaled) return nullptr;
+    if (emoji_.size() >= 512) {  // bounded; a screen rarely shows more than a few dozen
+        for (auto& [oldKey, surface] : emoji_) SDL_FreeSurface(surface);
+        emoji_.clear();
+    }
+    emoji_.emplace(std::move(key), scaled);
+    return scaled;
 }
 
 void TextCache::Clear() {
@@ -134,16 +155,11 @@ SDL_Surface* TextCache::Rasterise(const TextLayout& layout, const TextStyle& sty
                 int x = static_cast<int>(std::lround(line.offsetX + p.x - originX));
                 if (p.face == FontFace::Emoji) {
                     if (pass == 0) continue;
-                    TTF_Font* e = fonts_.Emoji();
-                    SDL_Surface* strike = render(e, p.text, colors::kWhite);
-                    if (!strike) continue;
+                    SDL_Surface* emoji = ScaledEmoji(p.text, p.pixelSize);
+                    if (!emoji) continue;
                     float k = fonts_.EmojiScale(p.pixelSize);
-                    SDL_Surface* scaled = Resample(strike, static_cast<int>(std::lround(strike->w * k)),
-                                                   static_cast<int>(std::lround(strike->h * k)));
-                    int top = static_cast<int>(std::lround(baseline - TTF_FontAscent(e) * k));
-                    BlendOver(canvas, scaled, x, top, p.color.a);
-                    SDL_FreeSurface(scaled);
-                    SDL_FreeSurface(strike);
+                    int top = static_cast<int>(std::lround(baseline - TTF_FontAscent(fonts_.Emoji()) * k));
+                    BlendOver(canvas, emoji, x, top, p.color.a);
                     continue;
                 }
                 TTF_Font* font = fonts_.Text(p.pixelSize, p.bold);

@@ -38,6 +38,7 @@ public:
     // `width` when > 0) and the height it then needs. Cached separately from textures.
     Vec2 Measure(const std::string& text, const TextStyle& style, float width);
 
+    // Drops the rendered texts (the scaled emoji kept for rasterising stay).
     void Clear();
     size_t Entries() const { return entries_.size(); }
     size_t PixelsHeld() const { return pixels_; }
@@ -53,6 +54,8 @@ private:
         RenderedText value;
     };
     void EvictOverBudget();
+    // An emoji scaled from the font's strike to a pixel size; kept, since the same few emoji recur.
+    SDL_Surface* ScaledEmoji(const std::string& cluster, int pixelSize);
 
     SDL_Renderer* renderer_;
     FontSet& fonts_;
@@ -62,6 +65,7 @@ private:
     std::list<Entry> entries_;  // most recent first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     std::unordered_map<std::string, Vec2> measured_;
+    std::unordered_map<std::string, SDL_Surface*> emoji_;
 };
 
 }  // namespace engine::render
