@@ -96,6 +96,14 @@ void Renderer::BeginFrame(Color clear) {
     SDL_RenderClear(renderer_);
 }
 
+void Renderer::EndFrame() {
+    if (!clips_.empty()) {
+        spdlog::error("renderer: {} clip(s) still pushed at the end of the frame", clips_.size());
+        clips_.clear();
+        ApplyClip();
+    }
+}
+
 void Renderer::Present() {
     if (window_) SDL_RenderPresent(renderer_);
 }

@@ -76,6 +76,8 @@ public:
 
     // Starts a frame by clearing the whole output; resets clipping.
     void BeginFrame(Color clear = colors::kBlack);
+    // Ends drawing: a clip left pushed is an error in the caller, logged and dropped here.
+    void EndFrame();
     // Shows the frame in the window (nothing to do headless). Screenshots must come before this.
     void Present();
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fmt/format.h>
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cmath>
@@ -84,6 +85,8 @@ const RenderedText& TextCache::Get(const std::string& text, const TextStyle& sty
             SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
             out.pixelWidth = s->w;
             out.pixelHeight = s->h;
+        } else {
+            spdlog::error("text: cannot make a {}x{} texture for \"{:.40}\": {}", s->w, s->h, text, SDL_GetError());
         }
         SDL_FreeSurface(s);
     }
