@@ -64,40 +64,32 @@ void GameRoot::Sort() {
     });
 }
 
-void GameRoot::OnSendMessage(const std::string& name, const std::vector<std::any>& message) {
+template <class F>
+void GameRoot::ForEachLiveMono(F&& f) {
+    // From the last entry to the first, so larger `order` goes first and removals stay cheap.
     for (size_t i = monoBases.size(); i-- > 0;) {
-        if (i >= monoBases.size()) continue;  // a handler removed entries
+        if (i >= monoBases.size()) continue;  // a callee removed entries
         MonoBase* mono = monoBases[i].get();
         if (!mono) {
             monoBases.erase(monoBases.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        if (mono->gameObject() && mono->gameObject()->name == name) mono->OnExecuteMessage(message);
+        f(*mono);
     }
+}
+
+void GameRoot::OnSendMessage(const std::string& name, const std::vector<std::any>& message) {
+    ForEachLiveMono([&](MonoBase& mono) {
+        if (mono.gameObject() && mono.gameObject()->name == name) mono.OnExecuteMessage(message);
+    });
 }
 
 void GameRoot::Update() {
-    for (size_t i = monoBases.size(); i-- > 0;) {
-        if (i >= monoBases.size()) continue;
-        MonoBase* mono = monoBases[i].get();
-        if (!mono) {
-            monoBases.erase(monoBases.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        mono->OnUpdate();
-    }
+    ForEachLiveMono([](MonoBase& mono) { mono.OnUpdate(); });
 }
 
 void GameRoot::FixedUpdate() {
-    for (size_t i = monoBases.size(); i-- > 0;) {
-        if (i >= monoBases.size()) continue;
-        MonoBase* mono = monoBases[i].get();
-        if (!mono) {
-            monoBases.erase(monoBases.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        mono->OnFixedUpdate();
-    }
+    ForEachLiveMono([](MonoBase& mono) { mono.OnFixedUpdate(); });
 }
 
 // ---- start-up ----

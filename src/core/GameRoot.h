@@ -91,6 +91,8 @@ protected:
     void FixedUpdate() override;
 
 private:
+    template <class F>
+    void ForEachLiveMono(F&& f);
     void Fail(const std::string& message);
     // Steps the later subsystems fill in: the task manager's initialisation and the start panel.
     void InitTaskManager();

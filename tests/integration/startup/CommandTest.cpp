@@ -1,0 +1,94 @@
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "GameCommand.h"
+#include "RecordJson.h"
+#include "StartupFixture.h"
+
+namespace {
+struct Result {
+    int code;
+    std::string out;
+};
+
+// Runs a shell command, feeding `input` on stdin, and returns its exit code and stdout.
+Result Shell(const std::string& command, const std::string& input = {}) {
+    std::string cmd = command;
+    testpaths::TempDir tmp;
+    if (!input.empty()) {
+        auto in = tmp.Path() / "stdin.json";
+        std::ofstream(in) << input;
+        cmd += " < " + in.string();
+    }
+    cmd += " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string Quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+}  // namespace
+
+TEST_F(StartupTest, GameCommandPrintsTheStartUpSummary) {
+    std::vector<std::string> args = {"zaotang", "--data-dir", data_.Path().string(), "--assets-dir",
+                                     assets_.Path().string(), "--no-log"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    std::ostringstream out, err;
+    EXPECT_EQ(GameCommand().Run(static_cast<int>(argv.size()), argv.data(), out, err), 0) << err.str();
+    for (const char* line : {"foodBaseDatas: 5\n", "bathBaseDatas: 6\n", "(new game)", "gold: 5000\n",
+                             "diamonds: 10\n", "happiness: 0\n"})
+        EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
+    EXPECT_NE(out.str().find(SavePath().string()), std::string::npos);
+}
+
+TEST_F(StartupTest, GameExecutableReportsBrokenTables) {
+    WriteBytes(TablePath(), {});
+    auto r = Shell(std::string(ZT_GAME_EXE) + " --no-log --data-dir " + Quote(data_.Path()) + " --assets-dir " +
+                   Quote(assets_.Path()));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("文件为空"), std::string::npos) << r.out;
+}
+
+TEST_F(StartupTest, SaveToolDumpsAndWritesSaves) {
+    GameRoot& root = Start();
+    root.localData().gold = 4242;
+    root.SaveData();
+
+    auto dump = Shell(std::string(ZT_SAVETOOL) + " dump " + Quote(SavePath()));
+    ASSERT_EQ(dump.code, 0) << dump.out;
+    auto j = recordjson::Json::parse(dump.out);
+    EXPECT_EQ(j["gold"], 4242);
+    EXPECT_EQ(j["bossOrderIdList"][0], -1);
+
+    j["gold"] = 99;
+    j["gameToolsData"]["8"]["num"] = 5;
+    auto edited = data_.Path() / "Edited.txt";
+    auto write = Shell(std::string(ZT_SAVETOOL) + " write " + Quote(edited), j.dump());
+    ASSERT_EQ(write.code, 0) << write.out;
+    LocalData back = FileTools::Serlize<LocalData>(ReadBytes(edited));
+    LocalData expected = root.localData();
+    expected.gold = 99;
+    expected.gameToolsData.at(8).num = 5;
+    EXPECT_EQ(back, expected);
+
+    auto tables = Shell(std::string(ZT_SAVETOOL) + " dump " + Quote(TablePath()));
+    ASSERT_EQ(tables.code, 0) << tables.out;
+    EXPECT_EQ(recordjson::Json::parse(tables.out)["foodBaseDatas"].size(), 5u);
+
+    j["rareDiamond"] = "many";
+    auto bad = Shell(std::string(ZT_SAVETOOL) + " write " + Quote(edited), j.dump());
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.out.find("LocalData.rareDiamond"), std::string::npos) << bad.out;
+    EXPECT_EQ(FileTools::Serlize<LocalData>(ReadBytes(edited)).gold, 99);  // untouched
+
+    WriteBytes(edited, {0, 1, 2});
+    auto garbage = Shell(std::string(ZT_SAVETOOL) + " dump " + Quote(edited));
+    EXPECT_EQ(garbage.code, 1);
+    EXPECT_NE(garbage.out.find(edited.string()), std::string::npos) << garbage.out;
+}
