@@ -43,7 +43,8 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& o) {
                                                        SDL_PIXELFORMAT_ARGB8888);
         if (r->offscreen_) r->renderer_ = SDL_CreateSoftwareRenderer(r->offscreen_);
     } else {
-        Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
+        // No high-DPI backing store: output pixels then equal window points, the unit of mouse events.
+        Uint32 flags = o.resizable ? SDL_WINDOW_RESIZABLE : 0;
         r->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       o.width, o.height, flags);
         if (!r->window_) {
