@@ -1,0 +1,198 @@
+// The asset generators: table reading, recipe expressions, colour emoji, and the clear
+// errors that stop the build when a recipe or table is wrong.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <functional>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "Csv.h"
+#include "Expr.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        std::random_device rd;
+        path_ = fs::temp_directory_path() / ("zt_art_" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& Path() const { return path_; }
+    void Write(const std::string& rel, const std::string& text) const {
+        fs::create_directories((path_ / rel).parent_path());
+        std::ofstream(path_ / rel, std::ios::binary) << text;
+    }
+
+private:
+    fs::path path_;
+};
+
+struct RunResult {
+    int code;
+    std::string err;
+};
+
+RunResult RunTool(const std::string& cmd, const fs::path& errFile) {
+    int code = std::system((cmd + " >/dev/null 2>" + errFile.string()).c_str());
+    std::ifstream in(errFile);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return {code, ss.str()};
+}
+
+TEST(TableReader, ReadsQuotedFieldsAndSkipsTheHeaderRows) {
+    std::string text =
+        "\xEF\xBB\xBF" "id,name,desc\r\n"
+        "编号,名称,描述\r\n"
+        "[int],[string],[string]\r\n"
+        "1,\"a,b\",\"say \"\"hi\"\"\"\r\n"
+        "2,two,\"line1\nline2\"\r\n"
+        "\r\n";
+    auto recs = csv::ParseRecords(text, "t.csv");
+    ASSERT_EQ(recs.size(), 5u);
+    EXPECT_EQ(recs[0][0], "id");  // the byte-order mark is not part of the first name
+    EXPECT_EQ(recs[3][1], "a,b");
+    EXPECT_EQ(recs[3][2], "say \"hi\"");
+    EXPECT_EQ(recs[4][2], "line1\nline2");
+}
+
+TEST(TableReader, UnterminatedQuoteNamesTheFileAndLine) {
+    try {
+        csv::ParseRecords("id\nx\n[int]\n\"open\n", "Food.csv");
+        FAIL() << "expected an error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Food.csv:4: unterminated quoted field");
+    }
+}
+
+TEST(RecipeExpressions, EvaluateAndSubstitute) {
+    artgen::Vars v = {{"level", "7"}, {"name", "bath"}};
+    struct Case {
+        const char* expr;
+        double want;
+    } cases[] = {
+        {"1 + 2 * 3", 7}, {"(1 + 2) * 3", 9}, {"level >= 5 && level < 8", 1}, {"!level", 0},
+        {"min(5, ceil(level / 2))", 4}, {"level == 0 ? 3 : 4", 4}, {"0 ? 1 : 0 ? 2 : 3", 3}, {"-level % 4", -3},
+    };
+    for (auto& c : cases) EXPECT_DOUBLE_EQ(artgen::Evaluate(c.expr, v), c.want) << c.expr;
+    EXPECT_EQ(artgen::Substitute("${name}_${level}_${level + 1}", v), "bath_7_8");
+    EXPECT_EQ(artgen::Substitute("${level / 2}", v), "3.5");
+    EXPECT_THROW(artgen::Evaluate("name + 1", v), std::runtime_error);  // not a number
+    EXPECT_THROW(artgen::Evaluate("nope", v), std::runtime_error);
+    EXPECT_THROW(artgen::Evaluate("1 / 0", v), std::runtime_error);
+    EXPECT_THROW(artgen::Substitute("${level", v), std::runtime_error);
+}
+
+// A minimal recipe folder and table folder for running artgen on.
+struct ArtFixture {
+    TempDir dir;
+    ArtFixture() {
+        dir.Write("art/a.json", R"({
+          "colors": {"cream": "#fff6e4"},
+          "templates": {"dish": {"w": 64, "h": 64, "layers": [
+            {"type": "rect", "x": 0, "y": 0, "w": 64, "h": 64, "r": 8, "fill": "cream"},
+            {"type": "emoji", "e": "${emoji}", "cx": 32, "cy": 32, "size": 48}]}},
+          "emoji": {"dish": {"keywords": {"苹果": "🍎"}}},
+          "sprites": [{"name": "${sw_res}", "table": "Food", "template": "dish", "vars": {"emoji": "@emoji:dish:${sw_res}|${name}"}}]
+        })");
+        WriteFood("fid,name,sw_res\n编号,名称,图片\n[int],[string],[string]\n1,红苹果,food_1\n");
+    }
+    void WriteFood(const std::string& text) const { dir.Write("tables/Food.csv", text); }
+    RunResult Artgen() const {
+        std::string cmd = std::string(ZT_ARTGEN) + " --recipes " + (dir.Path() / "art").string() + " --tables " +
+                          (dir.Path() / "tables").string() + " --out " + (dir.Path() / "out").string() + " -j 2";
+        return RunTool(cmd, dir.Path() / "err.txt");
+    }
+};
+
+TEST(Artgen, DrawsColourEmojiFromTheTables) {
+    ArtFixture f;
+    RunResult r = f.Artgen();
+    ASSERT_EQ(r.code, 0) << r.err;
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    fs::path file = f.dir.Path() / "out" / "food_1.png";
+    ASSERT_TRUE(png_image_begin_read_from_file(&img, file.c_str())) << file;
+    img.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> px(PNG_IMAGE_SIZE(img));
+    ASSERT_TRUE(png_image_finish_read(&img, nullptr, px.data(), 0, nullptr));
+    EXPECT_EQ(img.width, 64u);
+    // The apple must come out red: a mono or missing glyph would leave grey or the cream card.
+    int red = 0;
+    for (size_t i = 0; i < px.size(); i += 4)
+        if (px[i] > 180 && px[i + 1] < 90 && px[i + 2] < 90) ++red;
+    EXPECT_GT(red, 200);
+}
+
+TEST(Artgen, StopsWithAClearMessage) {
+    struct Case {
+        const char* what;
+        std::function<void(const ArtFixture&)> spoil;
+        std::vector<std::string> mentions;
+    } cases[] = {
+        {"a dish no emoji stands for",
+         [](const ArtFixture& f) { f.WriteFood("fid,name,sw_res\n编号,名称,图片\n[int],[string],[string]\n1,神秘菜,food_9\n"); },
+         {"Food.csv data row 1", "no emoji", "神秘菜"}},
+        {"a name the game needs without a recipe", [](const ArtFixture& f) { f.dir.Write("art/required_names.txt", "# fixed\nbtn_missing\n"); },
+         {"required_names.txt:2: btn_missing"}},
+        {"a sprite on an unknown template",
+         [](const ArtFixture& f) { f.dir.Write("art/b.json", R"({"sprites": [{"name": "x", "template": "nope"}]})"); },
+         {"b.json sprites[0]", "unknown template 'nope'"}},
+        {"broken JSON", [](const ArtFixture& f) { f.dir.Write("art/b.json", "{\"sprites\": ["); }, {"b.json"}},
+        {"an emoji the font lacks", [](const ArtFixture& f) {
+             f.dir.Write("art/b.json", R"({"sprites": [{"name": "x", "template": "dish", "vars": {"emoji": "\u0378"}}]})"); },
+         {"sprite 'x'", "U+0378"}},
+        {"a colour defined twice", [](const ArtFixture& f) { f.dir.Write("art/b.json", R"({"colors": {"cream": "#000000"}})"); },
+         {"b.json: colour 'cream' is already defined in", "a.json"}},
+        {"a missing table", [](const ArtFixture& f) { fs::remove(f.dir.Path() / "tables" / "Food.csv"); }, {"Food.csv: cannot open"}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ArtFixture f;
+        c.spoil(f);
+        RunResult r = f.Artgen();
+        EXPECT_NE(r.code, 0);
+        for (auto& m : c.mentions) EXPECT_NE(r.err.find(m), std::string::npos) << "stderr: " << r.err;
+    }
+}
+
+TEST(Sfxgen, StopsWithAClearMessage) {
+    struct Case {
+        const char* what;
+        std::string recipe;
+        std::string required;
+        std::string mention;
+    } cases[] = {
+        {"a clip the game plays without a recipe", R"({"effects": []})", "BtnClick\n", "required_names.txt:1: BtnClick"},
+        {"an unknown instrument", R"({"effects": [{"name": "a", "voices": [{"inst": "kazoo"}]}]})", "", "effects[0]: unknown instrument 'kazoo'"},
+        {"a melody that does not fill the loop", R"({"music": [{"name": "m", "bars": 1, "key": "D4", "tracks": [{"kind": "melody", "notes": "1 2 3"}]}]})", "",
+         "track 1: 3 steps do not fill 8"},
+        {"a peak at full scale", R"({"effects": [{"name": "a", "peak": 1.0, "voices": [{"f": 440}]}]})", "", "peak must be in (0, 0.9)"},
+        {"a clip defined twice", R"({"effects": [{"name": "a", "voices": []}, {"name": "a", "voices": []}]})", "", "clip 'a' is defined twice"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir d;
+        d.Write("audio/a.json", c.recipe);
+        if (!c.required.empty()) d.Write("audio/required_names.txt", c.required);
+        std::string cmd = std::string(ZT_SFXGEN) + " --recipes " + (d.Path() / "audio").string() + " --out " + (d.Path() / "out").string();
+        RunResult r = RunTool(cmd, d.Path() / "err.txt");
+        EXPECT_NE(r.code, 0);
+        EXPECT_NE(r.err.find(c.mention), std::string::npos) << "stderr: " << r.err;
+    }
+}
+
+}  // namespace
