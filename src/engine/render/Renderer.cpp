@@ -359,18 +359,25 @@ void Renderer::DrawText(const Quad& box, float width, float height, const std::s
                         const TextStyle& style) {
     if (text.empty() || style.opacity <= 0) return;
     const auto alpha = static_cast<uint8_t>(std::lround(std::clamp(style.opacity, 0.0f, 1.0f) * 255));
-    float qw = box.Width();
-    float elementScale = width > 0 ? qw / width : (height > 0 ? box.Height() / height : 1.0f);
+    // The box's own axes in canvas units per local unit. A box of zero width or height still has a
+    // direction to lay text along (overflowing labels): borrow it from the other edge, else upright.
+    const float qw = box.Width(), qh = box.Height();
+    Vec2 ex{1, 0}, ey{0, 1};
+    const bool hasX = width > 1e-4f && qw > 1e-4f, hasY = height > 1e-4f && qh > 1e-4f;
+    if (hasX) ex = (box.p[1] - box.p[0]) * (1.0f / width);
+    if (hasY) ey = (box.p[3] - box.p[0]) * (1.0f / height);
+    if (hasX && !hasY) ey = Vec2{-ex.y, ex.x};
+    if (hasY && !hasX) ex = Vec2{ey.y, -ey.x};
+    const float elementScale = std::sqrt(ex.x * ex.x + ex.y * ex.y);
     // Rasterise at the element's scale only when it is clearly enlarged; a shrinking tween reuses the
     // texture made at scale 1 instead of rasterising every frame.
     float rasterScale = elementScale > 1.25f ? std::min(4.0f, std::round(elementScale * 4) / 4) : 1.0f;
     float pixelScale = transform_.scale * rasterScale;
     const RenderedText& rt = texts_->Get(text, style, width, height, pixelScale);
     if (!rt.texture) return;
-    // Texture pixels -> the box's frame in 0..1 -> corners.
+    // Texture pixels -> local units -> canvas.
     auto frame = [&](float px, float py) {
-        return box.At(width > 0 ? px / pixelScale / width : px / pixelScale / std::max(1.0f, qw),
-                      height > 0 ? py / pixelScale / height : py / pixelScale / std::max(1.0f, box.Height()));
+        return box.p[0] + ex * (px / pixelScale) + ey * (py / pixelScale);
     };
     float x0 = rt.originX, y0 = rt.originY, x1 = x0 + rt.pixelWidth, y1 = y0 + rt.pixelHeight;
     Quad q{{frame(x0, y0), frame(x1, y0), frame(x1, y1), frame(x0, y1)}};

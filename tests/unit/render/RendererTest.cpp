@@ -298,3 +298,51 @@ TEST(RendererWindow, WindowedPathDrawsTheSameOnTheDummyVideoDriver) {
     SDL_FreeSurface(s);
     r->Present();
 }
+
+TEST_F(RendererTest, TextFollowsItsBoxWhenScaledRotatedOrEmpty) {
+    TextStyle style;
+    style.fontSize = 30;
+    style.color = Color{255, 255, 255, 255};
+    style.hOverflow = HorizontalOverflow::Overflow;
+    auto litBounds = [&](int& l, int& t, int& r, int& b) {
+        if (frame) SDL_FreeSurface(frame);
+        frame = nullptr;
+        l = t = 200;
+        r = b = -1;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (PixelAt(x, y).r > 128) {
+                    l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+                }
+    };
+    int l0, t0, r0, b0;
+    renderer->BeginFrame(kBg);
+    renderer->DrawText(Rect{20, 20, 100, 40}, "一", style);
+    litBounds(l0, t0, r0, b0);
+    ASSERT_GT(r0, l0);
+
+    // Twice the size: the glyph doubles too.
+    renderer->BeginFrame(kBg);
+    renderer->DrawText(Quad::FromRect({20, 20, 200, 80}), 100, 40, "一", style);
+    int l1, t1, r1, b1;
+    litBounds(l1, t1, r1, b1);
+    EXPECT_NEAR(r1 - l1, 2 * (r0 - l0), 3);
+
+    // Turned a quarter clockwise about the box's top-left at (150, 20): the horizontal stroke of 一
+    // becomes vertical, left of x = 150.
+    renderer->BeginFrame(kBg);
+    Quad turned{{Vec2{150, 20}, Vec2{150, 120}, Vec2{110, 120}, Vec2{110, 20}}};
+    renderer->DrawText(turned, 100, 40, "一", style);
+    int l2, t2, r2, b2;
+    litBounds(l2, t2, r2, b2);
+    EXPECT_GT(b2 - t2, r2 - l2);
+    EXPECT_LE(r2, 150);
+
+    // A box of no size still shows an overflowing label from its corner.
+    renderer->BeginFrame(kBg);
+    renderer->DrawText(Quad::FromRect({20, 20, 0, 0}), 0, 0, "一", style);
+    int l3, t3, r3, b3;
+    litBounds(l3, t3, r3, b3);
+    EXPECT_EQ(r3 - l3, r0 - l0);
+    EXPECT_EQ(l3, l0);
+}
