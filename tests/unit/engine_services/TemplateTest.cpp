@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "TestPaths.h"
+#include "engine/GameObject.h"
+#include "engine/RectTransform.h"
+#include "engine/World.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/TemplateBinder.h"
+#include "engine/assets/TemplateInstance.h"
+#include "engine/assets/TemplateLibrary.h"
+#include "engine/assets/UiTemplate.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+class TemplateTest : public ::testing::Test {
+protected:
+    void SetUp() override { World::Get().Reset(); }
+    void TearDown() override { World::Get().Reset(); }
+    static void Write(const fs::path& p, const std::string& text) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+    }
+};
+
+std::string ParseError(const std::string& json, const std::string& name = "Panel") {
+    try {
+        UiTemplate::Parse(json, "ui/" + name + ".json", name);
+    } catch (const TemplateError& e) {
+        return e.what();
+    }
+    return "";
+}
+}  // namespace
+
+TEST_F(TemplateTest, EveryShippedTemplateAndClipReadsAndBuilds) {
+    AssetStore store;
+    ASSERT_TRUE(store.Index(testpaths::SourceDir() / "assets").empty());
+    ASSERT_FALSE(store.All(AssetKind::Template).empty());
+    TemplateLibrary templates(store);
+    EXPECT_EQ(templates.CheckAll(), std::vector<std::string>{});
+    ClipLibrary clips(store);
+    EXPECT_EQ(clips.CheckAll(), std::vector<std::string>{});
+}
+
+TEST_F(TemplateTest, InstanceHasTheTreeWidgetsAndWiringOfItsTemplate) {
+    auto t = UiTemplate::Load(testpaths::SourceDir() / "assets/ui/ExampleList.json");
+    AssetStore empty;
+    TemplateLibrary library(empty);
+    GameObject* parent = GameObject::Create("Canvas");
+    GameObject* panel = t->Instantiate(parent, library);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->name, "ExampleList(Clone)");
+    EXPECT_EQ(panel->parent(), parent);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_NE(panel->GetComponent<CanvasGroup>(), nullptr);
+    EXPECT_EQ(panel->GetComponent<TemplateInstance>()->templateName, "ExampleList");
+
+    GameObject* window = panel->Find("Window");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->transform()->sizeDelta(), Vector2(660, 980));
+    EXPECT_EQ(window->GetComponent<Image>()->sprite(), "ui_panel");
+    EXPECT_EQ(window->GetComponent<Image>()->type(), Image::Type::Sliced);
+    auto* title = panel->Find("Window/TitleBar/Title")->GetComponent<Text>();
+    EXPECT_EQ(title->text(), "列表");
+    EXPECT_EQ(title->alignment(), TextAnchor::MiddleCenter);
+    EXPECT_FLOAT_EQ(title->fontSize(), 40);
+    auto* scroll = panel->Find("Window/Scroll")->GetComponent<ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->content, panel->Find("Window/Scroll/Viewport/Content")->transform());
+    EXPECT_EQ(scroll->viewport, panel->Find("Window/Scroll/Viewport")->transform());
+    EXPECT_NE(panel->Find("Window/Scroll/Viewport/Content")->GetComponent<VerticalLayoutGroup>(), nullptr);
+    EXPECT_NE(panel->Find("Window/CloseBtn")->GetComponent<Button>(), nullptr);
+    EXPECT_FALSE(panel->Find("Window/Empty")->activeSelf());
+    // Stretched with insets: left 30, bottom 40, right 30, top 110 inside the 660 × 980 window.
+    Rect r = panel->Find("Window/Scroll")->transform()->rect();
+    EXPECT_FLOAT_EQ(r.width, 600);
+    EXPECT_FLOAT_EQ(r.height, 830);
+}
+
+TEST_F(TemplateTest, BadTemplatesNameTheFileAndTheNode) {
+    struct Case {
+        const char* json;
+        const char* expect;  // part of the message
+    };
+    for (const Case& c : {
+             Case{"{\"name\": \"Panel\", ", "ui/Panel.json: not valid JSON at byte"},
+             Case{"[1, 2]", "a node must be an object"},
+             Case{R"({"name": "Other"})", "node \"Other\": the root must be named after the file"},
+             Case{R"({"name": "Panel", "colour": "red"})", "node \"Panel\": unknown key \"colour\""},
+             Case{R"({"name": "Panel", "children": [{"name": "A", "image": {"color": "reddish"}}]})",
+                  "node \"Panel/A\": image: \"color\": \"reddish\" is not a colour"},
+             Case{R"({"name": "Panel", "children": [{"name": "A", "rect": {"size": [1]}}]})",
+                  "node \"Panel/A\": rect: \"size\" must be a list of 2 numbers"},
+             Case{R"({"name": "Panel", "children": [{"name": "A"}, {"name": "A"}]})",
+                  "node \"Panel/A\": two children share this name"},
+             Case{R"({"name": "Panel", "children": [{"name": "L", "scrollRect": {"content": "View/Cntent"},
+                    "children": [{"name": "View", "children": [{"name": "Content"}]}]}]})",
+                  "node \"Panel/L\": scrollRect.content \"View/Cntent\" is not a node below this one"},
+             Case{R"({"name": "Panel", "children": [{"name": "T", "text": {"align": "centre"}}]})",
+                  "node \"Panel/T\": text: \"align\" must be one of upperLeft"},
+             Case{R"({"name": "Panel", "children": [{"name": "U", "use": "Item", "image": {}}]})",
+                  "node \"Panel/U\": unknown key \"image\""},
+             Case{R"({"name": "Panel", "children": [{"name": "X", "image": {}, "text": {}}]})",
+                  "node \"Panel/X\": one node cannot hold both"},
+             Case{R"({"name": "Panel", "rect": {"stretch": true, "size": [1, 1]}})", "\"stretch\" sets the anchors"},
+         }) {
+        std::string got = ParseError(c.json);
+        EXPECT_NE(got.find(c.expect), std::string::npos) << "json: " << c.json << "\nerror: " << got;
+        EXPECT_NE(got.find("ui/Panel.json"), std::string::npos) << got;
+    }
+    // Nesting deeper than any real panel is refused rather than followed.
+    std::string deep = R"({"name": "Panel")";
+    for (int i = 0; i < 100; ++i) deep += R"(, "children": [{"name": "n")";
+    for (int i = 0; i < 100; ++i) deep += "}]";
+    deep += "}";
+    EXPECT_NE(ParseError(deep).find("nested too deeply"), std::string::npos);
+}
+
+TEST_F(TemplateTest, UsedTemplatesAreBuiltInPlaceAndMissingOrCyclicUsesFail) {
+    testpaths::TempDir dir;
+    Write(dir.Path() / "ui/Row.json", R"({"name": "Row", "rect": {"size": [100, 20]}, "text": {"content": "row"}})");
+    Write(dir.Path() / "ui/List.json",
+          R"({"name": "List", "children": [{"name": "First", "use": "Row", "rect": {"pos": [0, 50]}},
+                                           {"name": "Second", "use": "Row", "active": false}]})");
+    Write(dir.Path() / "ui/Broken.json", R"({"name": "Broken", "children": [{"name": "X", "use": "Nope"}]})");
+    Write(dir.Path() / "ui/A.json", R"({"name": "A", "children": [{"name": "b", "use": "B"}]})");
+    Write(dir.Path() / "ui/B.json", R"({"name": "B", "children": [{"name": "a", "use": "A"}]})");
+    AssetStore store;
+    store.Index(dir.Path());
+    TemplateLibrary library(store);
+
+    GameObject* list = library.Instantiate("List");
+    ASSERT_NE(list, nullptr);
+    GameObject* first = list->Find("First");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetComponent<Text>()->text(), "row");
+    EXPECT_EQ(first->transform()->anchoredPosition(), Vector2(0, 50));
+    EXPECT_EQ(first->transform()->sizeDelta(), Vector2(100, 20));
+    EXPECT_FALSE(list->Find("Second")->activeSelf());
+
+    EXPECT_EQ(library.Instantiate("Broken"), nullptr);
+    EXPECT_EQ(library.Instantiate("A"), nullptr);
+    EXPECT_EQ(library.Instantiate("Missing"), nullptr);
+    auto problems = library.CheckAll();
+    ASSERT_EQ(problems.size(), 3u);  // A, B (the same cycle from each end) and Broken
+    std::string all;
+    for (auto& p : problems) all += p + "\n";
+    EXPECT_NE(all.find("Broken.json: node \"Broken/X\": uses the unknown template \"Nope\""), std::string::npos) << all;
+    EXPECT_NE(all.find("uses itself"), std::string::npos) << all;
+}
+
+TEST_F(TemplateTest, BinderFindsPartsOrFailsWithFileAndPath) {
+    auto t = UiTemplate::Load(testpaths::SourceDir() / "assets/ui/ExampleList.json");
+    AssetStore empty;
+    TemplateLibrary library(empty);
+    TemplateBinder bind(t->Instantiate(nullptr, library));
+    EXPECT_EQ(bind.Get<Text>("Window/TitleBar/Title")->text(), "列表");
+    EXPECT_NE(bind.Get<Button>("Window/CloseBtn"), nullptr);
+    EXPECT_NE(bind.Rect("Window"), nullptr);
+    EXPECT_EQ(bind.TryGet<Text>("Window/Nope"), nullptr);
+    try {
+        bind.Get<Text>("Window/Nope");
+        ADD_FAILURE() << "no error";
+    } catch (const TemplateError& e) {
+        EXPECT_NE(std::string(e.what()).find("ExampleList.json: node \"ExampleList/Window/Nope\": is missing"),
+                  std::string::npos)
+            << e.what();
+    }
+    try {
+        bind.Get<ScrollRect>("Window/CloseBtn");
+        ADD_FAILURE() << "no error";
+    } catch (const TemplateError& e) {
+        EXPECT_NE(std::string(e.what()).find("node \"ExampleList/Window/CloseBtn\": has no ScrollRect"),
+                  std::string::npos)
+            << e.what();
+    }
+}
