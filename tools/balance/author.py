@@ -23,20 +23,22 @@ import model
 # the 32-bit price ceiling.
 PRICE_KNOTS = [
     (0, 200),
-    (9, 6130),
-    (19, 24500),
-    (28, 41200),
-    (37, 73400),
-    (47, 313000),
-    (77, 771000),
-    (100, 1300000),
+    (9, 4850),
+    (19, 34400),
+    (28, 73900),
+    (37, 100000),
+    (47, 160000),
+    (77, 863000),
+    (100, 1950000),
     (150, 5530000),
-    (200, 15100000),
-    (300, 113000000),
-    (399, 818000000),
+    (200, 15000000),
+    (300, 110000000),
+    (399, 793000000),
 ]
 # Prices never grow slower than this per happiness point between knots.
 MIN_GROWTH = 1.02
+# Weight of the smoothness of the fitted price curve against the pace targets.
+SMOOTHING = 100.0
 
 DISH_TIMES = {
     1: [3, 6, 10, 15, 20, 30, 40, 60, 90, 120],
@@ -63,8 +65,11 @@ LINE_BATCH = {
     2: [3, 3, 3, 4, 4, 5, 5, 6, 6, 7],
     3: [3, 3, 4, 4, 5, 5, 6, 6, 7, 8],
 }
+# Orders ask for a line's new dish this many happiness points after the
+# line level that makes it opens (time to save up for the upgrade).
+ORDER_LAG = 5
 # A line upgrade costs this many times the bathhouse price at its gate.
-LINE_PRICE_FACTOR = 2.0
+LINE_PRICE_FACTOR = 1.5
 
 # Upper happiness bound of each order group (cf_id = position + 1); the same
 # bands carry the supply gold multiplier.
@@ -199,7 +204,8 @@ def line_level_at(line, soft, lag):
     return level
 
 
-def dishes_at(soft, lag=3):
+def dishes_at(soft, lag=None):
+    lag = ORDER_LAG if lag is None else lag
     out = []
     for line in (1, 2, 3):
         for k in range(1, line_level_at(line, soft, lag) + 1):
@@ -295,7 +301,7 @@ def count_for(line, k, seconds, cap, soft=None, batches=3):
     and never more than three batches of the line at the level it surely has."""
     t = DISH_TIMES[line][k - 1]
     if soft is not None:
-        level = max(1, line_level_at(line, soft, 3))
+        level = max(1, line_level_at(line, soft, ORDER_LAG))
         cap = min(cap, batches * LINE_BATCH[line][level - 1])
     return max(1, min(cap, int(round(seconds / t))))
 
@@ -794,7 +800,7 @@ def check_gates(bath_rows):
 
 # Active minutes of play by which the simulated player should reach these
 # happiness values (the price knots at or below 100 are fitted to them).
-PACE_TARGET = {4: 4, 9: 10, 19: 25, 28: 50, 37: 80, 47: 105, 77: 280, 100: 440,
+PACE_TARGET = {4: 4, 9: 10, 19: 25, 28: 50, 37: 80, 47: 98, 77: 280, 100: 440,
                150: 700, 200: 1000, 300: 1700, 399: 2600}
 # The dearest upgrade stays below the 32-bit price ceiling.
 PRICE_CEILING = 1.9e9
@@ -814,7 +820,7 @@ def build_all():
                 OnlineRewards=online, OrderRange=ranges, CheerfulRange=None, AdvFoodSet=sets)
 
 
-def fit_prices(rounds=6):
+def fit_prices(rounds=8):
     """Coordinate search on the map-1 price knots until the simulated pace
     meets PACE_TARGET (log-squared error of the active minutes)."""
     import pace
@@ -830,6 +836,9 @@ def fit_prices(rounds=6):
             got = reached.get(s, 10 * goal)
             # the first week weighs most
             err += (4 if s <= 100 else 1) * math.log((got + 2) / (goal + 2)) ** 2
+        # keep the curve smooth: penalise changes of its log slope between knots
+        slopes = [(math.log(b[1]) - math.log(a[1])) / (b[0] - a[0]) for a, b in zip(knots, knots[1:])]
+        err += SMOOTHING * sum((y - x) ** 2 for x, y in zip(slopes, slopes[1:]))
         return err
 
     knots = list(PRICE_KNOTS)
