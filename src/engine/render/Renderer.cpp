@@ -175,7 +175,7 @@ void Renderer::SpriteQuad(const Quad& q, const Sprite* sprite, Color tint, float
     int tw = 0, th = 0;
     SDL_QueryTexture(sprite->texture, nullptr, nullptr, &tw, &th);
     if (tw <= 0 || th <= 0) return;
-    if (CopyAxisAligned(q, sprite, tint, u0, v0, u1, v1)) return;
+    if (CopySprite(q, sprite, tint, u0, v0, u1, v1)) return;
     auto tu = [&](float u) { return (sprite->x + u * sprite->width) / tw; };
     auto tv = [&](float v) { return (sprite->y + v * sprite->height) / th; };
     const Vec2 uv[4] = {{tu(u0), tv(v0)}, {tu(u1), tv(v0)}, {tu(u1), tv(v1)}, {tu(u0), tv(v1)}};
@@ -183,30 +183,42 @@ void Renderer::SpriteQuad(const Quad& q, const Sprite* sprite, Color tint, float
     Geometry(sprite->texture, q.p.data(), uv, 4, kIdx, 6, tint);
 }
 
-bool Renderer::CopyAxisAligned(const Quad& q, const Sprite* sprite, Color tint, float u0, float v0, float u1,
-                               float v1) {
-    // An upright rectangle (possibly mirrored left-right) whose source is whole texture pixels can be
-    // a plain copy, which the software renderer does several times faster than triangles.
-    Quad upright = q;
+bool Renderer::CopyRect(const Quad& q, SDL_Texture* texture, const SDL_Rect* src, Color tint) {
+    // A rectangle (turned or mirrored left-right) can be a copy instead of two triangles: the
+    // software renderer then filters it smoothly and fills it several times faster.
+    Vec2 e1 = q.p[1] - q.p[0], e2 = q.p[3] - q.p[0];
+    Vec2 gap = q.p[2] - (q.p[0] + e1 + e2);
+    float l1 = std::hypot(e1.x, e1.y), l2 = std::hypot(e2.x, e2.y);
+    if (l1 < 1e-4f || l2 < 1e-4f || std::hypot(gap.x, gap.y) > 1e-2f ||
+        std::fabs(e1.x * e2.x + e1.y * e2.y) > 1e-3f * l1 * l2)
+        return false;
     SDL_RendererFlip flip = SDL_FLIP_NONE;
-    if (q.p[1].x < q.p[0].x) {
-        upright = Quad{{q.p[1], q.p[0], q.p[3], q.p[2]}};
+    if (e1.x * e2.y - e1.y * e2.x < 0) {  // mirrored: the same rectangle seen from its other corner
+        e1 = e1 * -1.0f;
         flip = SDL_FLIP_HORIZONTAL;
     }
-    if (!upright.IsAxisAligned()) return false;
+    double angle = std::atan2(e1.y, e1.x) * 180.0 / std::numbers::pi;
+    if (std::fabs(angle) < 1e-3) angle = 0;
+    Vec2 centre = transform_.ToPixel((q.p[0] + q.p[2]) * 0.5f);
+    float w = l1 * transform_.scale, h = l2 * transform_.scale;
+    SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_RenderCopyExF(renderer_, texture, src, &dst, angle, nullptr, flip);
+    ++drawCalls_;
+    return true;
+}
+
+bool Renderer::CopySprite(const Quad& q, const Sprite* sprite, Color tint, float u0, float v0, float u1,
+                          float v1) {
+    // Copies take whole source pixels; a fractional cut (a fill in motion) goes through triangles.
     float sx0 = sprite->x + u0 * sprite->width, sx1 = sprite->x + u1 * sprite->width;
     float sy0 = sprite->y + v0 * sprite->height, sy1 = sprite->y + v1 * sprite->height;
     auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.01f; };
     if (!whole(sx0) || !whole(sx1) || !whole(sy0) || !whole(sy1) || sx1 <= sx0 || sy1 <= sy0) return false;
     SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
                  static_cast<int>(std::lround(sx1 - sx0)), static_cast<int>(std::lround(sy1 - sy0))};
-    Vec2 a = transform_.ToPixel(upright.p[0]), b = transform_.ToPixel(upright.p[2]);
-    SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
-    SDL_SetTextureColorMod(sprite->texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(sprite->texture, tint.a);
-    SDL_RenderCopyExF(renderer_, sprite->texture, &src, &dst, 0, nullptr, flip);
-    ++drawCalls_;
-    return true;
+    return CopyRect(q, sprite->texture, &src, tint);
 }
 
 void Renderer::DrawSprite(const Quad& quad, const Sprite* sprite, Color tint, float u0, float v0, float u1,
@@ -392,6 +404,7 @@ void Renderer::DrawText(const Quad& box, float width, float height, const std::s
         ++drawCalls_;
         return;
     }
+    if (CopyRect(q, rt.texture, nullptr, colors::kWhite.WithAlpha(alpha))) return;
     static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
     static constexpr Vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     Geometry(rt.texture, q.p.data(), kUv, 4, kIdx, 6, colors::kWhite.WithAlpha(alpha));

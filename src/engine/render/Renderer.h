@@ -124,8 +124,9 @@ private:
                   const int* indices, int indexCount, Color color);
     void SpriteQuad(const Quad& quad, const Sprite* sprite, Color tint, float u0, float v0, float u1,
                     float v1);
-    bool CopyAxisAligned(const Quad& quad, const Sprite* sprite, Color tint, float u0, float v0, float u1,
-                         float v1);
+    bool CopyRect(const Quad& quad, SDL_Texture* texture, const SDL_Rect* src, Color tint);
+    bool CopySprite(const Quad& quad, const Sprite* sprite, Color tint, float u0, float v0, float u1,
+                    float v1);
     void Sliced(const ImageDraw& image);
     void Filled(const ImageDraw& image, const Quad& quad);
     void ApplyClip();

@@ -83,7 +83,14 @@ int SpriteStore::RegisterFolder(const std::filesystem::path& folder) {
 
 void SpriteStore::AddSurface(std::string name, SDL_Surface* surface) {
     if (!surface) return;
-    auto sprite = MakeSprite(renderer_, name, surface);
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!copy) {
+        spdlog::error("sprite '{}': cannot copy pixels: {}", name, SDL_GetError());
+        return;
+    }
+    BleedEdges(copy);
+    auto sprite = MakeSprite(renderer_, name, copy);
+    SDL_FreeSurface(copy);
     if (!sprite) {
         spdlog::error("sprite '{}': cannot make texture: {}", name, SDL_GetError());
         return;
@@ -129,6 +136,12 @@ const Sprite* SpriteStore::Load(const std::string& name) {
         return Placeholder(name);
     }
     SDL_Surface* surface = IMG_Load(path->second.c_str());
+    if (surface) {
+        SDL_Surface* argb = AsArgb(surface);
+        if (argb != surface) SDL_FreeSurface(surface);
+        surface = argb;
+        BleedEdges(surface);
+    }
     if (!surface) {
         if (reported_.insert(name).second)
             spdlog::error("sprite '{}': cannot load {}: {}", name, path->second.string(), IMG_GetError());

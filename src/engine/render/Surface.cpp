@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace engine::render {
@@ -93,6 +94,51 @@ SDL_Surface* Resample(SDL_Surface* srcIn, int width, int height) {
     }
     if (src != srcIn) SDL_FreeSurface(src);
     return out;
+}
+
+}  // namespace engine::render
+
+namespace engine::render {
+
+void BleedEdges(SDL_Surface* s, int passes) {
+    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+    const int w = s->w, h = s->h;
+    std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&px[static_cast<size_t>(y) * w], static_cast<uint8_t*>(s->pixels) + y * s->pitch, w * 4u);
+    // Pixels already given a colour count as sources in the next pass only.
+    std::vector<uint8_t> known(px.size());
+    for (size_t i = 0; i < px.size(); ++i) known[i] = (px[i] >> 24) != 0;
+    std::vector<uint8_t> next = known;
+    bool changed = false;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                size_t i = static_cast<size_t>(y) * w + x;
+                if (known[i]) continue;
+                uint32_t r = 0, g = 0, b = 0, n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        size_t j = static_cast<size_t>(ny) * w + nx;
+                        if (!known[j]) continue;
+                        r += (px[j] >> 16) & 0xFF;
+                        g += (px[j] >> 8) & 0xFF;
+                        b += px[j] & 0xFF;
+                        ++n;
+                    }
+                if (n == 0) continue;
+                px[i] = ((r / n) << 16) | ((g / n) << 8) | (b / n);  // alpha stays 0
+                next[i] = 1;
+                changed = true;
+            }
+        }
+        known = next;
+    }
+    if (!changed) return;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, &px[static_cast<size_t>(y) * w], w * 4u);
 }
 
 }  // namespace engine::render

@@ -17,3 +17,10 @@ void BlendOver(SDL_Surface* dst, SDL_Surface* src, int x, int y, uint8_t alphaMu
 SDL_Surface* Resample(SDL_Surface* src, int width, int height);
 
 }  // namespace engine::render
+
+namespace engine::render {
+// Gives fully transparent pixels next to visible ones the colour of their visible neighbours, so a
+// filtered (scaled or turned) sprite does not grow a dark fringe from the black of its empty pixels.
+// Works on ARGB8888 surfaces in place.
+void BleedEdges(SDL_Surface* surface, int passes = 2);
+}  // namespace engine::render

@@ -86,7 +86,8 @@ const RenderedText& TextCache::Get(const std::string& text, const TextStyle& sty
             out.pixelWidth = s->w;
             out.pixelHeight = s->h;
         } else {
-            spdlog::error("text: cannot make a {}x{} texture for \"{:.40}\": {}", s->w, s->h, text, SDL_GetError());
+            spdlog::error("text: cannot make a {}x{} texture for \"{:.40}\": {}", s->w, s->h, text,
+                          SDL_GetError());
         }
         SDL_FreeSurface(s);
     }
@@ -182,6 +183,7 @@ SDL_Surface* TextCache::Rasterise(const TextLayout& layout, const TextStyle& sty
             }
         }
     }
+    BleedEdges(canvas, 1);  // turned or scaled text is filtered; keep its edges free of black
     return canvas;
 }
 

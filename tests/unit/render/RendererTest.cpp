@@ -346,3 +346,18 @@ TEST_F(RendererTest, TextFollowsItsBoxWhenScaledRotatedOrEmpty) {
     EXPECT_EQ(r3 - l3, r0 - l0);
     EXPECT_EQ(l3, l0);
 }
+
+TEST_F(RendererTest, ScaledAndTurnedSpritesHaveNoDarkFringe) {
+    // Yellow on white: both have full red, so any red below that is black bled in from the
+    // transparent pixels around the shape.
+    const Color white{255, 255, 255, 255};
+    const Sprite* arrow = renderer->Sprites().Get("arrow");
+    renderer->BeginFrame(white);
+    renderer->DrawSprite(Quad::FromRect({0, 0, 100, 100}), arrow);
+    Quad turned{{Vec2{150, 100}, Vec2{200, 150}, Vec2{150, 200}, Vec2{100, 150}}};
+    renderer->DrawSprite(turned, arrow);
+    int darkest = 255;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) darkest = std::min<int>(darkest, PixelAt(x, y).r);
+    EXPECT_GE(darkest, 250);
+}

@@ -34,7 +34,8 @@ void DrawTestCard(Renderer& r) {
     body.color = Color{40, 40, 40, 255};
     r.DrawText(Rect{50, 110, 650, 160},
                "今日订单：<color=red>红烧肉</color>×3，<color=#1E90FF>蓝莓派</color>×<size=36>12</size>，"
-               "<b>加粗文字</b> and a few English words to wrap nicely. 😀👍🏽❤️👨‍👩‍👧🇨🇳 收益 "
+               "<b>加粗文字</b> and a few English words to wrap nicely. 😀👍🏽❤️👨‍👩‍👧🇨🇳 "
+               "收益 "
                "+1.5K",
                body);
     TextStyle small = body;
@@ -101,7 +102,27 @@ void DrawTestCard(Renderer& r) {
     }
     r.DrawSprite(rotated, arrow);
     r.DrawSprite(Quad::FromRect({400, 620, 96, 96}), arrow, Color{80, 120, 255, 160});
-    r.DrawSprite(Quad::FromRect({520, 620, 96, 96}), sprites.Get("no_such_sprite"));
+    r.DrawSprite(Quad::FromRect({510, 620, 96, 96}), sprites.Get("no_such_sprite"));
+
+    // Text turned about its centre, and text mirrored left-right.
+    TextStyle turnedStyle = body;
+    turnedStyle.fontSize = 24;
+    turnedStyle.hAlign = HAlign::Center;
+    turnedStyle.vAlign = VAlign::Middle;
+    turnedStyle.color = Color{20, 90, 160, 255};
+    Quad turned;
+    const Vec2 centre{680, 650};
+    const Vec2 half[4] = {{-55, -20}, {55, -20}, {55, 20}, {-55, 20}};
+    for (int i = 0; i < 4; ++i) {
+        const float a = -0.5f;
+        turned.p[i] = Vec2{centre.x + half[i].x * std::cos(a) - half[i].y * std::sin(a),
+                           centre.y + half[i].x * std::sin(a) + half[i].y * std::cos(a)};
+    }
+    r.DrawText(turned, 110, 40, "旋转 🍩", turnedStyle);
+    Quad flipped = Quad::FromRect({625, 690, 110, 30});
+    flipped = Quad{{flipped.p[1], flipped.p[0], flipped.p[3], flipped.p[2]}};
+    turnedStyle.fontSize = 20;
+    r.DrawText(flipped, 110, 30, "镜像 AB", turnedStyle);
 
     // A clipped scroll list.
     Rect view{40, 760, 670, 200};
