@@ -68,6 +68,6 @@ TEST(SaveCrash, KilledWriterAlwaysLeavesALoadableRecord) {
         ++rounds;
     }
     EXPECT_GT(lastSeen, 0);
-    RecordProperty("rounds", rounds);
+    std::cout << rounds << " writers killed\n";
     engine::Application::SetPersistentDataPath("");
 }
