@@ -10,6 +10,7 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/World.h"
 
 namespace {
 void Flag(CLI::App& app, const std::string& name, std::optional<bool>& target, bool value, const std::string& help) {
@@ -57,12 +58,14 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
     root->autoStartup = false;
     root->configMgr = config;
     root->RunStartup();
-    if (root->startState() == GameRoot::StartState::Failed) {
+    const bool ready = root->startState() != GameRoot::StartState::Failed;
+    if (ready)
+        out << Summary(*root);
+    else
         err << root->startError() << "\n";
-        return 1;
-    }
-    out << Summary(*root);
-    return 0;
+    // Take the scene down while everything it points at still exists.
+    engine::World::Get().Reset();
+    return ready ? 0 : 1;
 }
 
 std::string GameCommand::Summary(GameRoot& root) {
