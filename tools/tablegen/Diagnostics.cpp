@@ -1,5 +1,7 @@
 #include "Diagnostics.h"
 
+#include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace tablegen {
@@ -16,8 +18,14 @@ void Diagnostics::Add(std::string file, int row, int column, std::string message
 }
 
 std::string Diagnostics::ToString() const {
+    // In file order, so the list reads alongside the spreadsheet; rules found in one place keep their order.
+    std::vector<const Diagnostic*> sorted;
+    for (const auto& item : items_) sorted.push_back(&item);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Diagnostic* a, const Diagnostic* b) {
+        return std::tie(a->file, a->row, a->column) < std::tie(b->file, b->row, b->column);
+    });
     std::string text;
-    for (const auto& item : items_) text += item.ToString() + "\n";
+    for (const auto* item : sorted) text += item->ToString() + "\n";
     return text;
 }
 

@@ -22,7 +22,7 @@ public:
     bool Empty() const { return items_.empty(); }
     size_t Count() const { return items_.size(); }
     const std::vector<Diagnostic>& Items() const { return items_; }
-    // All problems, one a line.
+    // All problems, one a line, ordered by file, row and column.
     std::string ToString() const;
 
 private:
