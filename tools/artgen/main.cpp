@@ -95,6 +95,9 @@ int WriteSheet(const Plan& plan, const FontFiles& fonts, const fs::path& outDir,
         cairo_surface_write_to_png(page, file.c_str());
         cairo_surface_destroy(page);
     }
+    // pages left over from a longer earlier sheet would show sprites that no longer exist
+    for (int stale = pages + 1; fs::remove(prefix + "-" + std::to_string(stale) + ".png"); ++stale) {
+    }
     return pages;
 }
 
