@@ -146,6 +146,10 @@ SDL_Surface* TextCache::Rasterise(const TextLayout& layout, const TextStyle& sty
     int h = static_cast<int>(std::ceil(layout.offsetY + layout.height - originY)) + margin;
     SDL_Surface* canvas = NewSurface(w, h);
     if (!canvas) return nullptr;
+    // Empty pixels take the colour of the glyph edges around them (alpha stays 0), so turned or
+    // scaled text, which is filtered, keeps its edges free of black.
+    const Color edge = outline > 0 ? style.outlineColor : style.color;
+    SDL_FillRect(canvas, nullptr, (uint32_t(edge.r) << 16) | (uint32_t(edge.g) << 8) | edge.b);
 
     auto render = [](TTF_Font* font, const std::string& text, Color c) -> SDL_Surface* {
         if (!font || text.empty()) return nullptr;
@@ -183,7 +187,6 @@ SDL_Surface* TextCache::Rasterise(const TextLayout& layout, const TextStyle& sty
             }
         }
     }
-    BleedEdges(canvas, 1);  // turned or scaled text is filtered; keep its edges free of black
     return canvas;
 }
 
