@@ -147,7 +147,6 @@ std::vector<Row> ReadTable(std::string_view bytes, const std::string& file, Tabl
     }
     // Without the right header the cells cannot be placed; reading them would only add noise.
     if (!headerOk) return {};
-    source.present = true;
 
     std::vector<Row> rows;
     for (size_t r = 3; r < records->size(); ++r) {

@@ -14,7 +14,6 @@ struct TableSource {
     std::string file;                 // as shown in messages
     std::vector<std::string> fields;  // column k (0-based) holds fields[k]
     std::vector<int> rows;            // spreadsheet row of each data row, in table order
-    bool present = false;             // the file was found and its header rows were right
 
     int ColumnOf(const std::string& field) const;  // 1-based, 0 if not a column
 };
