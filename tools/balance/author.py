@@ -23,22 +23,22 @@ import model
 # the 32-bit price ceiling.
 PRICE_KNOTS = [
     (0, 200),
-    (9, 4850),
-    (19, 34400),
-    (28, 73900),
-    (37, 100000),
-    (47, 160000),
-    (77, 863000),
-    (100, 1950000),
-    (150, 5530000),
-    (200, 15000000),
-    (300, 110000000),
+    (9, 14800),
+    (19, 70600),
+    (28, 109000),
+    (37, 167000),
+    (47, 328000),
+    (77, 1810000),
+    (100, 2870000),
+    (150, 7800000),
+    (200, 15200000),
+    (300, 111000000),
     (399, 793000000),
 ]
 # Prices never grow slower than this per happiness point between knots.
 MIN_GROWTH = 1.02
 # Weight of the smoothness of the fitted price curve against the pace targets.
-SMOOTHING = 100.0
+SMOOTHING = 30.0
 
 DISH_TIMES = {
     1: [3, 6, 10, 15, 20, 30, 40, 60, 90, 120],
@@ -69,7 +69,7 @@ LINE_BATCH = {
 # line level that makes it opens (time to save up for the upgrade).
 ORDER_LAG = 5
 # A line upgrade costs this many times the bathhouse price at its gate.
-LINE_PRICE_FACTOR = 1.5
+LINE_PRICE_FACTOR = 0.8
 
 # Upper happiness bound of each order group (cf_id = position + 1); the same
 # bands carry the supply gold multiplier.
@@ -82,7 +82,7 @@ ORDER_BANDS = [4, 8, 13, 18, 23, 28, 33, 38, 44, 50, 57, 64, 72, 80, 88, 96,
 DECO_FIRST = [0, 0, 1, 3, 6, 10, 15, 21, 28, 36]
 DECO_STEP = [2, 3, 4, 5, 6, 6, 7, 7, 7, 7]
 DECO_OUTPUT = {
-    1: [1, 1, 2, 2, 3, 3, 4, 5, 6, 8],
+    1: [2, 3, 4, 6, 8, 10, 13, 16, 20, 25],
     2: [20, 22, 25, 28, 32, 36, 40, 45, 50, 60],
     3: [60, 66, 75, 84, 96, 108, 120, 135, 150, 180],
     4: [150, 165, 190, 210, 240, 270, 300, 340, 380, 450],

@@ -190,7 +190,7 @@ class Player:
             lv = self.lines[line]
             gates = tb.flow_list(line, "unlock")
             if lv and lv < 10 and gates[lv] <= self.soft:
-                lines.append((tb.flow_list(line, "consume")[lv], line))
+                lines.append((tb.flow_list(line, "consume")[lv], line, gates[lv]))
         return sorted(deco), sorted(lines)
 
     def unlock_free(self):
@@ -214,8 +214,11 @@ def simulate(tb, until=100):
         if not deco and not lines:
             log.append(dict(soft=p.soft, stuck=True))
             break
-        # line upgrades first: they open new dishes, and the main tasks ask for them
-        if lines:
+        # A line upgrade goes first when it is cheap next to a decoration, or
+        # when orders are about to ask for its new dish (they wait a few points).
+        urgent = [l for l in lines if p.soft - l[2] >= 3]
+        if urgent or (lines and (not deco or lines[0][0] <= 3 * deco[0][0])):
+            lines = urgent or lines
             cost, target = lines[0][0], ("line", lines[0][1])
         else:
             cost, target = deco[0][0], ("deco", deco[0][1], deco[0][2])
