@@ -68,7 +68,7 @@ TEST_F(TemplateTest, InstanceHasTheTreeWidgetsAndWiringOfItsTemplate) {
 
     GameObject* window = panel->Find("Window");
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->transform()->sizeDelta(), Vector2(660, 980));
+    EXPECT_EQ(window->transform()->sizeDelta(), Vector2(680, 1000));
     EXPECT_EQ(window->GetComponent<Image>()->sprite(), "ui_panel");
     EXPECT_EQ(window->GetComponent<Image>()->type(), Image::Type::Sliced);
     auto* title = panel->Find("Window/TitleBar/Title")->GetComponent<Text>();
@@ -82,10 +82,10 @@ TEST_F(TemplateTest, InstanceHasTheTreeWidgetsAndWiringOfItsTemplate) {
     EXPECT_NE(panel->Find("Window/Scroll/Viewport/Content")->GetComponent<VerticalLayoutGroup>(), nullptr);
     EXPECT_NE(panel->Find("Window/CloseBtn")->GetComponent<Button>(), nullptr);
     EXPECT_FALSE(panel->Find("Window/Empty")->activeSelf());
-    // Stretched with insets: left 30, bottom 40, right 30, top 110 inside the 660 × 980 window.
+    // Stretched with insets: left 52, bottom 56, right 52, top 120 inside the 680 × 1000 window.
     Rect r = panel->Find("Window/Scroll")->transform()->rect();
-    EXPECT_FLOAT_EQ(r.width, 600);
-    EXPECT_FLOAT_EQ(r.height, 830);
+    EXPECT_FLOAT_EQ(r.width, 576);
+    EXPECT_FLOAT_EQ(r.height, 824);
 }
 
 TEST_F(TemplateTest, BadTemplatesNameTheFileAndTheNode) {
