@@ -518,7 +518,7 @@ def build_cards():
     last_price = 0
     for i, (name, kind, value, cond, psoft) in enumerate(spec, start=1):
         tips = kind_text[kind] % (int(value) if kind == 5 else int(round(value * 100)))
-        last_price = max(nice(4 * paid_price(psoft)), nice(last_price * 1.12))
+        last_price = max(nice(3 * paid_price(psoft)), nice(last_price * 1.12))
         row = dict(card_id=i, name=name, tips=tips, unlock_exp=last_price,
                    reward=kind, value=value, res="card_%d" % i)
         if isinstance(cond, int):
