@@ -110,7 +110,7 @@ void Renderer::Present() {
 }
 
 void Renderer::Geometry(SDL_Texture* texture, const Vec2* points, const Vec2* uv, int count,
-                        const int* indices, int indexCount, Color color) {
+                        const int* indices, int indexCount, Color color, const uint8_t* alphas) {
     if (count <= 0 || color.a == 0) return;
     verts_.resize(static_cast<size_t>(count));
     SDL_Color c = ToSdl(color);
@@ -118,6 +118,7 @@ void Renderer::Geometry(SDL_Texture* texture, const Vec2* points, const Vec2* uv
         Vec2 px = transform_.ToPixel(points[i]);
         verts_[i].position = SDL_FPoint{px.x, px.y};
         verts_[i].color = c;
+        if (alphas) verts_[i].color.a = static_cast<uint8_t>(c.a * alphas[i] / 255);
         verts_[i].tex_coord = uv ? SDL_FPoint{uv[i].x, uv[i].y} : SDL_FPoint{0, 0};
     }
     SDL_RenderGeometry(renderer_, texture, verts_.data(), count, indices, indexCount);
@@ -363,8 +364,34 @@ void Renderer::Filled(const ImageDraw& im, const Quad& q) {
         idx.push_back(i);
         idx.push_back(i + 1);
     }
-    Geometry(textured ? s->texture : nullptr, pts.data(), textured ? uvs.data() : nullptr,
-             static_cast<int>(pts.size()), idx.data(), static_cast<int>(idx.size()), im.color);
+    SDL_Texture* tex = textured ? s->texture : nullptr;
+    Geometry(tex, pts.data(), textured ? uvs.data() : nullptr, static_cast<int>(pts.size()), idx.data(),
+             static_cast<int>(idx.size()), im.color);
+
+    // Triangles have hard edges; a one-pixel ramp of fading alpha outside the two straight sides of
+    // the sweep keeps them from looking stair-stepped.
+    const float onePixel = 1.0f / std::max(transform_.scale, 1e-3f);
+    const float sign = sweep > 0 ? 1.0f : -1.0f;
+    auto ramp = [&](float insideAngle, size_t edgeIndex) {
+        const Vec2 c = pts[0], p = pts[edgeIndex];
+        Vec2 d = p - c;
+        float len = std::hypot(d.x, d.y);
+        if (len < 1e-4f) return;
+        Vec2 n{-d.y / len, d.x / len};
+        // Outward is away from a point just inside the sweep next to this side.
+        Vec2 f = edgePoint(insideAngle);
+        Vec2 inside = q.At(0.5f + (f.x - 0.5f) * 0.5f, 0.5f + (f.y - 0.5f) * 0.5f);
+        Vec2 mid = (c + p) * 0.5f;
+        if ((inside.x - mid.x) * n.x + (inside.y - mid.y) * n.y > 0) n = n * -1.0f;
+        const Vec2 rp[4] = {c, p, p + n * onePixel, c + n * onePixel};
+        const Vec2 ruv[4] = {textured ? uvs[0] : Vec2{}, textured ? uvs[edgeIndex] : Vec2{},
+                             textured ? uvs[edgeIndex] : Vec2{}, textured ? uvs[0] : Vec2{}};
+        static constexpr uint8_t kAlpha[4] = {255, 255, 0, 0};
+        static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
+        Geometry(tex, rp, textured ? ruv : nullptr, 4, kIdx, 6, im.color, kAlpha);
+    };
+    ramp(start + sign * 2.0f, 1);
+    ramp(start + sweep - sign * 2.0f, pts.size() - 1);
 }
 
 void Renderer::DrawText(const Quad& box, float width, float height, const std::string& text,

@@ -121,7 +121,7 @@ private:
     Renderer() = default;
     // Submits triangles: points in canvas units, uv in 0..1 of the texture.
     void Geometry(SDL_Texture* texture, const Vec2* canvasPoints, const Vec2* uv, int count,
-                  const int* indices, int indexCount, Color color);
+                  const int* indices, int indexCount, Color color, const uint8_t* alphas = nullptr);
     void SpriteQuad(const Quad& quad, const Sprite* sprite, Color tint, float u0, float v0, float u1,
                     float v1);
     bool CopyRect(const Quad& quad, SDL_Texture* texture, const SDL_Rect* src, Color tint);
