@@ -390,6 +390,11 @@ def fmt_gold(x):
     return "%d" % x
 
 
+def per_upgrade(e):
+    """Active minutes the last upgrade's price takes at the income after it."""
+    return e["price"] / (e["active"] + e["passive"]) / 60
+
+
 def report(raw):
     tb = Tables(raw)
     log, player = simulate(tb, until=100)
@@ -397,28 +402,28 @@ def report(raw):
     w = lines.append
     w("## Pace of the first week (simulated)\n")
     w("| 愉悦度 | opens | intended (active min / day) | simulated active min | day | "
-      "last upgrade price | order gold/s | bathhouse gold/s |")
-    w("|---|---|---|---|---|---|---|---|")
+      "last upgrade price | order gold/s | bathhouse gold/s | minutes per upgrade |")
+    w("|---|---|---|---|---|---|---|---|---|")
     by_soft = {e["soft"]: e for e in log if not e.get("stuck")}
     for soft, what, minutes, day in INTENT:
         e = by_soft.get(soft)
         if not e:
-            w("| %d | %s | %d / %d | not reached | | | | |" % (soft, what, minutes, day))
+            w("| %d | %s | %d / %d | not reached | | | | | |" % (soft, what, minutes, day))
             continue
         ok = "" if e["minutes"] <= minutes * 1.25 and e["day"] <= day else " ⚠"
-        w("| %d | %s | %d / %d | %.0f%s | %d | %s | %s | %s |" % (
+        w("| %d | %s | %d / %d | %.0f%s | %d | %s | %s | %s | %.1f |" % (
             soft, what, minutes, day, e["minutes"], ok, e["day"], fmt_gold(e["price"]),
-            fmt_gold(e["active"]), fmt_gold(e["passive"])))
+            fmt_gold(e["active"]), fmt_gold(e["passive"]), per_upgrade(e)))
     later, _ = simulate(tb, until=400)
     by_soft_later = {e["soft"]: e for e in later if not e.get("stuck")}
     for soft, what in LATER:
         e = by_soft_later.get(soft)
         if e:
-            w("| %d | %s | – | %.0f | %d | %s | %s | %s |" % (
+            w("| %d | %s | – | %.0f | %d | %s | %s | %s | %.1f |" % (
                 soft, what, e["minutes"], e["day"], fmt_gold(e["price"]),
-                fmt_gold(e["active"]), fmt_gold(e["passive"])))
+                fmt_gold(e["active"]), fmt_gold(e["passive"]), per_upgrade(e)))
         else:
-            w("| %d | %s | – | not reached | | | | |" % (soft, what))
+            w("| %d | %s | – | not reached | | | | | |" % (soft, what))
     stuck = [e for e in log + later if e.get("stuck")]
     if stuck:
         w("\n**Stuck at happiness %d: nothing to buy.**" % stuck[0]["soft"])
@@ -445,7 +450,7 @@ def report(raw):
         s = min(lo, 400)
         gold, _, _ = order_cycle(tb, s)
         bgold, _ = boss_order(tb, s)
-        tgold = takeaway_order(tb, s) if s >= 47 else 0
+        tgold = takeaway_order(tb, max(s, 47)) if r["cheerful_range"] >= 47 else 0
         w("| %d | %d–%d | %s | %s | %s | %s |" % (
             r["cf_id"], lo, min(r["cheerful_range"], 400), fmt_gold(gold / 1.1 / 6),
             fmt_gold(gold), fmt_gold(bgold), fmt_gold(tgold) if tgold else "–"))
