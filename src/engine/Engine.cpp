@@ -63,6 +63,8 @@ Engine* Engine::Current() { return g_current; }
 
 bool Engine::Init(const EngineOptions& options) {
     options_ = options;
+    initStart_ = Clock::now();
+    firstFrameMs_ = -1;
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) eventsInit_ = true;
     render::RendererOptions ro;
     ro.width = options.width;
@@ -72,6 +74,9 @@ bool Engine::Init(const EngineOptions& options) {
     ro.vsync = options.vsync;
     renderer_ = render::Renderer::Create(ro);
     if (!renderer_) return false;
+    auto sdlUp = Clock::now();
+    sdlStartMs_ = std::chrono::duration<double, std::milli>(sdlUp - initStart_).count();
+    initStart_ = sdlUp;
     g_current = this;
     AssetStore& assets = AssetStore::Main();
     assets.EnsureIndexed();
@@ -131,7 +136,10 @@ bool Engine::Draw(bool force) {
     ctx.canvasWidth = layout_.width;
     ctx.canvasHeight = layout_.height;
     for (GameObject* r : Canvas::RootsInDrawOrder()) DrawTree(r, ctx);
-    ++framesDrawn_;
+    if (framesDrawn_++ == 0) {
+        firstFrameMs_ = std::chrono::duration<double, std::milli>(Clock::now() - initStart_).count();
+        spdlog::debug("first frame drawn {:.1f} ms after SDL was up", firstFrameMs_);
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The main loop: SDL window or headless device, platform events → input and app state, the world
 // step, and drawing of the world layer then the canvases — only when something changed.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -67,6 +68,10 @@ public:
 
     uint64_t framesDrawn() const { return framesDrawn_; }
     uint64_t framesStepped() const { return framesStepped_; }
+    // Milliseconds SDL took to come up (window, renderer), and from then to the end of the first
+    // drawn frame (-1 before it).
+    double sdlStartMs() const { return sdlStartMs_; }
+    double firstFrameMs() const { return firstFrameMs_; }
 
 private:
     void UpdateLayout();
@@ -84,6 +89,8 @@ private:
     bool shotQuit_ = false;
     bool textInputOn_ = false;
     bool eventsInit_ = false;
+    std::chrono::steady_clock::time_point initStart_;
+    double firstFrameMs_ = -1, sdlStartMs_ = -1;
 };
 
 }  // namespace engine

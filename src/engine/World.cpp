@@ -189,34 +189,27 @@ void World::CallDestroyCallbacks(GameObject* obj) {
         }
         for (auto& ch : g->children_) stack.push_back(ch.get());
     }
-    for (Behaviour* b : behs) {
-        if (b->live_) {
-            Unlive(b);
-            b->OnDisable();
-        }
+    // Every OnDisable of the tree before any OnDestroy.
+    for (Behaviour* b : behs) Retire(b, true, false);
+    for (Behaviour* b : behs) Retire(b, false, true);
+}
+
+void World::Retire(Behaviour* b, bool disable, bool destroy) {
+    if (disable && b->live_) {
+        Unlive(b);
+        b->OnDisable();
     }
-    for (Behaviour* b : behs) {
-        CancelInvokes(b, nullptr);
-        if (b->awoken_ && !b->destroyCalled_) {
-            b->destroyCalled_ = true;
-            b->OnDestroy();
-        }
+    if (!destroy) return;
+    CancelInvokes(b, nullptr);
+    if (b->awoken_ && !b->destroyCalled_) {
+        b->destroyCalled_ = true;
+        b->OnDestroy();
     }
 }
 
 void World::DestroyComponentNow(Component* c) {
     GameObject* g = c->gameObject_;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
-        if (b->live_) {
-            Unlive(b);
-            b->OnDisable();
-        }
-        CancelInvokes(b, nullptr);
-        if (b->awoken_ && !b->destroyCalled_) {
-            b->destroyCalled_ = true;
-            b->OnDestroy();
-        }
-    }
+    if (auto* b = dynamic_cast<Behaviour*>(c)) Retire(b, true, true);
     if (!g) return;
     auto& comps = g->components_;
     for (auto it = comps.begin(); it != comps.end(); ++it) {

@@ -85,6 +85,7 @@ private:
     void DestroyComponentNow(Component* c);
     void CallDestroyCallbacks(GameObject* obj);
     void Unlive(Behaviour* b);
+    void Retire(Behaviour* b, bool disable, bool destroy);
     void CompactLive();
     void DoLoadScene(const std::string& name);
     template <class F>

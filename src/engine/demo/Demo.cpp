@@ -1,6 +1,7 @@
 #include "engine/demo/Demo.h"
 
 #include <SDL.h>
+#include <spdlog/spdlog.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -240,9 +241,11 @@ void BuildDemoScene() {
 }
 
 int RunDemo(int argc, char** argv) {
-    bool headless = false;
-    for (int i = 1; i < argc; ++i)
+    bool headless = false, still = false;
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--headless") == 0) headless = true;
+        if (std::strcmp(argv[i], "--still") == 0) still = true;  // nothing moves: for idle measurements
+    }
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && std::strcmp(driver, "dummy") == 0) headless = true;
     EngineOptions o;
@@ -254,9 +257,13 @@ int RunDemo(int argc, char** argv) {
     if (!engine.Init(o)) return 1;
     World::Get().RegisterScene("demo", BuildDemoScene);
     World::Get().LoadScene("demo");
+    if (still)
+        if (GameObject* fading = GameObject::FindGlobal("FadingPanel")) fading->GetComponent<Fader>()->SetEnabled(false);
     ScreenshotRequest shot = ParseScreenshotArgs(argc, argv);
     if (shot.requested()) engine.RequestScreenshot(shot);
     int rc = engine.Run();
+    spdlog::info("demo: SDL up in {:.1f} ms, first frame {:.1f} ms later, {} frames drawn", engine.sdlStartMs(),
+                 engine.firstFrameMs(), engine.framesDrawn());
     World::Get().Reset();
     engine.Shutdown();
     return rc;

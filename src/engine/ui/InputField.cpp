@@ -28,6 +28,14 @@ int CodePoints(const std::string& s) {
     for (unsigned char c : s) n += (c & 0xC0) != 0x80;
     return n;
 }
+// Cuts `s` after `limit` code points.
+void KeepCodePoints(std::string& s, int limit) {
+    int cps = 0;
+    size_t cut = 0;
+    for (; cut < s.size(); ++cut)
+        if ((static_cast<unsigned char>(s[cut]) & 0xC0) != 0x80 && ++cps > limit) break;
+    s.resize(cut);
+}
 }  // namespace
 
 void InputField::Awake() {
@@ -54,14 +62,7 @@ void InputField::OnCloned(const CloneMap& map) {
 }
 
 void InputField::SetText(std::string t) {
-    if (characterLimit > 0) {
-        int cps = 0;
-        size_t cut = 0;
-        for (; cut < t.size(); ++cut) {
-            if ((static_cast<unsigned char>(t[cut]) & 0xC0) != 0x80 && ++cps > characterLimit) break;
-        }
-        t.resize(cut);
-    }
+    if (characterLimit > 0) KeepCodePoints(t, characterLimit);
     if (t == text_) return;
     text_ = std::move(t);
     caret_ = std::min(caret_, static_cast<int>(text_.size()));
@@ -121,24 +122,21 @@ void InputField::OnTextInput(const std::string& utf8) {
             Refresh();
             return;
         }
-        size_t cut = 0;
-        int cps = 0;
-        for (; cut < insert.size(); ++cut)
-            if ((static_cast<unsigned char>(insert[cut]) & 0xC0) != 0x80 && ++cps > room) break;
-        insert.resize(cut);
+        KeepCodePoints(insert, room);
     }
     std::string t = text_;
     t.insert(static_cast<size_t>(caret_), insert);
     caret_ += static_cast<int>(insert.size());
+    Commit(std::move(t));
+}
+
+void InputField::Commit(std::string t) {
     blinkOn_ = true;
     blinkTimer_ = 0;
-    if (t != text_) {
-        text_ = std::move(t);
-        Refresh();
-        onValueChanged.Invoke(text_);
-    } else {
-        Refresh();
-    }
+    bool changed = t != text_;
+    text_ = std::move(t);
+    Refresh();
+    if (changed) onValueChanged.Invoke(text_);
 }
 
 void InputField::OnTextEditing(const std::string& composition, int) {
@@ -165,15 +163,7 @@ void InputField::OnKey(Key key) {
         case Key::End: caret_ = static_cast<int>(t.size()); break;
         case Key::Enter: DeactivateInputField(); return;
     }
-    blinkOn_ = true;
-    blinkTimer_ = 0;
-    if (t != text_) {
-        text_ = std::move(t);
-        Refresh();
-        onValueChanged.Invoke(text_);
-    } else {
-        Refresh();
-    }
+    Commit(std::move(t));
 }
 
 void InputField::Update() {

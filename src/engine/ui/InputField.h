@@ -49,6 +49,7 @@ protected:
 private:
     void Refresh();
     void EnsureCaret();
+    void Commit(std::string t);  // new text after an edit: show it, report a change
     std::string text_;
     std::string composition_;
     int caret_ = 0;

@@ -214,3 +214,42 @@ TEST_F(EngineWorld, FixedStepsAccumulateAndTimeScaleApplies) {
 }
 
 }  // namespace
+
+#include "engine/MonoSingleton.h"
+
+namespace {
+
+struct Registry : MonoSingleton<Registry> {
+    int value = 0;
+};
+
+TEST_F(EngineWorld, SingletonIsCreatedOnceSurvivesLoadsAndGoesWithReset) {
+    World::Get().RegisterScene("game", [] {});
+    Registry* r = Registry::Instance();
+    r->value = 5;
+    EXPECT_EQ(Registry::Instance(), r);
+    EXPECT_EQ(r->gameObject()->name, "Registry");
+    World::Get().LoadScene("game");
+    EXPECT_EQ(Registry::Instance()->value, 5);
+    static int hooks = 0;  // hooks stay for the whole run
+    World::Get().AddResetHook([] { ++hooks; });
+    int before = hooks;
+    World::Get().Reset();
+    EXPECT_EQ(hooks, before + 1);
+    EXPECT_EQ(Registry::Instance()->value, 0) << "a fresh world has a fresh singleton";
+}
+
+TEST_F(EngineWorld, DestroyingAComponentLeavesTheObject) {
+    Probe* p = MakeProbe("p");
+    World::Get().Step(0.1f);
+    g_log.clear();
+    GameObject* go = p->gameObject();
+    GameObject::Destroy(p);
+    EXPECT_EQ(go->GetComponent<Probe>(), nullptr) << "gone for lookups at once";
+    World::Get().Step(0.1f);
+    EXPECT_EQ(g_log, (Log{"p.OnDisable", "p.OnDestroy"}));
+    EXPECT_EQ(GameObject::FindGlobal("p"), go);
+    EXPECT_EQ(go->components().size(), 1u);
+}
+
+}  // namespace

@@ -6,7 +6,9 @@
 #include "EngineFixture.h"
 #include "engine/Application.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -221,6 +223,54 @@ TEST_F(Widgets, ScreenshotWritesAPng) {
     ASSERT_TRUE(engine_->SaveScreenshot(file));
     EXPECT_GT(std::filesystem::file_size(file), 100u);
     std::filesystem::remove(file);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Widgets, MouseAndTouchEventsReachButtonsInCanvasUnits) {
+    int clicks = 0;
+    GameObject* g = Box("Btn", Layer("BaseLayer"), {100, 200}, {80, 80});
+    g->AddComponent<Image>();
+    g->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    // 750 × 1334 pixels: canvas (100, 200) is pixel (475, 467).
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 475;
+    e.button.y = 467;
+    engine_->HandleEvent(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    engine_->HandleEvent(e);
+    EXPECT_EQ(clicks, 1);
+    SDL_Event t{};
+    t.type = SDL_FINGERDOWN;
+    t.tfinger.fingerId = 3;
+    t.tfinger.x = 475.f / 750;
+    t.tfinger.y = 467.f / 1334;
+    engine_->HandleEvent(t);
+    t.type = SDL_FINGERUP;
+    engine_->HandleEvent(t);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Widgets, GridFillsRowsFromTheUpperLeft) {
+    GameObject* grid = Box("Grid", Layer("BaseLayer"), {0, 0}, {330, 400});
+    auto* g = grid->AddComponent<GridLayoutGroup>();
+    g->cellSize = {100, 50};
+    g->spacing = {15, 10};
+    g->padding = {0, 0, 0, 0};
+    for (int i = 0; i < 7; ++i) Box("Cell", grid, {0, 0}, {1, 1});
+    g->Rebuild();
+    // Three columns fit in 330 units (3 × 100 + 2 × 15 = 330).
+    auto pos = [&](int i) { return grid->GetChild(i)->transform()->position(); };
+    EXPECT_FLOAT_EQ(pos(0).x, -165 + 50);
+    EXPECT_FLOAT_EQ(pos(0).y, 200 - 25);
+    EXPECT_FLOAT_EQ(pos(2).x, -165 + 50 + 230);
+    EXPECT_FLOAT_EQ(pos(3).y, 200 - 25 - 60);
+    EXPECT_FLOAT_EQ(g->PreferredSize(1), 3 * 50 + 2 * 10);
+    EXPECT_EQ(grid->GetChild(6)->transform()->size(), (Vector2{100, 50}));
 }
 
 }  // namespace
