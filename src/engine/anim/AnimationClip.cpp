@@ -241,36 +241,19 @@ ClipLibrary& ClipLibrary::Main() {
     return library;
 }
 
-ClipLibrary::ClipLibrary(AssetStore& store) : store_(store) {}
+ClipLibrary::ClipLibrary(AssetStore& store)
+    : cache_(store, AssetKind::Clip, [](const std::filesystem::path& p) { return AnimationClip::Load(p); }) {}
 
-void ClipLibrary::Clear() { cache_.clear(); }
+void ClipLibrary::Clear() { cache_.Clear(); }
 
-const ClipLibrary::Slot& ClipLibrary::Load(std::string_view name) const {
-    if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-    Slot& slot = cache_[std::string(name)];
-    store_.EnsureIndexed();
-    const AssetEntry* entry = store_.Find(AssetKind::Clip, name);
-    if (!entry) {
-        slot.error = fmt::format("no animation named \"{}\" in {}", name, store_.Root().string());
-    } else {
-        try {
-            slot.clip = AnimationClip::Load(entry->path);
-        } catch (const std::exception& e) {
-            slot.error = e.what();
-        }
-    }
-    if (!slot.error.empty()) spdlog::error("{}", slot.error);
-    return slot;
-}
-
-const AnimationClip* ClipLibrary::Find(std::string_view name) const { return Load(name).clip.get(); }
+const AnimationClip* ClipLibrary::Find(std::string_view name) const { return cache_.Get(name).asset.get(); }
 
 std::vector<std::string> ClipLibrary::CheckAll() const {
     std::vector<std::string> problems;
-    store_.EnsureIndexed();
-    for (const AssetEntry* entry : store_.All(AssetKind::Clip)) {
-        const Slot& slot = Load(entry->name);
-        if (!slot.clip) problems.push_back(slot.error);
+    cache_.store().EnsureIndexed();
+    for (const AssetEntry* entry : cache_.store().All(AssetKind::Clip)) {
+        const auto& slot = cache_.Get(entry->name);
+        if (!slot.asset) problems.push_back(slot.error);
     }
     return problems;
 }

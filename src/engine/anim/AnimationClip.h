@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/assets/AssetCache.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
-
-class AssetStore;
 
 struct ClipKey {
     float time = 0;
@@ -70,13 +69,7 @@ public:
     void Clear();
 
 private:
-    struct Slot {
-        std::shared_ptr<const AnimationClip> clip;
-        std::string error;
-    };
-    const Slot& Load(std::string_view name) const;
-    AssetStore& store_;
-    mutable std::map<std::string, Slot, std::less<>> cache_;
+    AssetCache<AnimationClip> cache_;
 };
 
 }  // namespace engine

@@ -12,29 +12,12 @@ TemplateLibrary& TemplateLibrary::Main() {
     return library;
 }
 
-TemplateLibrary::TemplateLibrary(AssetStore& store) : store_(store) {}
+TemplateLibrary::TemplateLibrary(AssetStore& store)
+    : cache_(store, AssetKind::Template, [](const std::filesystem::path& p) { return UiTemplate::Load(p); }) {}
 
-void TemplateLibrary::Clear() { cache_.clear(); }
+void TemplateLibrary::Clear() { cache_.Clear(); }
 
-const TemplateLibrary::Slot& TemplateLibrary::Load(std::string_view name) const {
-    if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-    Slot& slot = cache_[std::string(name)];
-    store_.EnsureIndexed();
-    const AssetEntry* entry = store_.Find(AssetKind::Template, name);
-    if (!entry) {
-        slot.error = "no template named \"" + std::string(name) + "\" in " + store_.Root().string();
-    } else {
-        try {
-            slot.tmpl = UiTemplate::Load(entry->path);
-        } catch (const TemplateError& e) {
-            slot.error = e.what();
-        }
-    }
-    if (!slot.error.empty()) spdlog::error("{}", slot.error);
-    return slot;
-}
-
-const UiTemplate* TemplateLibrary::Find(std::string_view name) const { return Load(name).tmpl.get(); }
+const UiTemplate* TemplateLibrary::Find(std::string_view name) const { return cache_.Get(name).asset.get(); }
 
 GameObject* TemplateLibrary::Instantiate(std::string_view name, GameObject* parent) const {
     const UiTemplate* t = Find(name);
@@ -49,15 +32,15 @@ GameObject* TemplateLibrary::Instantiate(std::string_view name, GameObject* pare
 
 std::vector<std::string> TemplateLibrary::CheckAll() const {
     std::vector<std::string> problems;
-    store_.EnsureIndexed();
-    for (const AssetEntry* entry : store_.All(AssetKind::Template)) {
-        const Slot& slot = Load(entry->name);
-        if (!slot.tmpl) {
+    cache_.store().EnsureIndexed();
+    for (const AssetEntry* entry : cache_.store().All(AssetKind::Template)) {
+        const auto& slot = cache_.Get(entry->name);
+        if (!slot.asset) {
             problems.push_back(slot.error);
             continue;
         }
         try {
-            GameObject* probe = slot.tmpl->Instantiate(nullptr, *this);
+            GameObject* probe = slot.asset->Instantiate(nullptr, *this);
             GameObject::Destroy(probe);
         } catch (const TemplateError& e) {
             problems.push_back(e.what());

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/AssetCache.h"
 #include "engine/assets/UiTemplate.h"
 
 namespace engine {
@@ -29,13 +30,7 @@ public:
     void Clear();
 
 private:
-    AssetStore& store_;
-    struct Slot {
-        std::shared_ptr<const UiTemplate> tmpl;
-        std::string error;
-    };
-    const Slot& Load(std::string_view name) const;
-    mutable std::map<std::string, Slot, std::less<>> cache_;
+    AssetCache<UiTemplate> cache_;
 };
 
 }  // namespace engine

@@ -13,6 +13,11 @@ namespace engine {
 
 namespace {
 constexpr int kEffectChannels = 16;
+// "Audio/BtnClick" and "BtnClick" name the same clip: the store is indexed by base name.
+std::string_view BaseName(std::string_view name) {
+    if (size_t slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+    return name;
+}
 int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
 
@@ -99,6 +104,7 @@ AudioSystem::Clip& AudioSystem::Resolve(std::string_view name, bool asMusic) {
 }
 
 void AudioSystem::PlayMusic(std::string_view name, bool loop) {
+    name = BaseName(name);
     Open();
     StopMusic();
     musicName_ = name;
@@ -130,6 +136,7 @@ bool AudioSystem::MusicPlaying() const {
 }
 
 bool AudioSystem::PlayEffect(std::string_view name, float volume) {
+    name = BaseName(name);
     Open();
     Clip& clip = Resolve(name, false);
     if (clip.failed) return false;

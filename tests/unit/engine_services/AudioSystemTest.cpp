@@ -61,7 +61,7 @@ TEST_F(AudioSystemTest, HeadlessDeviceOpensAndPlaysMusicAndEffects) {
     EXPECT_FALSE(audio.MusicPlaying());
 
     EXPECT_TRUE(audio.PlayEffect("BtnClick"));
-    EXPECT_TRUE(audio.PlayEffect("BtnClick"));  // overlapping one-shots, from the cache
+    EXPECT_TRUE(audio.PlayEffect("Audio/BtnClick"));  // overlapping one-shots, from the cache
     EXPECT_EQ(audio.EffectsStarted(), 2);
     EXPECT_EQ(audio.LastEffect(), "BtnClick");
 }

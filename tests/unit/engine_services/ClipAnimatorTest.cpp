@@ -10,6 +10,8 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ClipAnimator.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/UiTemplate.h"
+#include "engine/assets/TemplateLibrary.h"
 #include "engine/ui/Image.h"
 
 using namespace engine;
@@ -141,4 +143,22 @@ TEST(AnimationClip, BadClipsNameTheFileAndThePlace) {
             EXPECT_NE(std::string(e.what()).find("anim/clip.json"), std::string::npos) << e.what();
         }
     }
+}
+
+TEST_F(ClipAnimatorTest, TemplateAnimatorPlaysItsClipWhenShown) {
+    AssetStore::Main().Index(testpaths::SourceDir() / "assets");
+    ClipLibrary::Main().Clear();
+    auto t = UiTemplate::Parse(R"({"name": "Badge", "active": false,
+        "animator": {"clip": "example_pulse", "loop": true}})", "ui/Badge.json", "Badge");
+    GameObject* badge = t->Instantiate(nullptr, TemplateLibrary::Main());
+    auto* a = badge->GetComponent<ClipAnimator>();
+    ASSERT_NE(a, nullptr);
+    Run(0.2f);
+    EXPECT_EQ(a->AnimationName(), "");  // hidden: nothing plays yet
+    badge->SetActive(true);
+    Run(0.41f);
+    EXPECT_EQ(a->AnimationName(), "example_pulse");
+    EXPECT_GT(badge->transform()->localScale().x, 1.05f);
+    AssetStore::Main().Clear();
+    ClipLibrary::Main().Clear();
 }
