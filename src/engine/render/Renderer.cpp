@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -75,6 +76,8 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& o) {
 
 Renderer::~Renderer() {
     // Textures and fonts go before the renderer and the libraries they belong to.
+    for (auto& [key, t] : scaledCopies_) SDL_DestroyTexture(t);
+    scaledCopies_.clear();
     texts_.reset();
     sprites_.reset();
     fonts_.reset();
@@ -297,16 +300,24 @@ void Renderer::Sliced(const ImageDraw& im) {
 void Renderer::Filled(const ImageDraw& im, const Quad& q) {
     float amount = std::clamp(im.fillAmount, 0.0f, 1.0f);
     if (amount <= 0) return;
-    if (im.fillMethod == FillMethod::Horizontal) {
-        float u0 = im.fillOrigin == FillOrigin::Right ? 1 - amount : 0;
-        float u1 = u0 + amount;
-        SpriteQuad(q.Sub(u0, 0, u1, 1), im.sprite, im.color, u0, 0, u1, 1);
-        return;
-    }
-    if (im.fillMethod == FillMethod::Vertical) {
-        float v0 = im.fillOrigin == FillOrigin::Top ? 0 : 1 - amount;
-        float v1 = v0 + amount;
-        SpriteQuad(q.Sub(0, v0, 1, v1), im.sprite, im.color, 0, v0, 1, v1);
+    if (im.fillMethod != FillMethod::Radial360) {
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        if (im.fillMethod == FillMethod::Horizontal) {
+            u0 = im.fillOrigin == FillOrigin::Right ? 1 - amount : 0;
+            u1 = u0 + amount;
+        } else {
+            v0 = im.fillOrigin == FillOrigin::Top ? 0 : 1 - amount;
+            v1 = v0 + amount;
+        }
+        Quad part = q.Sub(u0, v0, u1, v1);
+        if (im.sprite && im.sprite->texture && amount < 1 && part.IsAxisAligned()) {
+            // Upright: the whole sprite cut by a clip stays smoothly filtered while the amount moves.
+            PushClip(part.Bounds());
+            SpriteQuad(q, im.sprite, im.color, 0, 0, 1, 1);
+            PopClip();
+            return;
+        }
+        SpriteQuad(part, im.sprite, im.color, u0, v0, u1, v1);
         return;
     }
     if (amount >= 1) {
@@ -350,7 +361,19 @@ void Renderer::Filled(const ImageDraw& im, const Quad& q) {
     int tw = 1, th = 1;
     const Sprite* s = im.sprite;
     bool textured = s && s->texture;
-    if (textured) SDL_QueryTexture(s->texture, nullptr, nullptr, &tw, &th);
+    SDL_Texture* tex = textured ? s->texture : nullptr;
+    Sprite scaled;
+    if (textured && !accelerated_) {
+        // Software triangles sample the nearest texel; a copy of the sprite at its drawn size keeps
+        // a magnified sprite's outline smooth.
+        if (SDL_Texture* t = ScaledCopy(s, q)) {
+            scaled = Sprite{s->name, t, 0, 0, 0, 0, false};
+            SDL_QueryTexture(t, nullptr, nullptr, &scaled.width, &scaled.height);
+            s = &scaled;
+            tex = t;
+        }
+    }
+    if (textured) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     std::vector<Vec2> pts, uvs;
     auto add = [&](Vec2 f) {
         pts.push_back(q.At(f.x, f.y));
@@ -364,7 +387,6 @@ void Renderer::Filled(const ImageDraw& im, const Quad& q) {
         idx.push_back(i);
         idx.push_back(i + 1);
     }
-    SDL_Texture* tex = textured ? s->texture : nullptr;
     Geometry(tex, pts.data(), textured ? uvs.data() : nullptr, static_cast<int>(pts.size()), idx.data(),
              static_cast<int>(idx.size()), im.color);
 
@@ -392,6 +414,38 @@ void Renderer::Filled(const ImageDraw& im, const Quad& q) {
     };
     ramp(start + sign * 2.0f, 1);
     ramp(start + sweep - sign * 2.0f, pts.size() - 1);
+}
+
+SDL_Texture* Renderer::ScaledCopy(const Sprite* sprite, const Quad& q) {
+    int w = static_cast<int>(std::lround(q.Width() * transform_.scale));
+    int h = static_cast<int>(std::lround(q.Height() * transform_.scale));
+    if (w <= 0 || h <= 0 || w > 2048 || h > 2048) return nullptr;
+    if (w <= sprite->width && h <= sprite->height) return nullptr;  // not magnified: nothing to gain
+    std::string key =
+        fmt::format("{}|{}|{}x{}", sprite->name, static_cast<const void*>(sprite->texture), w, h);
+    if (auto it = scaledCopies_.find(key); it != scaledCopies_.end()) return it->second;
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_Rect src{sprite->x, sprite->y, sprite->width, sprite->height};
+    SDL_SetTextureBlendMode(sprite->texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(sprite->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sprite->texture, 255);
+    SDL_RenderCopy(renderer_, sprite->texture, &src, nullptr);
+    SDL_SetTextureBlendMode(sprite->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, previous);
+    ApplyClip();
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+    if (scaledCopies_.size() >= 32) {  // a handful of radial fills on screen at a time
+        for (auto& [k, t] : scaledCopies_) SDL_DestroyTexture(t);
+        scaledCopies_.clear();
+    }
+    scaledCopies_.emplace(std::move(key), target);
+    return target;
 }
 
 void Renderer::DrawText(const Quad& box, float width, float height, const std::string& text,

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <SDL.h>
@@ -127,6 +128,7 @@ private:
     bool CopyRect(const Quad& quad, SDL_Texture* texture, const SDL_Rect* src, Color tint);
     bool CopySprite(const Quad& quad, const Sprite* sprite, Color tint, float u0, float v0, float u1,
                     float v1);
+    SDL_Texture* ScaledCopy(const Sprite* sprite, const Quad& quad);
     void Sliced(const ImageDraw& image);
     void Filled(const ImageDraw& image, const Quad& quad);
     void ApplyClip();
@@ -142,6 +144,7 @@ private:
     std::unique_ptr<TextCache> texts_;
     uint64_t drawCalls_ = 0;
     std::vector<SDL_Vertex> verts_;
+    std::unordered_map<std::string, SDL_Texture*> scaledCopies_;  // magnified sprites for software fans
     bool videoInit_ = false, ttfInit_ = false;
 };
 
