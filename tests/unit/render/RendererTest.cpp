@@ -361,3 +361,24 @@ TEST_F(RendererTest, ScaledAndTurnedSpritesHaveNoDarkFringe) {
         for (int x = 0; x < 200; ++x) darkest = std::min<int>(darkest, PixelAt(x, y).r);
     EXPECT_GE(darkest, 250);
 }
+
+TEST_F(RendererTest, FillsOfMagnifiedSpritesShowTheSpritesPixels) {
+    renderer->BeginFrame(kBg);
+    ImageDraw im;
+    im.sprite = renderer->Sprites().Get("halves");  // left red, right blue
+    im.type = ImageType::Filled;
+    im.corners = Quad::FromRect({0, 0, 160, 40});
+    im.fillAmount = 0.75f;  // red half and half of the blue
+    renderer->DrawImage(im);
+    im.corners = Quad::FromRect({0, 60, 120, 120});
+    im.fillMethod = FillMethod::Radial360;
+    im.fillOrigin = FillOrigin::Top;
+    im.fillAmount = 0.25f;  // the top-right quadrant: blue
+    renderer->DrawImage(im);
+    EXPECT_EQ(PixelAt(40, 20), kRed);
+    EXPECT_EQ(PixelAt(100, 20), kBlue);
+    EXPECT_EQ(PixelAt(130, 20), kBg);
+    EXPECT_EQ(PixelAt(90, 90), kBlue);
+    EXPECT_EQ(PixelAt(30, 90), kBg);
+    EXPECT_EQ(PixelAt(90, 150), kBg);
+}
