@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -86,6 +87,28 @@ TEST_F(TemplateTest, InstanceHasTheTreeWidgetsAndWiringOfItsTemplate) {
     Rect r = panel->Find("Window/Scroll")->transform()->rect();
     EXPECT_FLOAT_EQ(r.width, 576);
     EXPECT_FLOAT_EQ(r.height, 824);
+}
+
+TEST_F(TemplateTest, TextEntryAndGridAreWiredToTheirParts) {
+    auto t = UiTemplate::Parse(R"({"name": "Gift", "children": [
+        {"name": "Entry", "image": {}, "input": {"text": "Text", "placeholder": "Hint", "limit": 12},
+         "children": [{"name": "Text", "text": {}}, {"name": "Hint", "text": {"content": "请输入兑换码"}}]},
+        {"name": "Grid", "layout": {"type": "grid", "cellSize": [80, 90], "spacing": [4, 6], "constraint": "columns", "count": 5}}]})",
+                               "ui/Gift.json", "Gift");
+    AssetStore empty;
+    TemplateLibrary library(empty);
+    GameObject* gift = t->Instantiate(nullptr, library);
+    auto* input = gift->Find("Entry")->GetComponent<InputField>();
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->textComponent, gift->Find("Entry/Text")->GetComponent<Text>());
+    EXPECT_EQ(input->placeholder, gift->Find("Entry/Hint")->GetComponent<Graphic>());
+    EXPECT_EQ(input->characterLimit, 12);
+    auto* grid = gift->Find("Grid")->GetComponent<GridLayoutGroup>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->cellSize, Vector2(80, 90));
+    EXPECT_EQ(grid->spacing, Vector2(4, 6));
+    EXPECT_EQ(grid->constraint, GridLayoutGroup::Constraint::FixedColumnCount);
+    EXPECT_EQ(grid->constraintCount, 5);
 }
 
 TEST_F(TemplateTest, BadTemplatesNameTheFileAndTheNode) {
