@@ -115,6 +115,18 @@ void BM_LayoutOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutOnly)->Unit(benchmark::kMicrosecond);
 
+// What each headless game boot in the tests pays: device, font lookup and a first text.
+void BM_CreateHeadlessAndDrawText(benchmark::State& state) {
+    for (auto _ : state) {
+        RendererOptions o;
+        o.headless = true;
+        auto r = Renderer::Create(o);
+        r->BeginFrame();
+        r->DrawText(Rect{0, 0, 300, 50}, "开始游戏 😀", TextStyle{});
+    }
+}
+BENCHMARK(BM_CreateHeadlessAndDrawText)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
