@@ -30,11 +30,16 @@ Civil CivilFromDays(int64_t z) {  // z = days since 1970-01-01
     return {static_cast<int>(yoe + era * 400 + (m <= 2)), m, d};
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) { return engine::DeviceClock::FloorDiv(a, b); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return engine::DeviceClock::FloorDiv(a, b);
+}
 
-Civil DateOf(int64_t ticks) { return CivilFromDays(FloorDiv(ticks, DateTime::TicksPerDay) - kDaysTo1970); }
+Civil DateOf(int64_t ticks) {
+    return CivilFromDays(FloorDiv(ticks, DateTime::TicksPerDay) - kDaysTo1970);
+}
 int64_t SecondOfDay(int64_t ticks) {
-    return FloorDiv(ticks - FloorDiv(ticks, DateTime::TicksPerDay) * DateTime::TicksPerDay, DateTime::TicksPerSecond);
+    return FloorDiv(ticks - FloorDiv(ticks, DateTime::TicksPerDay) * DateTime::TicksPerDay,
+                    DateTime::TicksPerSecond);
 }
 
 DateTime LocalFromUnixMicros(int64_t micros) {
@@ -50,29 +55,44 @@ DateTime LocalFromUnixMicros(int64_t micros) {
 
 DateTime DateTime::Make(int year, int month, int day, int hour, int minute, int second, DateTimeKind k) {
     int64_t days = DaysFromCivil(year, month, day) + kDaysTo1970;
-    return {days * TicksPerDay + (static_cast<int64_t>(hour) * 3600 + minute * 60 + second) * TicksPerSecond, k};
+    return {days * TicksPerDay + (static_cast<int64_t>(hour) * 3600 + minute * 60 + second) * TicksPerSecond,
+            k};
 }
 
-DateTime DateTime::Now() { return LocalFromUnixMicros(engine::DeviceClock::NowUnixMicros()); }
+DateTime DateTime::Now() {
+    return LocalFromUnixMicros(engine::DeviceClock::NowUnixMicros());
+}
 
 DateTime DateTime::UtcNow() {
     return {UnixEpochTicks + engine::DeviceClock::NowUnixMicros() * 10, DateTimeKind::Utc};
 }
 
-int DateTime::Year() const { return DateOf(ticks).year; }
-int DateTime::Month() const { return DateOf(ticks).month; }
-int DateTime::Day() const { return DateOf(ticks).day; }
-int DateTime::Hour() const { return static_cast<int>(SecondOfDay(ticks) / 3600); }
-int DateTime::Minute() const { return static_cast<int>(SecondOfDay(ticks) / 60 % 60); }
-int DateTime::Second() const { return static_cast<int>(SecondOfDay(ticks) % 60); }
+int DateTime::Year() const {
+    return DateOf(ticks).year;
+}
+int DateTime::Month() const {
+    return DateOf(ticks).month;
+}
+int DateTime::Day() const {
+    return DateOf(ticks).day;
+}
+int DateTime::Hour() const {
+    return static_cast<int>(SecondOfDay(ticks) / 3600);
+}
+int DateTime::Minute() const {
+    return static_cast<int>(SecondOfDay(ticks) / 60 % 60);
+}
+int DateTime::Second() const {
+    return static_cast<int>(SecondOfDay(ticks) % 60);
+}
 
 DateTime DateTime::ToUniversalTime() const {
     if (kind == DateTimeKind::Utc) return *this;
     int64_t wholeTicks = FloorDiv(ticks, TicksPerSecond) * TicksPerSecond;
     int64_t fraction = ticks - wholeTicks;
     DateTime whole{wholeTicks, kind};
-    int64_t utcSeconds = engine::DeviceClock::FromLocal(whole.Year(), whole.Month(), whole.Day(), whole.Hour(),
-                                                        whole.Minute(), whole.Second());
+    int64_t utcSeconds = engine::DeviceClock::FromLocal(whole.Year(), whole.Month(), whole.Day(),
+                                                        whole.Hour(), whole.Minute(), whole.Second());
     return {UnixEpochTicks + utcSeconds * TicksPerSecond + fraction, DateTimeKind::Utc};
 }
 

@@ -13,23 +13,29 @@
 #include "engine/World.h"
 
 namespace {
-void Flag(CLI::App& app, const std::string& name, std::optional<bool>& target, bool value, const std::string& help) {
-    app.add_flag_callback(name, [&target, value] { target = value; }, help);
+void Flag(CLI::App& app, const std::string& name, std::optional<bool>& target, bool value,
+          const std::string& help) {
+    app.add_flag_callback(
+        name, [&target, value] { target = value; }, help);
 }
 }  // namespace
 
 int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     CLI::App app{"澡堂美食坊"};
-    app.add_option("--data-dir", dataDir_, "folder for the save file and settings (default $XDG_DATA_HOME/zaotang)");
-    app.add_option("--assets-dir", assetsDir_, "streaming-assets folder (default StreamingAssets beside the game)");
+    app.add_option("--data-dir", dataDir_,
+                   "folder for the save file and settings (default $XDG_DATA_HOME/zaotang)");
+    app.add_option("--assets-dir", assetsDir_,
+                   "streaming-assets folder (default StreamingAssets beside the game)");
     Flag(app, "--gm", overrides_.GM, true, "test mode: rich new game, happiness 100, no ads");
-    Flag(app, "--clear-data", overrides_.clearingData, true, "erase the save and the stored settings at start");
+    Flag(app, "--clear-data", overrides_.clearingData, true,
+         "erase the save and the stored settings at start");
     Flag(app, "--no-ad", overrides_.needAd, false, "grant advertisement rewards at once");
     Flag(app, "--no-guide", overrides_.guide, false, "skip the tutorial");
     Flag(app, "--no-log", overrides_.log, false, "no log output");
     Flag(app, "--no-native-ad", overrides_.nativeAd, false, "no in-feed advertisements");
-    app.add_flag_callback("--network-time", [this] { overrides_.timeType = TimeType::NetWork; },
-                          "take the time from the web at start");
+    app.add_flag_callback(
+        "--network-time", [this] { overrides_.timeType = TimeType::NetWork; },
+        "take the time from the web at start");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -74,7 +80,8 @@ std::string GameCommand::Summary(GameRoot& root) {
     Data::Fields(root.ExcelData(), [&](const char* name, const auto& rows) {
         s << "  " << name << ": " << rows.size() << "\n";
     });
-    s << "save: " << AssetData::Instance().SaveDataPath() << (root.isNewGame() ? " (new game)" : " (loaded)") << "\n";
+    s << "save: " << AssetData::Instance().SaveDataPath() << (root.isNewGame() ? " (new game)" : " (loaded)")
+      << "\n";
     if (!root.saveRecoveryMessage().empty()) s << "save recovery: " << root.saveRecoveryMessage() << "\n";
     const LocalData& d = root.localData();
     s << "gold: " << d.gold << "\n";

@@ -20,7 +20,8 @@ namespace {
 template <class T>
 T SaturatingAdd(T a, T b) {
     T out;
-    if (__builtin_add_overflow(a, b, &out)) return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+    if (__builtin_add_overflow(a, b, &out))
+        return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
     return out;
 }
 
@@ -34,8 +35,8 @@ int32_t TruncateToInt(float v) {
 
 template <class Row, class Key>
 [[noreturn]] void DuplicateKey(const char* table, const char* column, Key key, size_t rowIndex) {
-    throw GameDataError(std::string("table ") + table + " row " + std::to_string(rowIndex + 1) + ": duplicate " +
-                        column + " " + std::to_string(key));
+    throw GameDataError(std::string("table ") + table + " row " + std::to_string(rowIndex + 1) +
+                        ": duplicate " + column + " " + std::to_string(key));
 }
 }  // namespace
 
@@ -50,7 +51,8 @@ void GameRoot::OnRegiest(MonoBase* mono) {
 }
 
 void GameRoot::OnRemove(MonoBase* mono) {
-    auto it = std::find_if(monoBases.begin(), monoBases.end(), [&](const auto& h) { return h.get() == mono; });
+    auto it =
+        std::find_if(monoBases.begin(), monoBases.end(), [&](const auto& h) { return h.get() == mono; });
     if (it != monoBases.end()) monoBases.erase(it);
 }
 
@@ -59,9 +61,8 @@ void GameRoot::CheckMonos() {
 }
 
 void GameRoot::Sort() {
-    std::stable_sort(monoBases.begin(), monoBases.end(), [](const auto& a, const auto& b) {
-        return (a ? a->order : 0) < (b ? b->order : 0);
-    });
+    std::stable_sort(monoBases.begin(), monoBases.end(),
+                     [](const auto& a, const auto& b) { return (a ? a->order : 0) < (b ? b->order : 0); });
 }
 
 template <class F>
@@ -169,7 +170,8 @@ void GameRoot::InitGameData() {
     }
     for (size_t i = 0; i < d.gameCardsBaseDatas.size(); ++i) {
         const GameCards& row = d.gameCardsBaseDatas[i];
-        if (!skillCardsDicData.Add(row.card_id, row)) DuplicateKey<GameCards>("GameCards", "card_id", row.card_id, i);
+        if (!skillCardsDicData.Add(row.card_id, row))
+            DuplicateKey<GameCards>("GameCards", "card_id", row.card_id, i);
     }
     for (const Staff& row : d.staffBaseDatas) {
         staffDicData.insert_or_assign(row.id, row);
@@ -177,7 +179,8 @@ void GameRoot::InitGameData() {
     }
     for (size_t i = 0; i < d.foodBaseDatas.size(); ++i) {
         const Food& row = d.foodBaseDatas[i];
-        if (!foodBaseDic.Add(row.fid, FoodUseData::FromRow(row))) DuplicateKey<Food>("Food", "fid", row.fid, i);
+        if (!foodBaseDic.Add(row.fid, FoodUseData::FromRow(row)))
+            DuplicateKey<Food>("Food", "fid", row.fid, i);
         foodDicData[row.flow].push_back(row);
     }
 }
@@ -386,7 +389,9 @@ void GameRoot::ResetLocalData() {
     SaveData();
 }
 
-void GameRoot::Init() { engine::World::Get().LoadScene(kGameScene); }
+void GameRoot::Init() {
+    engine::World::Get().LoadScene(kGameScene);
+}
 
 void GameRoot::SaveData() {
     if (data) Save::SaveData(*data);
@@ -430,4 +435,6 @@ int32_t GameRoot::GetNormalOrderGroupId() const {
     return 0;
 }
 
-int32_t GameRoot::GetClearCdPrice(int32_t t) { return t / 5 + 1; }
+int32_t GameRoot::GetClearCdPrice(int32_t t) {
+    return t / 5 + 1;
+}

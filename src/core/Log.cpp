@@ -22,4 +22,6 @@ void Log::SetEngineLogEnabled(bool enabled) {
     spdlog::set_level(enabled ? spdlog::level::info : spdlog::level::off);
 }
 
-bool Log::EngineLogEnabled() { return spdlog::get_level() != spdlog::level::off; }
+bool Log::EngineLogEnabled() {
+    return spdlog::get_level() != spdlog::level::off;
+}

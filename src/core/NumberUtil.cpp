@@ -68,4 +68,6 @@ bool NumberUtil::IsSameDay(const DateTime& a, const DateTime& b) {
     return a.Year() == b.Year() && a.Month() == b.Month() && a.Day() == b.Day();
 }
 
-int64_t NumberUtil::LongAgo() { return ConvertDataTimeLong(DateTime::Make(2022, 1, 1)); }
+int64_t NumberUtil::LongAgo() {
+    return ConvertDataTimeLong(DateTime::Make(2022, 1, 1));
+}

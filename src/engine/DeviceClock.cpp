@@ -28,15 +28,21 @@ int64_t DeviceClock::NowUnixMicros() {
     return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-void DeviceClock::SetFixed(int64_t unixMicros) { g_fixedMicros = unixMicros; }
+void DeviceClock::SetFixed(int64_t unixMicros) {
+    g_fixedMicros = unixMicros;
+}
 
 void DeviceClock::Advance(double seconds) {
     if (g_fixedMicros) *g_fixedMicros += static_cast<int64_t>(std::llround(seconds * 1e6));
 }
 
-bool DeviceClock::IsFixed() { return g_fixedMicros.has_value(); }
+bool DeviceClock::IsFixed() {
+    return g_fixedMicros.has_value();
+}
 
-void DeviceClock::UseSystemClock() { g_fixedMicros.reset(); }
+void DeviceClock::UseSystemClock() {
+    g_fixedMicros.reset();
+}
 
 void DeviceClock::SetTimeZone(const std::string& zone) {
     // The C library's conversions follow TZ; the game runs on one thread, so changing it is safe.

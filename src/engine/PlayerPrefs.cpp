@@ -12,8 +12,8 @@
 #include <sstream>
 #include <variant>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 namespace {
@@ -31,7 +31,9 @@ Store& S() {
     return store;
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 // Write-then-rename: readers see either the old file or the new one, never a mix.
 bool WriteAtomically(const std::filesystem::path& file, const std::string& bytes, std::string& error) {
@@ -158,11 +160,19 @@ void PlayerPrefs::Open(const std::filesystem::path& file) {
     spdlog::error("PlayerPrefs: {}; starting with an empty store", s.loadError);
 }
 
-void PlayerPrefs::Close() { S() = Store{}; }
+void PlayerPrefs::Close() {
+    S() = Store{};
+}
 
-const std::filesystem::path& PlayerPrefs::FilePath() { return S().file; }
-const std::string& PlayerPrefs::LoadError() { return S().loadError; }
-const std::string& PlayerPrefs::WriteError() { return S().writeError; }
+const std::filesystem::path& PlayerPrefs::FilePath() {
+    return S().file;
+}
+const std::string& PlayerPrefs::LoadError() {
+    return S().loadError;
+}
+const std::string& PlayerPrefs::WriteError() {
+    return S().writeError;
+}
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
     auto it = S().values.find(key);
@@ -194,7 +204,9 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
     Persist();
 }
 
-bool PlayerPrefs::HasKey(const std::string& key) { return S().values.count(key) != 0; }
+bool PlayerPrefs::HasKey(const std::string& key) {
+    return S().values.count(key) != 0;
+}
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
     if (S().values.erase(key)) Persist();

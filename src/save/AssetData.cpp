@@ -11,11 +11,17 @@ std::string AssetData::AssetExcelToJsonOutPutPath() const {
     return engine::Application::streamingAssetsPath() + "/Excel" + "/data.txt";
 }
 
-std::string AssetData::SaveDataPath() const { return PersistentDataPath() + "/Save.txt"; }
+std::string AssetData::SaveDataPath() const {
+    return PersistentDataPath() + "/Save.txt";
+}
 
-std::string AssetData::PrefsPath() const { return PersistentDataPath() + "/prefs.json"; }
+std::string AssetData::PrefsPath() const {
+    return PersistentDataPath() + "/prefs.json";
+}
 
-std::string AssetData::SettingsPath() const { return engine::Application::streamingAssetsPath() + "/settings.json"; }
+std::string AssetData::SettingsPath() const {
+    return engine::Application::streamingAssetsPath() + "/settings.json";
+}
 
 std::string AssetData::PersistentDataPath() {
     if (engine::Application::persistentDataPath().empty())

@@ -60,7 +60,9 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::s
 }
 }  // namespace
 
-std::filesystem::path FileTools::BackupPath(const std::filesystem::path& path) { return WithSuffix(path, ".bak"); }
+std::filesystem::path FileTools::BackupPath(const std::filesystem::path& path) {
+    return WithSuffix(path, ".bak");
+}
 
 std::vector<uint8_t> FileTools::ReadAllBytes(const std::filesystem::path& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -83,7 +85,8 @@ std::vector<uint8_t> FileTools::ReadAllBytes(const std::filesystem::path& path) 
     return bytes;
 }
 
-void FileTools::WriteAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes, bool keepBackup) {
+void FileTools::WriteAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                                bool keepBackup) {
     std::error_code ec;
     if (!path.parent_path().empty()) std::filesystem::create_directories(path.parent_path(), ec);
     const std::filesystem::path tmp = WithSuffix(path, ".tmp");
@@ -123,10 +126,11 @@ void FileTools::WriteAtomically(const std::filesystem::path& path, std::span<con
 std::filesystem::path FileTools::MoveAside(const std::filesystem::path& path) {
     auto lt = engine::DeviceClock::ToLocal(engine::DeviceClock::NowUnixSeconds());
     char stamp[40];
-    std::snprintf(stamp, sizeof stamp, ".corrupt-%04d%02d%02d-%02d%02d%02d", lt.year, lt.month, lt.day, lt.hour,
-                  lt.minute, lt.second);
+    std::snprintf(stamp, sizeof stamp, ".corrupt-%04d%02d%02d-%02d%02d%02d", lt.year, lt.month, lt.day,
+                  lt.hour, lt.minute, lt.second);
     std::filesystem::path aside = WithSuffix(path, stamp);
-    for (int n = 1; ::access(aside.c_str(), F_OK) == 0; ++n) aside = WithSuffix(path, stamp + ("-" + std::to_string(n)));
+    for (int n = 1; ::access(aside.c_str(), F_OK) == 0; ++n)
+        aside = WithSuffix(path, stamp + ("-" + std::to_string(n)));
     if (::rename(path.c_str(), aside.c_str()) != 0) FailErrno(path, "cannot move aside");
     SyncFolder(path);
     return aside;

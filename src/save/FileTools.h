@@ -33,7 +33,8 @@ public:
     // Writes a sibling temporary file, syncs it and renames it over `path`, so that at every instant
     // `path` holds either the old or the new bytes. With keepBackup the old file first becomes
     // <path>.bak (by a hard link, so `path` itself never goes missing).
-    static void WriteAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes, bool keepBackup);
+    static void WriteAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                                bool keepBackup);
 
     // Renames a file to <path>.corrupt-YYYYMMDD-HHMMSS (local time of the device clock) and returns
     // the new name; an existing name gets a -N suffix.

@@ -26,7 +26,9 @@ struct Error : std::runtime_error {
 };
 
 template <class T>
-concept Record = requires { T::kTypeName; };
+concept Record = requires {
+    T::kTypeName;
+};
 
 template <class T>
 struct IsVector : std::false_type {};

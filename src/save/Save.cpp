@@ -10,7 +10,9 @@ namespace {
 std::string g_recoveryMessage;
 std::string g_lastError;
 
-bool Exists(const std::filesystem::path& p) { return ::access(p.c_str(), F_OK) == 0; }
+bool Exists(const std::filesystem::path& p) {
+    return ::access(p.c_str(), F_OK) == 0;
+}
 
 // Reads one file; on failure returns nothing and sets `error` to a line naming the file.
 std::optional<LocalData> TryRead(const std::filesystem::path& path, std::string& error) {
@@ -84,5 +86,9 @@ void Save::ClearData() {
     std::filesystem::remove(FileTools::BackupPath(path), ec);
 }
 
-const std::string& Save::RecoveryMessage() { return g_recoveryMessage; }
-const std::string& Save::LastError() { return g_lastError; }
+const std::string& Save::RecoveryMessage() {
+    return g_recoveryMessage;
+}
+const std::string& Save::LastError() {
+    return g_lastError;
+}

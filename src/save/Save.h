@@ -27,5 +27,6 @@ public:
     static const std::string& LastError();
 
     static constexpr const char* kRestoredFromBackup = "存档文件已损坏，已恢复到上一次保存的进度。";
-    static constexpr const char* kStartedOver = "存档文件已损坏且无法恢复，已开始新游戏。损坏的存档已另存备查。";
+    static constexpr const char* kStartedOver =
+        "存档文件已损坏且无法恢复，已开始新游戏。损坏的存档已另存备查。";
 };

@@ -18,7 +18,8 @@ std::optional<std::string> RootClassName(std::span<const uint8_t> b) {
     size_t pos = 17;  // stream header
     auto i32 = [&](size_t at) -> std::optional<int32_t> {
         if (at + 4 > b.size()) return std::nullopt;
-        return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
+        return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
+                                    static_cast<uint32_t>(b[at + 3]) << 24);
     };
     auto text = [&](size_t& at) -> std::optional<std::string> {
         uint32_t len = 0;
@@ -107,7 +108,8 @@ int main(int argc, char** argv) {
     try {
         return dump->parsed() ? Dump(file) : Write(file);
     } catch (const std::exception& e) {
-        std::cerr << (std::string(e.what()).find(file) == std::string::npos ? file + ": " : "") << e.what() << "\n";
+        std::cerr << (std::string(e.what()).find(file) == std::string::npos ? file + ": " : "") << e.what()
+                  << "\n";
         return 1;
     }
 }

@@ -34,7 +34,8 @@ TEST(SaveCrash, KilledWriterAlwaysLeavesALoadableRecord) {
     const auto t0 = std::chrono::steady_clock::now();
     ASSERT_TRUE(Save::SaveData(record));  // so that a backup exists from the start
     // Kill within a window of a few writes, so that kills land in every phase of a write.
-    const auto oneWrite = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+    const auto oneWrite =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
     const auto window = std::max<int64_t>(1000, oneWrite.count() * 4);
     std::cout << "one write " << oneWrite.count() << " us\n";
 
@@ -63,7 +64,8 @@ TEST(SaveCrash, KilledWriterAlwaysLeavesALoadableRecord) {
         ASSERT_GE(loaded->gold, lastSeen);
         ASSERT_EQ(loaded->workerList, record.workerList);
         lastSeen = loaded->gold;
-        auto backup = FileTools::Serlize<LocalData>(FileTools::ReadAllBytes(FileTools::BackupPath(dir.Path() / "Save.txt")));
+        auto backup = FileTools::Serlize<LocalData>(
+            FileTools::ReadAllBytes(FileTools::BackupPath(dir.Path() / "Save.txt")));
         ASSERT_LE(backup.gold, lastSeen);
         ++rounds;
     }

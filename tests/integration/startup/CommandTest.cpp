@@ -31,12 +31,14 @@ Result Shell(const std::string& command, const std::string& input = {}) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
-std::string Quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string Quote(const std::filesystem::path& p) {
+    return "'" + p.string() + "'";
+}
 }  // namespace
 
 TEST_F(StartupTest, GameCommandPrintsTheStartUpSummary) {
-    std::vector<std::string> args = {"zaotang", "--data-dir", data_.Path().string(), "--assets-dir",
-                                     assets_.Path().string(), "--no-log"};
+    std::vector<std::string> args = {
+        "zaotang", "--data-dir", data_.Path().string(), "--assets-dir", assets_.Path().string(), "--no-log"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     std::ostringstream out, err;
@@ -49,8 +51,8 @@ TEST_F(StartupTest, GameCommandPrintsTheStartUpSummary) {
 
 TEST_F(StartupTest, GameExecutableReportsBrokenTables) {
     WriteBytes(TablePath(), {});
-    auto r = Shell(std::string(ZT_GAME_EXE) + " --no-log --data-dir " + Quote(data_.Path()) + " --assets-dir " +
-                   Quote(assets_.Path()));
+    auto r = Shell(std::string(ZT_GAME_EXE) + " --no-log --data-dir " + Quote(data_.Path()) +
+                   " --assets-dir " + Quote(assets_.Path()));
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.out.find("文件为空"), std::string::npos) << r.out;
 }

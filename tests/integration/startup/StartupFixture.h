@@ -40,8 +40,8 @@ protected:
 
     void WriteTables(const Data& d) { WriteBytes(TablePath(), nrbf::Serialize(d)); }
     static void WriteBytes(const std::filesystem::path& p, const std::vector<uint8_t>& bytes) {
-        std::ofstream(p, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                     static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(p, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     static std::vector<uint8_t> ReadBytes(const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);

@@ -45,7 +45,11 @@ TEST_F(StartupTest, TableFileProblemsStopStartUpWithAMessage) {
     } cases[] = {
         {"missing", [&] { std::filesystem::remove(TablePath()); }, "cannot open"},
         {"empty", [&] { WriteBytes(TablePath(), {}); }, "文件为空"},
-        {"not a table file", [&] { WriteBytes(TablePath(), {'h', 'e', 'l', 'l', 'o'}); }, "nrbf"},
+        {"not a table file",
+         [&] {
+             WriteBytes(TablePath(), {'h', 'e', 'l', 'l', 'o'});
+         },
+         "nrbf"},
         {"truncated",
          [&] {
              auto b = nrbf::Serialize(fixture::Tables());
@@ -151,14 +155,23 @@ TEST_F(StartupTest, UnreadableSaveFallsBackToTheBackupAndIsKept) {
         const char* name;
         std::function<std::vector<uint8_t>(std::vector<uint8_t>)> spoil;
     } cases[] = {
-        {"truncated", [](std::vector<uint8_t> b) { b.resize(b.size() * 2 / 3); return b; }},
+        {"truncated",
+         [](std::vector<uint8_t> b) {
+             b.resize(b.size() * 2 / 3);
+             return b;
+         }},
         {"empty", [](std::vector<uint8_t>) { return std::vector<uint8_t>{}; }},
         {"wrong field type", [](std::vector<uint8_t>) { return nrbf::Serialize(WrongGold{}); }},
-        {"flipped bytes", [](std::vector<uint8_t> b) { for (size_t i = 20; i < 60; ++i) b[i] ^= 0x5A; return b; }},
+        {"flipped bytes",
+         [](std::vector<uint8_t> b) {
+             for (size_t i = 20; i < 60; ++i) b[i] ^= 0x5A;
+             return b;
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto& e : std::filesystem::directory_iterator(data_.Path())) std::filesystem::remove(e.path());
+        for (const auto& e : std::filesystem::directory_iterator(data_.Path()))
+            std::filesystem::remove(e.path());
         GameRoot& root = Start();
         root.localData().gold = 111;
         root.SaveData();

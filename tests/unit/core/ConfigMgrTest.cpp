@@ -26,7 +26,8 @@ TEST(ConfigMgr, ReleaseValuesWhenNoFile) {
 
 TEST(ConfigMgr, FileValuesThenCommandLineOverrides) {
     testpaths::TempDir dir;
-    ConfigMgr c = ConfigMgr::FromFile(WriteFile(dir, R"({"GM": true, "timeType": "NetWork", "guide": false})"));
+    ConfigMgr c =
+        ConfigMgr::FromFile(WriteFile(dir, R"({"GM": true, "timeType": "NetWork", "guide": false})"));
     EXPECT_TRUE(c.GM);
     EXPECT_EQ(c.timeType, TimeType::NetWork);
     EXPECT_FALSE(c.guide);

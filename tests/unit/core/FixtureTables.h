@@ -43,8 +43,8 @@ inline Data Tables() {
         d.dropBaseDatas.push_back(drop);
     }
     // Map 3 first, then map 1 and map 2 interleaved.
-    d.bathBaseDatas = {BathRow(301, 3, 9.0f), BathRow(101, 1, 0.5f), BathRow(201, 2, 2.5f), BathRow(102, 1, 0.75f),
-                       BathRow(202, 2, 3.0f), BathRow(203, 2, 4.25f)};
+    d.bathBaseDatas = {BathRow(301, 3, 9.0f),  BathRow(101, 1, 0.5f), BathRow(201, 2, 2.5f),
+                       BathRow(102, 1, 0.75f), BathRow(202, 2, 3.0f), BathRow(203, 2, 4.25f)};
     auto staff = [](int id, const char* rank, int source) {
         Staff s;
         s.id = id;
@@ -53,7 +53,8 @@ inline Data Tables() {
         s.name = "员工" + std::to_string(id);
         return s;
     };
-    d.staffBaseDatas = {staff(1, "SR", 1), staff(2, "SSR", 1), staff(3, "SR", 0), staff(4, "SR", 1), staff(5, "UR", 2)};
+    d.staffBaseDatas = {staff(1, "SR", 1), staff(2, "SSR", 1), staff(3, "SR", 0), staff(4, "SR", 1),
+                        staff(5, "UR", 2)};
     for (int id : {11, 12, 13}) {
         GameCards c;
         c.card_id = id;

@@ -79,8 +79,12 @@ TEST_F(GameRootTest, DuplicateKeysAreTableErrors) {
         void (*spoil)(Data&);
     } cases[] = {
         {"Food row 6: duplicate fid 1001", [](Data& d) { d.foodBaseDatas.push_back(d.foodBaseDatas[0]); }},
-        {"GameCards row 4: duplicate card_id 11", [](Data& d) { d.gameCardsBaseDatas.push_back(d.gameCardsBaseDatas[0]); }},
-        {"AdvCollect row 4: duplicate adv_num 5", [](Data& d) { d.advCollectBaseDatas.push_back({9, 5, 1, 1}); }},
+        {"GameCards row 4: duplicate card_id 11",
+         [](Data& d) { d.gameCardsBaseDatas.push_back(d.gameCardsBaseDatas[0]); }},
+        {"AdvCollect row 4: duplicate adv_num 5",
+         [](Data& d) {
+             d.advCollectBaseDatas.push_back({9, 5, 1, 1});
+         }},
     };
     for (const auto& c : cases) {
         Data d = fixture::Tables();
@@ -129,7 +133,8 @@ TEST_F(GameRootTest, NewGameAfterRepair) {
     EXPECT_EQ(r.gameToolsData.size(), 6u);
     EXPECT_EQ(r.gameToolsData.at(8).num, 0);
     EXPECT_EQ(r.gameToolsData.at(8).dropData.res, "drop_8");
-    EXPECT_EQ(*r.shop_toolBuyNumList, (OrderedMap<int32_t, int32_t>{{0, 10}, {1, 10}, {2, 10}, {3, 10}, {4, 10}, {5, 10}}));
+    EXPECT_EQ(*r.shop_toolBuyNumList,
+              (OrderedMap<int32_t, int32_t>{{0, 10}, {1, 10}, {2, 10}, {3, 10}, {4, 10}, {5, 10}}));
     EXPECT_EQ(*r.shop_grade_exchangeList, (OrderedMap<int32_t, int32_t>{{20, 0}, {21, 0}}));
     EXPECT_EQ(r.Shop_refreshTimes, 10);
     EXPECT_EQ(r.shop_zhuanpanTimes, 10);
@@ -250,7 +255,7 @@ TEST_F(GameRootTest, CurrencyOperations) {
     root_->AddGold(50);
     root_->ReduceGold(20);
     EXPECT_EQ(r.gold, 30);
-    EXPECT_EQ(Save::ReadData()->gold, 30);  // every operation saves
+    EXPECT_EQ(Save::ReadData()->gold, 30);                   // every operation saves
     root_->ReduceGold(std::numeric_limits<int64_t>::min());  // cannot wrap into a fortune
     EXPECT_EQ(r.gold, std::numeric_limits<int64_t>::max());
 
@@ -300,8 +305,8 @@ TEST_F(GameRootTest, RegistryRunsLargerOrderFirstAndDropsDestroyed) {
     EXPECT_EQ(root_->monoBases.size(), 3u);
 
     engine::World::Get().Step(0.02f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"fixed high", "fixed mid", "fixed low", "update high", "update mid",
-                                               "update low"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"fixed high", "fixed mid", "fixed low", "update high",
+                                               "update mid", "update low"}));
 
     calls.clear();
     engine::GameObject::Destroy(high->gameObject());

@@ -15,9 +15,18 @@ TEST(NumberUtil, NumdisposeRoundsHalfUpAfterDividing) {
         int64_t num;
         const char* text;
     } cases[] = {
-        {0, "0"},          {-5, "-5"},        {999, "999"},           {1000, "1K"},
-        {1050, "1.1K"},    {1499, "1.5K"},    {12345, "12.3K"},       {99999, "100K"},
-        {999999, "1000K"}, {1000000, "1M"},   {1234567, "1.2M"},      {123456789012, "123.5B"},
+        {0, "0"},
+        {-5, "-5"},
+        {999, "999"},
+        {1000, "1K"},
+        {1050, "1.1K"},
+        {1499, "1.5K"},
+        {12345, "12.3K"},
+        {99999, "100K"},
+        {999999, "1000K"},
+        {1000000, "1M"},
+        {1234567, "1.2M"},
+        {123456789012, "123.5B"},
         {std::numeric_limits<int64_t>::max(), "9.2ab"},
     };
     for (const auto& c : cases) EXPECT_EQ(NumberUtil::Numdispose(c.num, 1), c.text) << c.num;
@@ -60,14 +69,16 @@ TEST_F(LocalTimeTest, NewYear2022AtUtcPlus8) {
     EXPECT_EQ(NumberUtil::ConvertDataTimeLong(DateTime::Make(2022, 1, 1)), 1640966400);
     EXPECT_EQ(NumberUtil::LongAgo(), 1640966400);
     // A UTC value is not shifted.
-    EXPECT_EQ(NumberUtil::ConvertDataTimeLong(DateTime::Make(2022, 1, 1, 0, 0, 0, DateTimeKind::Utc)), 1640995200);
+    EXPECT_EQ(NumberUtil::ConvertDataTimeLong(DateTime::Make(2022, 1, 1, 0, 0, 0, DateTimeKind::Utc)),
+              1640995200);
 }
 
 TEST_F(LocalTimeTest, ConvertDataTimeLongRoundsHalfSecondsToEven) {
     DeviceClock::SetTimeZone("UTC");
     DateTime t = DateTime::Make(2022, 1, 1, 0, 0, 0, DateTimeKind::Utc);
     EXPECT_EQ(NumberUtil::ConvertDataTimeLong({t.ticks + DateTime::TicksPerSecond / 2, t.kind}), 1640995200);
-    EXPECT_EQ(NumberUtil::ConvertDataTimeLong({t.ticks + 3 * DateTime::TicksPerSecond / 2, t.kind}), 1640995202);
+    EXPECT_EQ(NumberUtil::ConvertDataTimeLong({t.ticks + 3 * DateTime::TicksPerSecond / 2, t.kind}),
+              1640995202);
     EXPECT_EQ(NumberUtil::ConvertDataTimeLong({t.ticks + 6'000'000, t.kind}), 1640995201);
 }
 
