@@ -145,7 +145,6 @@ std::vector<Atom> MakeAtoms(FontSet& fonts, std::string_view text, const TextSty
             }
             a.text = std::string(piece);
             a.openWord = !standalone && !IsOpeningPunct(cl.first) && !IsClosingPunct(cl.first);
-            if (!standalone && IsClosingPunct(cl.first)) a.openWord = false;
             atoms.push_back(std::move(a));
         }
     }
@@ -274,14 +273,10 @@ TextLayout LayoutText(FontSet& fonts, std::string_view text, const TextStyle& st
     for (size_t li = 0; li < lines.size(); ++li) {
         LineBuild& lb = lines[li];
         TextLine line;
-        int maxPx = 0;
-        bool anyBold = false;
         float ascent = 0, height = 0;
         for (const Atom& a : lb.atoms) {
             ascent = std::max(ascent, static_cast<float>(fonts.Ascent(a.px, a.bold)));
             height = std::max(height, static_cast<float>(fonts.LineHeight(a.px, a.bold)));
-            maxPx = std::max(maxPx, a.px);
-            anyBold = anyBold || a.bold;
         }
         if (lb.atoms.empty()) {
             ascent = static_cast<float>(fonts.Ascent(lb.emptyPx, lb.emptyBold));
