@@ -143,31 +143,34 @@ void Renderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
         FillRect(rect, color);
         return;
     }
-    // A convex outline: a fan from the centre over four quarter circles.
+    // A convex outline: a fan from the centre over four quarter circles, inside a one-pixel ring
+    // that fades out, so the curve does not look stair-stepped.
     const int steps = std::clamp(static_cast<int>(radius * transform_.scale / 2), 3, 16);
-    std::vector<Vec2> pts;
-    pts.push_back({rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f});
+    const float half = 0.5f / std::max(transform_.scale, 1e-3f);
+    std::vector<Vec2> pts{{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f}};
+    std::vector<uint8_t> alphas{255};
     const Vec2 centres[4] = {{rect.Right() - radius, rect.y + radius},
                              {rect.Right() - radius, rect.Bottom() - radius},
                              {rect.x + radius, rect.Bottom() - radius},
                              {rect.x + radius, rect.y + radius}};
     for (int corner = 0; corner < 4; ++corner) {
         for (int s = 0; s <= steps; ++s) {
-            float a =
-                static_cast<float>((corner - 1) * std::numbers::pi / 2 + s * std::numbers::pi / 2 / steps);
-            pts.push_back(
-                {centres[corner].x + std::cos(a) * radius, centres[corner].y + std::sin(a) * radius});
+            double a = (corner - 1) * std::numbers::pi / 2 + s * std::numbers::pi / 2 / steps;
+            Vec2 dir{static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))};
+            pts.push_back(centres[corner] + dir * std::max(0.0f, radius - half));
+            pts.push_back(centres[corner] + dir * (radius + half));
+            alphas.push_back(255);
+            alphas.push_back(0);
         }
     }
     std::vector<int> idx;
-    const int n = static_cast<int>(pts.size()) - 1;
+    const int n = (static_cast<int>(pts.size()) - 1) / 2;
     for (int i = 0; i < n; ++i) {
-        idx.push_back(0);
-        idx.push_back(1 + i);
-        idx.push_back(1 + (i + 1) % n);
+        int in0 = 1 + 2 * i, out0 = in0 + 1, in1 = 1 + 2 * ((i + 1) % n), out1 = in1 + 1;
+        idx.insert(idx.end(), {0, in0, in1, in0, out0, out1, in0, out1, in1});
     }
     Geometry(nullptr, pts.data(), nullptr, static_cast<int>(pts.size()), idx.data(),
-             static_cast<int>(idx.size()), color);
+             static_cast<int>(idx.size()), color, alphas.data());
 }
 
 void Renderer::SpriteQuad(const Quad& q, const Sprite* sprite, Color tint, float u0, float v0, float u1,
