@@ -19,6 +19,14 @@ bool SupportedPrimitive(uint8_t p) {
 bool ValidUtf8(const uint8_t* s, size_t n) {
     size_t i = 0;
     while (i < n) {
+        if (n - i >= 8) {  // names and most texts are ASCII: eight bytes at a time
+            uint64_t w;
+            std::memcpy(&w, s + i, 8);
+            if ((w & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         uint8_t c = s[i];
         if (c < 0x80) {
             ++i;
@@ -84,6 +92,7 @@ bool Compatible(BinaryType bt, PrimitiveType prim, std::string_view declaredName
         case BinaryType::PrimitiveArray: return expected.kind == K::PrimitiveArray && expected.prim == prim;
         case BinaryType::SystemClass:
         case BinaryType::Class: {
+            if (declaredName == expected.name) return true;  // as we and the reference write it
             std::string canon = CanonicalTypeName(declaredName);
             if (expected.kind == K::Comparer) return canon == expected.canonical || IsAcceptedComparerName(canon, *expected.key);
             if (expected.IsClass() || expected.kind == K::ClassArray) return canon == expected.canonical;
@@ -101,22 +110,7 @@ void NrbfReader::Fail(size_t offset, const std::string& message, const std::stri
     throw Error(offset, message, record);
 }
 
-void NrbfReader::Need(size_t n) const {
-    if (bytes_.size() - pos_ < n) Fail(bytes_.size(), "unexpected end of data");
-}
-
-uint8_t NrbfReader::U8() {
-    Need(1);
-    return bytes_[pos_++];
-}
-
-int32_t NrbfReader::I32() {
-    Need(4);
-    int32_t v;
-    std::memcpy(&v, bytes_.data() + pos_, 4);
-    pos_ += 4;
-    return v;
-}
+void NrbfReader::Truncated() const { Fail(bytes_.size(), "unexpected end of data"); }
 
 std::string_view NrbfReader::String() {
     size_t at = pos_;
@@ -175,7 +169,8 @@ uint32_t NrbfReader::ReadMetadata(RecordType rt, int32_t id, uint32_t at) {
     const bool withLibrary = rt == RecordType::ClassWithMembersAndTypes || rt == RecordType::ClassWithMembers;
     std::string_view name = String();
     std::string className(name);
-    const TypeDesc* desc = schema_.FindClass(CanonicalTypeName(name));
+    const TypeDesc* desc = schema_.FindClassExact(name);
+    if (!desc) desc = schema_.FindClass(CanonicalTypeName(name));
     if (!desc) Fail(at, "class '" + className + "' is not one this file may contain", className);
     int32_t count = I32();
     if (count < 0 || count > 0xFFFE) Fail(at, "bad member count " + std::to_string(count), className);
@@ -328,7 +323,8 @@ uint32_t NrbfReader::ReadArray(RecordType rt, uint32_t at) {
     }
     std::string name(elemName);
     o.kind = ObjectKind::ClassArray;
-    o.elem = schema_.FindClass(CanonicalTypeName(elemName));
+    o.elem = schema_.FindClassExact(elemName);
+    if (!o.elem) o.elem = schema_.FindClass(CanonicalTypeName(elemName));
     if (!o.elem) Fail(at, "array of class '" + name + "' is not one this file may contain", "BinaryArray");
     uint32_t index = AddObject(o);
     if (o.length > 0) {
@@ -433,29 +429,43 @@ void NrbfReader::StepFrame() {
         temps_[f.temp].push_back(s);
         return;
     }
-    const ParsedObject& o = objects_[f.object];
-    const ClassMeta& meta = metas_[o.meta];
-    auto [bt, prim] = memberTypes_[meta.memberTypes + f.next];
-    uint32_t slotIndex = o.begin + f.next;
-    stack_.back().next++;
-    if (bt == BinaryType::Primitive) {
+    // Members are read in one go until one opens a nested record, which then takes over the stack.
+    // Nested reads grow the tables, so only indices and stable names are kept across them.
+    const size_t self = stack_.size() - 1;
+    const uint32_t begin = objects_[f.object].begin;
+    const ClassMeta& meta = metas_[objects_[f.object].meta];
+    const uint32_t typesBegin = meta.memberTypes;
+    const std::string_view className = meta.desc->name;
+    const auto* types = memberTypes_.data() + typesBegin;
+    for (uint32_t next = f.next; next < f.total; ++next) {
+        auto [bt, prim] = types[next];
         Slot s;
-        s.kind = SlotKind::Primitive;
-        s.prim = prim;
-        s.offset = static_cast<uint32_t>(pos_);
-        int size = PrimitiveSize(prim);
-        Need(size_t(size));
-        std::memcpy(&s.value, bytes_.data() + pos_, size_t(size));
-        pos_ += size_t(size);
-        classSlots_[slotIndex] = s;
-        return;
+        if (bt == BinaryType::Primitive) {
+            s.kind = SlotKind::Primitive;
+            s.prim = prim;
+            s.offset = static_cast<uint32_t>(pos_);
+            size_t size = size_t(PrimitiveSize(prim));
+            Need(size);
+            std::memcpy(&s.value, bytes_.data() + pos_, size);
+            pos_ += size;
+            classSlots_[begin + next] = s;
+            continue;
+        }
+        stack_[self].next = next + 1;
+        ReadValue(s, false, className);
+        classSlots_[begin + next] = s;
+        if (stack_.size() != self + 1) return;  // a nested record is now on top
+        types = memberTypes_.data() + typesBegin;
     }
-    Slot s;
-    ReadValue(s, false, meta.desc->name);
-    classSlots_[slotIndex] = s;
+    stack_[self].next = f.total;
 }
 
 void NrbfReader::Parse() {
+    // rough sizes from typical files, to spare most regrowth
+    objects_.reserve(bytes_.size() / 24 + 8);
+    stack_.reserve(32);
+    classSlots_.reserve(bytes_.size() / 5 + 8);
+    arraySlots_.reserve(bytes_.size() / 16 + 8);
     ReadHeader();
     for (;;) {
         if (!stack_.empty()) {

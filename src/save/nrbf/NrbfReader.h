@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -88,9 +89,21 @@ private:
     };
 
     [[noreturn]] void Fail(size_t offset, const std::string& message, const std::string& record = {}) const;
-    void Need(size_t n) const;
-    uint8_t U8();
-    int32_t I32();
+    [[noreturn]] void Truncated() const;
+    void Need(size_t n) const {
+        if (bytes_.size() - pos_ < n) Truncated();
+    }
+    uint8_t U8() {
+        Need(1);
+        return bytes_[pos_++];
+    }
+    int32_t I32() {
+        Need(4);
+        int32_t v;
+        std::memcpy(&v, bytes_.data() + pos_, 4);
+        pos_ += 4;
+        return v;
+    }
     std::string_view String();
     RecordType NextRecord();  // skips library records
 

@@ -13,6 +13,7 @@ void Schema::Collect(const TypeDesc* d, int depth) {
     }
     if (d->IsClass()) {
         if (!classes_.emplace(d->canonical, d).second) return;
+        exact_.emplace(d->name, d);
     }
     for (const auto& m : d->members) Collect(m.type, depth + 1);
     Collect(d->elem, depth + 1);
@@ -20,6 +21,11 @@ void Schema::Collect(const TypeDesc* d, int depth) {
     Collect(d->value, depth + 1);
     Collect(d->comparer, depth + 1);
     Collect(d->items, depth + 1);
+}
+
+const TypeDesc* Schema::FindClassExact(std::string_view name) const {
+    auto it = exact_.find(name);
+    return it == exact_.end() ? nullptr : it->second;
 }
 
 const TypeDesc* Schema::FindClass(std::string_view canonical) const {

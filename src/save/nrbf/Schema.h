@@ -16,12 +16,15 @@ public:
     const TypeDesc* Root() const { return root_; }
     // The class of that canonical name, or nullptr when it is not ours to create.
     const TypeDesc* FindClass(std::string_view canonical) const;
+    // The class whose name is exactly as our writer records it (the common case, no canonicalising).
+    const TypeDesc* FindClassExact(std::string_view name) const;
 
 private:
     void Collect(const TypeDesc* d, int depth);
 
     const TypeDesc* root_;
     std::unordered_map<std::string, const TypeDesc*> classes_;
+    std::unordered_map<std::string_view, const TypeDesc*> exact_;
 };
 
 }  // namespace nrbf
