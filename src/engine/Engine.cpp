@@ -254,8 +254,24 @@ void Engine::SyncTextInput() {
         return;
     }
     textInputOn_ = want;
-    if (want) SDL_StartTextInput();
-    else SDL_StopTextInput();
+    if (!want) {
+        SDL_StopTextInput();
+        return;
+    }
+    // Tell the input method where the field is, so its candidate window opens beside it.
+    if (auto* owner = dynamic_cast<Component*>(EventSystem::Current().focusOwner())) {
+        auto c = owner->transform()->GetWorldCorners();
+        Vector2 tl = layout_.CanvasToScreen({c[1].x, c[1].y}), br = layout_.CanvasToScreen({c[3].x, c[3].y});
+        int ww = 0, wh = 0, ow = 1, oh = 1;
+        SDL_GetWindowSize(renderer_->Window(), &ww, &wh);
+        renderer_->OutputSize(ow, oh);
+        float fx = static_cast<float>(ww) / static_cast<float>(std::max(1, ow));
+        float fy = static_cast<float>(wh) / static_cast<float>(std::max(1, oh));
+        SDL_Rect r{static_cast<int>(tl.x * fx), static_cast<int>(tl.y * fy), static_cast<int>((br.x - tl.x) * fx),
+                   static_cast<int>((br.y - tl.y) * fy)};
+        SDL_SetTextInputRect(&r);
+    }
+    SDL_StartTextInput();
 }
 
 void Engine::Frame(float dt) {
@@ -265,7 +281,7 @@ void Engine::Frame(float dt) {
         ++framesStepped_;
     }
     SyncTextInput();
-    if (Draw()) Present();
+    if (options_.drawFrames && Draw()) Present();
     CheckScreenshot();
 }
 
@@ -297,7 +313,7 @@ int Engine::Run() {
             ++framesStepped_;
         }
         SyncTextInput();
-        drewLast = Draw();
+        drewLast = options_.drawFrames && Draw();
         if (drewLast) Present();
         CheckScreenshot();
         if (drewLast && !fake && !renderer_->Accelerated()) {

@@ -23,6 +23,8 @@ struct EngineOptions {
     bool vsync = true;
     // Headless runs advance by this much per frame (a fake frame clock); 0 uses real time.
     float headlessFrameSeconds = 1.0f / 60;
+    // False: Frame() never draws (screenshots still do) — for simulations that step many frames.
+    bool drawFrames = true;
 };
 
 // What `--screenshot FILE --after SECONDS` asked for.

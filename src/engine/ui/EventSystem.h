@@ -78,6 +78,7 @@ public:
     // Keyboard focus for text entry.
     void SetFocus(ITextInputHandler* handler, Object* owner);
     ITextInputHandler* focus() const;
+    Object* focusOwner() const { return focus() ? focusOwner_.get() : nullptr; }
     void TextInput(const std::string& utf8);
     void TextEditing(const std::string& composition, int cursor);
     void Key(ITextInputHandler::Key key);
