@@ -186,7 +186,10 @@ bool ClipAnimator::FireEvents(int track, unsigned generation, float upTo) {
 void ClipAnimator::Advance(float dt) {
     // Index walk with re-lookup: callbacks may start, clear or replace tracks.
     std::vector<int> order;
-    for (const Track& t : tracks_) order.push_back(t.entry.track);
+    for (const Track& t : tracks_)
+        if (!t.done) order.push_back(t.entry.track);
+    // A figure resting on its last frame costs no redraw.
+    if (!order.empty() && dt > 0) World::Get().MarkDirty();
     for (int track : order) {
         Track* t = Find(track);
         if (!t || t->done) continue;
@@ -227,7 +230,6 @@ void ClipAnimator::Advance(float dt) {
         Pose(*t);
         FireEvents(track, gen, t->time);
     }
-    if (!tracks_.empty()) World::Get().MarkDirty();
 }
 
 void ClipAnimator::Start() {

@@ -300,8 +300,9 @@ void TweenManager::Update(float dt, float unscaledDt) {
     for (size_t i = 0; i < count && i < running_.size(); ++i) {
         std::shared_ptr<Tween> t = running_[i];
         if (t->nested_ || t->killed_ || t->paused_) continue;
+        // Waiting out a delay changes nothing on screen.
+        moved |= t->delayLeft_ <= 0 || t->delayLeft_ <= (t->ignoreTimeScale_ ? unscaledDt : dt);
         t->Advance(t->ignoreTimeScale_ ? unscaledDt : dt);
-        moved = true;
     }
     std::erase_if(running_, [](const std::shared_ptr<Tween>& t) { return t->nested_ || t->killed_; });
     if (moved) World::Get().MarkDirty();
@@ -351,7 +352,9 @@ protected:
 }  // namespace
 
 std::shared_ptr<Tween> Delay(Object* target, float seconds) {
-    auto t = std::make_shared<Wait>(seconds);
+    // All delay, no length: the wait costs no redraws.
+    auto t = std::make_shared<Wait>(0.0f);
+    t->SetDelay(seconds);
     if (target) t->SetTarget(target);
     TweenManager::Main().Add(t);
     return t;

@@ -207,6 +207,20 @@ TEST_F(TweenTest, TimeScaleStopsScaledTweensButNotUnscaledOnes) {
     Time::timeScale = 1;
 }
 
+TEST_F(TweenTest, DelayRunsItsCallbackOnceAfterItsTimeUnlessItsTargetIsGone) {
+    int fired = 0;
+    Delay(rt, 0.3f)->OnComplete([&] { ++fired; });
+    Run(0.29f);
+    EXPECT_EQ(fired, 0);
+    Run(0.02f);
+    EXPECT_EQ(fired, 1);
+    auto* other = GameObject::Create("other");
+    Delay(other, 0.1f)->OnComplete([&] { ++fired; });
+    GameObject::Destroy(other);
+    Run(0.2f);
+    EXPECT_EQ(fired, 1);
+}
+
 TEST_F(TweenTest, CallbacksMayStartAndKillTweensWhileTheyRun) {
     int chained = 0;
     Scale(rt, 2.0f, 0.05f)->OnComplete([&] {
