@@ -8,7 +8,12 @@ double ATrimTask::spacingTime() const {
 }
 
 void ATrimTask::RequestTask() {
-    if (SeverTime::Instance()->CurrTime().ticks < nextUpdateTime.ticks) return;
+    const int64_t now = SeverTime::Instance()->CurrTime().ticks;
+    if (now < nextUpdateTime.ticks) return;
     if (RunCallbacks(mTask, complete)) ++requestCount;
-    nextUpdateTime.ticks += DateTime::TicksPerDay;
+    // Next day's time; days missed while the game was away (or before the server clock started)
+    // are skipped rather than fired one per tick.
+    do {
+        nextUpdateTime.ticks += DateTime::TicksPerDay;
+    } while (nextUpdateTime.ticks <= now);
 }

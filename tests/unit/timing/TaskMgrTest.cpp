@@ -146,7 +146,15 @@ TEST_F(TaskMgrTest, DailyTaskComparesHoursOnlyAndFiresOncePerDay) {
     EXPECT_EQ(daily->nextUpdateTime, DateTime::Make(2026, 12, 19, 10, 30, 0, DateTimeKind::Local));
     EXPECT_NEAR(daily->spacingTime(), 86400.0, 1e-6);
 
+    // Days missed while away fire once, not once per missed day.
+    DeviceClock::SetFixedSeconds(DeviceClock::FromLocal(2026, 12, 22, 11, 0, 0));
+    FixedStep();
+    FixedStep();
+    EXPECT_EQ(fired, 2);
+    EXPECT_EQ(daily->nextUpdateTime, DateTime::Make(2026, 12, 23, 10, 30, 0, DateTimeKind::Local));
+
     // Before the trigger hour it is scheduled for today.
+    DeviceClock::SetFixedSeconds(DeviceClock::FromLocal(2026, 12, 18, 10, 59, 0));
     auto early = mgr->AddTrimTask([] {}, "early", DateTime::Make(1, 1, 1, 11, 0, 0), 1);
     EXPECT_EQ(early->nextUpdateTime, DateTime::Make(2026, 12, 18, 11, 0, 0, DateTimeKind::Local));
 }
