@@ -19,12 +19,14 @@ constexpr std::array<const char*, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May",
                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 std::string Text(const DateTime& t) {
-    return fmt::format("{}/{}/{} {}:{:02}:{:02}", t.Year(), t.Month(), t.Day(), t.Hour(), t.Minute(), t.Second());
+    return fmt::format("{}/{}/{} {}:{:02}:{:02}", t.Year(), t.Month(), t.Day(), t.Hour(), t.Minute(),
+                       t.Second());
 }
 
 bool SameLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -63,7 +65,8 @@ struct Reader {
 };
 
 bool ValidDate(int year, int month, int day, int hour, int minute, int second) {
-    if (year < 1 || month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59) return false;
+    if (year < 1 || month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59)
+        return false;
     DateTime first = DateTime::Make(year, month, 1);
     DateTime next = month == 12 ? DateTime::Make(year + 1, 1, 1) : DateTime::Make(year, month + 1, 1);
     return day <= (next.ticks - first.ticks) / DateTime::TicksPerDay;
@@ -132,7 +135,8 @@ DateTime SeverTime::GMT2Local(std::string_view text) {
     std::string s(text);
     std::optional<DateTime> parsed;
     std::string upper = s;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
     if (s.find("+0") != std::string::npos) {
         for (size_t at; (at = s.find("GMT")) != std::string::npos;) s.erase(at, 3);
         parsed = ParseHttpDate(s, true);
@@ -171,7 +175,8 @@ void SeverTime::getServerTime() {
         OnResponse(none);
         return;
     }
-    mGetSever = engine::WebClient::Main().Get(address_, [this](const engine::WebResponse& r) { OnResponse(r); });
+    mGetSever =
+        engine::WebClient::Main().Get(address_, [this](const engine::WebResponse& r) { OnResponse(r); });
 }
 
 void SeverTime::StartCounting(DateTime time) {

@@ -79,15 +79,17 @@ std::shared_ptr<ATrimTask> TaskMgr::AddTrimTask(MyAction action, const std::stri
     task->totalCount = count;
     task->id = id;
     const DateTime now = SeverTime::Instance()->CurrTime();
-    task->nextUpdateTime = DateTime::Make(now.Year(), now.Month(), now.Day(), trigger.Hour(), trigger.Minute(),
-                                          trigger.Second(), now.kind);
+    task->nextUpdateTime = DateTime::Make(now.Year(), now.Month(), now.Day(), trigger.Hour(),
+                                          trigger.Minute(), trigger.Second(), now.kind);
     // Only the hours are compared: at 10:05 a 10:30 trigger waits for tomorrow.
     if (now.Hour() >= trigger.Hour()) task->nextUpdateTime.ticks += DateTime::TicksPerDay;
     aRunTasks.push_back(task);
     return task;
 }
 
-bool TaskMgr::ContainsTask(const std::shared_ptr<ATask>& task) const { return Contains(aRunTasks, task.get()); }
+bool TaskMgr::ContainsTask(const std::shared_ptr<ATask>& task) const {
+    return Contains(aRunTasks, task.get());
+}
 
 void TaskMgr::ReStartTask(const std::shared_ptr<ATask>& task) {
     if (!task) return;
@@ -122,6 +124,10 @@ void TaskMgr::Tick(bool unscaled) {
     }
 }
 
-void TaskMgr::Update() { Tick(true); }
+void TaskMgr::Update() {
+    Tick(true);
+}
 
-void TaskMgr::FixedUpdate() { Tick(false); }
+void TaskMgr::FixedUpdate() {
+    Tick(false);
+}

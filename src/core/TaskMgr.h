@@ -18,19 +18,21 @@ public:
 
     void Init() {}
 
-    std::shared_ptr<ATask> AddTask(MyAction action, float delay, bool isUnScaleTime, MyAction complete = nullptr);
+    std::shared_ptr<ATask> AddTask(MyAction action, float delay, bool isUnScaleTime,
+                                   MyAction complete = nullptr);
     std::shared_ptr<ATask> AddTask(MyAction action, float delay, int count, bool isUnScaleTime,
                                    MyAction complete = nullptr);
-    std::shared_ptr<ATask> AddTask(MyAction action, float delay, int count, float firstDelay, bool isUnScaleTime,
-                                   MyAction complete = nullptr);
+    std::shared_ptr<ATask> AddTask(MyAction action, float delay, int count, float firstDelay,
+                                   bool isUnScaleTime, MyAction complete = nullptr);
     void AddTask(const std::shared_ptr<ATask>& task);
 
     std::shared_ptr<ACDTask> AddCDTask(MyAction complete, float time, MyAction action);
 
     // Null (and a log line) when a running task already has this id.
-    std::shared_ptr<ATrimTask> AddTrimTask(MyAction action, const std::string& id, int hour, int minute, int second,
+    std::shared_ptr<ATrimTask> AddTrimTask(MyAction action, const std::string& id, int hour, int minute,
+                                           int second, int count);
+    std::shared_ptr<ATrimTask> AddTrimTask(MyAction action, const std::string& id, DateTime trigger,
                                            int count);
-    std::shared_ptr<ATrimTask> AddTrimTask(MyAction action, const std::string& id, DateTime trigger, int count);
 
     bool ContainsTask(const std::shared_ptr<ATask>& task) const;
     void ReStartTask(const std::shared_ptr<ATask>& task);

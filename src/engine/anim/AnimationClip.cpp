@@ -24,15 +24,15 @@ struct EaseName {
     tween::Ease ease;
 };
 constexpr EaseName kEases[] = {
-    {"linear", tween::Ease::Linear},         {"inSine", tween::Ease::InSine},
-    {"outSine", tween::Ease::OutSine},       {"inOutSine", tween::Ease::InOutSine},
-    {"inQuad", tween::Ease::InQuad},         {"outQuad", tween::Ease::OutQuad},
-    {"inOutQuad", tween::Ease::InOutQuad},   {"inCubic", tween::Ease::InCubic},
-    {"outCubic", tween::Ease::OutCubic},     {"inOutCubic", tween::Ease::InOutCubic},
-    {"inBack", tween::Ease::InBack},         {"outBack", tween::Ease::OutBack},
-    {"inOutBack", tween::Ease::InOutBack},   {"inElastic", tween::Ease::InElastic},
-    {"outElastic", tween::Ease::OutElastic}, {"inOutElastic", tween::Ease::InOutElastic},
-    {"inBounce", tween::Ease::InBounce},     {"outBounce", tween::Ease::OutBounce},
+    {"linear", tween::Ease::Linear},           {"inSine", tween::Ease::InSine},
+    {"outSine", tween::Ease::OutSine},         {"inOutSine", tween::Ease::InOutSine},
+    {"inQuad", tween::Ease::InQuad},           {"outQuad", tween::Ease::OutQuad},
+    {"inOutQuad", tween::Ease::InOutQuad},     {"inCubic", tween::Ease::InCubic},
+    {"outCubic", tween::Ease::OutCubic},       {"inOutCubic", tween::Ease::InOutCubic},
+    {"inBack", tween::Ease::InBack},           {"outBack", tween::Ease::OutBack},
+    {"inOutBack", tween::Ease::InOutBack},     {"inElastic", tween::Ease::InElastic},
+    {"outElastic", tween::Ease::OutElastic},   {"inOutElastic", tween::Ease::InOutElastic},
+    {"inBounce", tween::Ease::InBounce},       {"outBounce", tween::Ease::OutBounce},
     {"inOutBounce", tween::Ease::InOutBounce},
 };
 
@@ -60,7 +60,8 @@ public:
 
     float Time(const json& v, const std::string& where, float duration) const {
         float t = Number(v, where);
-        if (t < 0 || t > duration + 1e-4f) Fail(where, fmt::format("time {} lies outside 0..{}", t, duration));
+        if (t < 0 || t > duration + 1e-4f)
+            Fail(where, fmt::format("time {} lies outside 0..{}", t, duration));
         return t;
     }
 
@@ -120,7 +121,8 @@ public:
         }
         if (!j.contains("duration")) Fail("clip", "needs a \"duration\" in seconds");
         clip->duration = Number(j["duration"], "duration");
-        if (clip->duration < 0 || clip->duration > 3600) Fail("duration", "must be between 0 and 3600 seconds");
+        if (clip->duration < 0 || clip->duration > 3600)
+            Fail("duration", "must be between 0 and 3600 seconds");
         if (j.contains("loop")) {
             if (!j["loop"].is_boolean()) Fail("loop", "must be true or false");
             clip->loop = j["loop"].get<bool>();
@@ -132,7 +134,8 @@ public:
             for (size_t i = 0; i < tracks.size(); ++i) {
                 const json& t = tracks[i];
                 std::string where = fmt::format("track {}", i + 1);
-                AllowOnly(t, where, {"part", "ease", "position", "scale", "rotation", "alpha", "sprite", "active"});
+                AllowOnly(t, where,
+                          {"part", "ease", "position", "scale", "rotation", "alpha", "sprite", "active"});
                 ClipTrack track;
                 if (t.contains("part")) {
                     if (!t["part"].is_string()) Fail(where, "\"part\" must be a path text");
@@ -167,7 +170,8 @@ public:
                 std::string where = fmt::format("event {}", i + 1);
                 AllowOnly(events[i], where, {"time", "name"});
                 ClipEvent e;
-                if (!events[i].contains("time") || !events[i].contains("name") || !events[i]["name"].is_string())
+                if (!events[i].contains("time") || !events[i].contains("name") ||
+                    !events[i]["name"].is_string())
                     Fail(where, "needs a \"time\" and a \"name\"");
                 e.time = Time(events[i]["time"], where, clip->duration);
                 e.name = events[i]["name"].get<std::string>();
@@ -244,9 +248,13 @@ ClipLibrary& ClipLibrary::Main() {
 ClipLibrary::ClipLibrary(AssetStore& store)
     : cache_(store, AssetKind::Clip, [](const std::filesystem::path& p) { return AnimationClip::Load(p); }) {}
 
-void ClipLibrary::Clear() { cache_.Clear(); }
+void ClipLibrary::Clear() {
+    cache_.Clear();
+}
 
-const AnimationClip* ClipLibrary::Find(std::string_view name) const { return cache_.Get(name).asset.get(); }
+const AnimationClip* ClipLibrary::Find(std::string_view name) const {
+    return cache_.Get(name).asset.get();
+}
 
 std::vector<std::string> ClipLibrary::CheckAll() const {
     std::vector<std::string> problems;

@@ -115,8 +115,12 @@ RectTransform* ClipAnimator::Bone(const std::string& part) const {
     return go ? go->transform() : nullptr;
 }
 
-void ClipAnimator::HoldBone(const std::string& part) { heldBones_.insert(part); }
-void ClipAnimator::ReleaseBone(const std::string& part) { heldBones_.erase(part); }
+void ClipAnimator::HoldBone(const std::string& part) {
+    heldBones_.insert(part);
+}
+void ClipAnimator::ReleaseBone(const std::string& part) {
+    heldBones_.erase(part);
+}
 
 void ClipAnimator::SetBonePosition(const std::string& part, Vector3 worldPosition) {
     HoldBone(part);
@@ -156,7 +160,8 @@ void ClipAnimator::Pose(Track& t) {
             if (skinParts) {
                 if (auto it = skinParts->find(ct.part); it != skinParts->end()) sprite = &it->second;
             }
-            if (auto* img = part->GetComponent<Image>(); img && img->sprite() != *sprite) img->SetSprite(*sprite);
+            if (auto* img = part->GetComponent<Image>(); img && img->sprite() != *sprite)
+                img->SetSprite(*sprite);
         }
         if (const ClipKey* k = AnimationClip::Step(ct.active, t.time)) {
             if (part->activeSelf() != k->on) part->SetActive(k->on);
@@ -236,6 +241,8 @@ void ClipAnimator::Start() {
     if (!animationSet_ && !startClip.empty()) SetAnimation(0, startClip, startLoop);
 }
 
-void ClipAnimator::Update() { Advance(Time::deltaTime * timeScale); }
+void ClipAnimator::Update() {
+    Advance(Time::deltaTime * timeScale);
+}
 
 }  // namespace engine

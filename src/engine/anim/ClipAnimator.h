@@ -30,8 +30,13 @@ public:
     ClipAnimator() = default;
     // A copy keeps the set-up (start clip, skin, speed) but none of the listeners or running tracks.
     ClipAnimator(const ClipAnimator& o)
-        : Behaviour(o), startClip(o.startClip), startLoop(o.startLoop), timeScale(o.timeScale), skins(o.skins),
-          skin_(o.skin_), library_(o.library_) {}
+        : Behaviour(o),
+          startClip(o.startClip),
+          startLoop(o.startLoop),
+          timeScale(o.timeScale),
+          skins(o.skins),
+          skin_(o.skin_),
+          library_(o.library_) {}
 
     // Played when the object first becomes active, unless code set an animation before.
     std::string startClip;
@@ -82,7 +87,7 @@ private:
         const AnimationClip* clip = nullptr;  // null: unknown, completes at once
         float time = 0;
         bool done = false;
-        std::vector<bool> fired;             // events of this loop
+        std::vector<bool> fired;                // events of this loop
         std::vector<Handle<GameObject>> parts;  // per clip track
         unsigned generation = 0;
     };

@@ -24,7 +24,8 @@ public:
         std::string error;
     };
 
-    AssetCache(AssetStore& store, AssetKind kind, Reader read) : store_(store), kind_(kind), read_(std::move(read)) {}
+    AssetCache(AssetStore& store, AssetKind kind, Reader read)
+        : store_(store), kind_(kind), read_(std::move(read)) {}
 
     const Slot& Get(std::string_view name) const {
         if (auto it = cache_.find(name); it != cache_.end()) return it->second;
@@ -32,8 +33,8 @@ public:
         store_.EnsureIndexed();
         const AssetEntry* entry = store_.Find(kind_, name);
         if (!entry) {
-            slot.error = "no " + std::string(AssetKindName(kind_)) + " named \"" + std::string(name) + "\" in " +
-                         store_.Root().string();
+            slot.error = "no " + std::string(AssetKindName(kind_)) + " named \"" + std::string(name) +
+                         "\" in " + store_.Root().string();
         } else {
             try {
                 slot.asset = read_(entry->path);

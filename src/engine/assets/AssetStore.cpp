@@ -45,10 +45,14 @@ std::optional<AssetKind> KindOf(const fs::path& relative) {
 
 const char* AssetKindName(AssetKind kind) {
     switch (kind) {
-        case AssetKind::Sprite: return "sprite";
-        case AssetKind::Audio: return "audio";
-        case AssetKind::Template: return "template";
-        case AssetKind::Clip: return "clip";
+        case AssetKind::Sprite:
+            return "sprite";
+        case AssetKind::Audio:
+            return "audio";
+        case AssetKind::Template:
+            return "template";
+        case AssetKind::Clip:
+            return "clip";
     }
     return "?";
 }

@@ -25,7 +25,9 @@ GameObject* TemplateBinder::Object(std::string_view path) const {
     Fail(path, "is missing");
 }
 
-RectTransform* TemplateBinder::Rect(std::string_view path) const { return Object(path)->transform(); }
+RectTransform* TemplateBinder::Rect(std::string_view path) const {
+    return Object(path)->transform();
+}
 
 void TemplateBinder::Fail(std::string_view path, const std::string& message) const {
     std::string nodePath = rootName_;

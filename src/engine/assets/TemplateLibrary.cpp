@@ -13,11 +13,16 @@ TemplateLibrary& TemplateLibrary::Main() {
 }
 
 TemplateLibrary::TemplateLibrary(AssetStore& store)
-    : cache_(store, AssetKind::Template, [](const std::filesystem::path& p) { return UiTemplate::Load(p); }) {}
+    : cache_(store, AssetKind::Template, [](const std::filesystem::path& p) { return UiTemplate::Load(p); }) {
+}
 
-void TemplateLibrary::Clear() { cache_.Clear(); }
+void TemplateLibrary::Clear() {
+    cache_.Clear();
+}
 
-const UiTemplate* TemplateLibrary::Find(std::string_view name) const { return cache_.Get(name).asset.get(); }
+const UiTemplate* TemplateLibrary::Find(std::string_view name) const {
+    return cache_.Get(name).asset.get();
+}
 
 GameObject* TemplateLibrary::Instantiate(std::string_view name, GameObject* parent) const {
     const UiTemplate* t = Find(name);

@@ -31,7 +31,8 @@ using namespace templates;
 TemplateError::TemplateError(std::string file, std::string nodePath, const std::string& message)
     : std::runtime_error(nodePath.empty() ? fmt::format("{}: {}", file, message)
                                           : fmt::format("{}: node \"{}\": {}", file, nodePath, message)),
-      file_(std::move(file)), nodePath_(std::move(nodePath)) {}
+      file_(std::move(file)),
+      nodePath_(std::move(nodePath)) {}
 
 namespace {
 
@@ -148,9 +149,9 @@ private:
     std::string where_;
 };
 
-constexpr std::initializer_list<const char*> kAnchors = {"upperLeft",  "upperCenter", "upperRight",
+constexpr std::initializer_list<const char*> kAnchors = {"upperLeft",  "upperCenter",  "upperRight",
                                                          "middleLeft", "middleCenter", "middleRight",
-                                                         "lowerLeft",  "lowerCenter", "lowerRight"};
+                                                         "lowerLeft",  "lowerCenter",  "lowerRight"};
 
 class Parser {
 public:
@@ -208,7 +209,8 @@ public:
                 return;
             }
             if (!FindPath(node, ref))
-                throw TemplateError(file_, node.path, fmt::format("{} \"{}\" is not a node below this one", what, ref));
+                throw TemplateError(file_, node.path,
+                                    fmt::format("{} \"{}\" is not a node below this one", what, ref));
         };
         if (node.scroll) {
             need(node.scroll->content, "scrollRect.content", true);
@@ -246,7 +248,8 @@ private:
         RectSpec& r = node.rect;
         if (f.Has("anchor") && (f.Has("anchorMin") || f.Has("anchorMax")))
             f.Fail("give \"anchor\" or \"anchorMin\"/\"anchorMax\", not both");
-        if (f.Has("stretch") && (f.Has("anchor") || f.Has("anchorMin") || f.Has("anchorMax") || f.Has("size")))
+        if (f.Has("stretch") &&
+            (f.Has("anchor") || f.Has("anchorMin") || f.Has("anchorMax") || f.Has("size")))
             f.Fail("\"stretch\" sets the anchors and size itself");
         f.Read("anchor", r.anchorMin);
         if (r.anchorMin) r.anchorMax = r.anchorMin;
@@ -283,8 +286,8 @@ private:
 
     void ParseImage(const json& j, Node& node) {
         Fields f(j, file_, node.path, "image");
-        f.Allow({"sprite", "color", "type", "fillMethod", "fillOrigin", "fillAmount", "clockwise", "preserveAspect",
-                 "nativeSize", "raycastTarget", "border"});
+        f.Allow({"sprite", "color", "type", "fillMethod", "fillOrigin", "fillAmount", "clockwise",
+                 "preserveAspect", "nativeSize", "raycastTarget", "border"});
         ImageSpec& s = node.image.emplace();
         f.Read("sprite", s.sprite);
         f.Read("color", s.color);
@@ -359,8 +362,8 @@ private:
 
     void ParseLayout(const json& j, Node& node) {
         Fields f(j, file_, node.path, "layout");
-        f.Allow({"type", "spacing", "padding", "childAlignment", "controlWidth", "controlHeight", "expandWidth",
-                 "expandHeight", "cellSize", "constraint", "count"});
+        f.Allow({"type", "spacing", "padding", "childAlignment", "controlWidth", "controlHeight",
+                 "expandWidth", "expandHeight", "cellSize", "constraint", "count"});
         LayoutSpec& s = node.layout.emplace();
         if (!f.Has("type")) f.Fail("needs a \"type\": vertical, horizontal or grid");
         f.ReadChoice("type", {"vertical", "horizontal", "grid"}, s.kind);
@@ -435,10 +438,13 @@ public:
 
     GameObject* Build(const UiTemplate& t, GameObject* parent, const std::string* nameOverride) {
         for (const std::string& open : stack_)
-            if (open == t.name()) throw TemplateError(t.file(), t.root().path, "uses itself (through " + Chain() + ")");
-        if (stack_.size() > static_cast<size_t>(kMaxDepth)) throw TemplateError(t.file(), "", "templates nested too deeply");
+            if (open == t.name())
+                throw TemplateError(t.file(), t.root().path, "uses itself (through " + Chain() + ")");
+        if (stack_.size() > static_cast<size_t>(kMaxDepth))
+            throw TemplateError(t.file(), "", "templates nested too deeply");
         stack_.push_back(t.name());
-        GameObject* root = GameObject::Create(nameOverride ? *nameOverride : t.root().name + "(Clone)", parent);
+        GameObject* root =
+            GameObject::Create(nameOverride ? *nameOverride : t.root().name + "(Clone)", parent);
         // Built inactive, so no component wakes before the whole tree and its references exist.
         root->SetActive(false);
         auto* info = root->AddComponent<TemplateInstance>();
@@ -573,7 +579,8 @@ private:
             if (!child.use.empty()) {
                 const UiTemplate* used = library_.Find(child.use);
                 if (!used)
-                    throw TemplateError(t.file(), child.path, fmt::format("uses the unknown template \"{}\"", child.use));
+                    throw TemplateError(t.file(), child.path,
+                                        fmt::format("uses the unknown template \"{}\"", child.use));
                 GameObject* inst = Build(*used, go, &child.name);
                 ApplyRect(child.rect, inst->transform());
                 inst->SetActive(child.active);
@@ -584,11 +591,14 @@ private:
             BuildNode(t, child, c);
         }
         // Widgets that point into the subtree, now that it exists.
-        auto find = [&](const std::string& path) -> GameObject* { return path.empty() ? nullptr : go->Find(path); };
+        auto find = [&](const std::string& path) -> GameObject* {
+            return path.empty() ? nullptr : go->Find(path);
+        };
         if (node.button) {
             auto* b = go->AddComponent<Button>();
             b->SetInteractable(node.button->interactable);
-            if (GameObject* target = find(node.button->target)) b->targetGraphic = target->GetComponent<Graphic>();
+            if (GameObject* target = find(node.button->target))
+                b->targetGraphic = target->GetComponent<Graphic>();
         }
         if (node.scroll) {
             auto* s = go->AddComponent<ScrollRect>();
@@ -627,7 +637,8 @@ std::shared_ptr<const UiTemplate> UiTemplate::Parse(std::string_view text, const
     parser.ParseNode(j, t->root_, "", 0);
     if (!t->root_.use.empty()) throw TemplateError(file, t->root_.path, "the root cannot be a \"use\" node");
     if (t->root_.name != name)
-        throw TemplateError(file, t->root_.path, fmt::format("the root must be named after the file (\"{}\")", name));
+        throw TemplateError(file, t->root_.path,
+                            fmt::format("the root must be named after the file (\"{}\")", name));
     parser.CheckReferences(t->root_);
     return t;
 }

@@ -18,7 +18,9 @@ std::string_view BaseName(std::string_view name) {
     if (size_t slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
     return name;
 }
-int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int MixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 }  // namespace
 
 AudioSystem& AudioSystem::Main() {
@@ -29,7 +31,9 @@ AudioSystem& AudioSystem::Main() {
 
 AudioSystem::AudioSystem(AssetStore& store) : store_(store) {}
 
-AudioSystem::~AudioSystem() { Close(); }
+AudioSystem::~AudioSystem() {
+    Close();
+}
 
 bool AudioSystem::Open() {
     if (triedOpen_) return open_;

@@ -75,7 +75,8 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 
 bool AllowedScheme(std::string_view url) {
     std::string lower(url.substr(0, 8));
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return lower.starts_with("http://") || lower.starts_with("https://");
 }
 }  // namespace
@@ -199,7 +200,9 @@ int WebClient::Poll(int waitMs) {
     return ran;
 }
 
-size_t WebClient::Pending() const { return transfers_.size() + refused_.size(); }
+size_t WebClient::Pending() const {
+    return transfers_.size() + refused_.size();
+}
 
 void WebClient::CancelAll() {
     auto* multi = static_cast<CURLM*>(multi_);

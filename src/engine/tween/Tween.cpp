@@ -78,14 +78,18 @@ bool Tween::Targets(const Object* target) const {
     return targetRaw_ == target || targetOwner_ == target;
 }
 
-bool Tween::TargetsAlive() const { return !hasTarget_ || target_.get() != nullptr; }
+bool Tween::TargetsAlive() const {
+    return !hasTarget_ || target_.get() != nullptr;
+}
 
 float Tween::Eased(float position) const {
     if (duration_ <= 0) return 1;
     return Evaluate(ease_, position / duration_);
 }
 
-float Tween::FullDuration() const { return delay_ + duration_ * static_cast<float>(loops_ < 0 ? 1 : loops_); }
+float Tween::FullDuration() const {
+    return delay_ + duration_ * static_cast<float>(loops_ < 0 ? 1 : loops_);
+}
 
 void Tween::RenderLoopTime(float t) {
     bool backwards = loopType_ == LoopType::Yoyo && loop_ % 2 == 1;
@@ -194,9 +198,13 @@ Sequence& Sequence::Insert(float at, const std::shared_ptr<Tween>& t) {
     return *this;
 }
 
-Sequence& Sequence::Append(const std::shared_ptr<Tween>& t) { return Insert(duration_, t); }
+Sequence& Sequence::Append(const std::shared_ptr<Tween>& t) {
+    return Insert(duration_, t);
+}
 
-Sequence& Sequence::Join(const std::shared_ptr<Tween>& t) { return Insert(lastStart_, t); }
+Sequence& Sequence::Join(const std::shared_ptr<Tween>& t) {
+    return Insert(lastStart_, t);
+}
 
 Sequence& Sequence::AppendInterval(float seconds) {
     duration_ += std::max(0.f, seconds);
@@ -212,7 +220,9 @@ Sequence& Sequence::PrependInterval(float seconds) {
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> fn) { return InsertCallback(duration_, std::move(fn)); }
+Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+    return InsertCallback(duration_, std::move(fn));
+}
 
 Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
     at = std::max(0.f, at);
@@ -334,9 +344,9 @@ bool TweenManager::IsTweening(const Object* target) const {
 }
 
 int TweenManager::ActiveCount() const {
-    return static_cast<int>(std::count_if(running_.begin(), running_.end(), [](const std::shared_ptr<Tween>& t) {
-        return !t->nested_ && !t->killed_;
-    }));
+    return static_cast<int>(
+        std::count_if(running_.begin(), running_.end(),
+                      [](const std::shared_ptr<Tween>& t) { return !t->nested_ && !t->killed_; }));
 }
 
 // ---- helpers ----

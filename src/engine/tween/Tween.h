@@ -89,7 +89,7 @@ private:
     bool ignoreTimeScale_ = false;
     bool hasTarget_ = false;
     Handle<Object> target_;
-    const Object* targetRaw_ = nullptr;  // identity only, never dereferenced
+    const Object* targetRaw_ = nullptr;    // identity only, never dereferenced
     const Object* targetOwner_ = nullptr;  // the target's game object, identity only
     std::function<void()> onComplete_, onUpdate_, onStepComplete_;
     int loop_ = 0;
@@ -205,13 +205,17 @@ private:
 };
 
 // Shorthands.
-inline int Kill(const Object* target, bool complete = false) { return TweenManager::Main().Kill(target, complete); }
-inline bool IsTweening(const Object* target) { return TweenManager::Main().IsTweening(target); }
+inline int Kill(const Object* target, bool complete = false) {
+    return TweenManager::Main().Kill(target, complete);
+}
+inline bool IsTweening(const Object* target) {
+    return TweenManager::Main().IsTweening(target);
+}
 
 // A registered tween of any value the getter and setter reach; target decides its lifetime.
 template <class T>
-std::shared_ptr<Tweener<T>> To(Object* target, typename Tweener<T>::Getter get, typename Tweener<T>::Setter set,
-                               T to, float duration) {
+std::shared_ptr<Tweener<T>> To(Object* target, typename Tweener<T>::Getter get,
+                               typename Tweener<T>::Setter set, T to, float duration) {
     auto t = std::make_shared<Tweener<T>>(std::move(get), std::move(set), to, duration);
     if (target) t->SetTarget(target);
     TweenManager::Main().Add(t);

@@ -13,26 +13,27 @@
 namespace engine::tween {
 
 std::shared_ptr<Tweener<float>> Fade(CanvasGroup* group, float to, float duration) {
-    return To<float>(group, [group] { return group->alpha(); }, [group](const float& a) { group->SetAlpha(a); },
-                     to, duration);
+    return To<float>(
+        group, [group] { return group->alpha(); }, [group](const float& a) { group->SetAlpha(a); }, to,
+        duration);
 }
 
 std::shared_ptr<Tweener<float>> Fade(Graphic* graphic, float to, float duration) {
     return To<float>(
-        graphic, [graphic] { return graphic->color().a; }, [graphic](const float& a) { graphic->SetAlpha(a); },
-        to, duration);
+        graphic, [graphic] { return graphic->color().a; },
+        [graphic](const float& a) { graphic->SetAlpha(a); }, to, duration);
 }
 
 std::shared_ptr<Tweener<Color>> ColorTo(Graphic* graphic, Color to, float duration) {
     return To<Color>(
-        graphic, [graphic] { return graphic->color(); }, [graphic](const Color& c) { graphic->SetColor(c); }, to,
-        duration);
+        graphic, [graphic] { return graphic->color(); }, [graphic](const Color& c) { graphic->SetColor(c); },
+        to, duration);
 }
 
 std::shared_ptr<Tweener<float>> FillAmount(Image* image, float to, float duration) {
     return To<float>(
-        image, [image] { return image->fillAmount(); }, [image](const float& f) { image->SetFillAmount(f); }, to,
-        duration);
+        image, [image] { return image->fillAmount(); }, [image](const float& f) { image->SetFillAmount(f); },
+        to, duration);
 }
 
 namespace {
@@ -93,14 +94,18 @@ namespace {
 class Typewriter final : public Tween {
 public:
     Typewriter(Text* widget, std::string text, float duration)
-        : Tween(duration, Ease::Linear), widget_(widget), text_(std::move(text)),
-          rich_(widget->richText()), total_(VisibleLength(text_, rich_)) {}
+        : Tween(duration, Ease::Linear),
+          widget_(widget),
+          text_(std::move(text)),
+          rich_(widget->richText()),
+          total_(VisibleLength(text_, rich_)) {}
 
 protected:
     void Render(float position) override {
         float progress = Eased(position);
-        size_t shown = progress >= 1 ? total_
-                                     : std::min(total_, static_cast<size_t>(std::floor(progress * total_ + 1e-4f)));
+        size_t shown = progress >= 1
+                           ? total_
+                           : std::min(total_, static_cast<size_t>(std::floor(progress * total_ + 1e-4f)));
         if (shown == shown_) return;
         shown_ = shown;
         widget_->SetText(shown >= total_ ? text_ : TypedPrefix(text_, shown, rich_));

@@ -23,7 +23,7 @@ TEST(AssetStore, IndexesEachKindByBaseNameFromItsFolder) {
     Touch(r / "audio/BtnClick.wav");
     Touch(r / "audio/music/RelaxBgm.ogg");
     Touch(r / "ui/OrderPanel.json");
-    Touch(r / "ui/README.md");     // not a template
+    Touch(r / "ui/README.md");  // not a template
     Touch(r / "anim/tuzi.json");
     Touch(r / "sprites/relax.txt");  // wrong extension for its folder
     Touch(r / "other/relax.png");    // not a store folder

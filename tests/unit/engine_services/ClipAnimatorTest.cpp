@@ -10,8 +10,8 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ClipAnimator.h"
 #include "engine/assets/AssetStore.h"
-#include "engine/assets/UiTemplate.h"
 #include "engine/assets/TemplateLibrary.h"
+#include "engine/assets/UiTemplate.h"
 #include "engine/ui/Image.h"
 
 using namespace engine;
@@ -30,7 +30,8 @@ protected:
         anim = root->AddComponent<ClipAnimator>();
         anim->SetLibrary(&clips);
         anim->Complete.AddListener([this](const TrackEntry& e) { log.push_back("complete " + e.animation); });
-        anim->Event.AddListener([this](const TrackEntry&, const std::string& name) { log.push_back("event " + name); });
+        anim->Event.AddListener(
+            [this](const TrackEntry&, const std::string& name) { log.push_back("event " + name); });
     }
     void TearDown() override { World::Get().Reset(); }
     static void Run(float seconds) {
@@ -115,7 +116,7 @@ TEST_F(ClipAnimatorTest, SkinsSwapSpritesAndHeldBonesIgnorePositionKeys) {
     EXPECT_NEAR(anim->Bone("coin")->position().x, 300, 1e-3);
     EXPECT_NEAR(anim->Bone("coin")->position().y, -200, 1e-3);
     EXPECT_GT(coin->transform()->localScale().x, 0.4f);  // other keys still play
-    anim->SetAnimation(0, "example_coin_fly", false);      // a new animation takes the bone back
+    anim->SetAnimation(0, "example_coin_fly", false);    // a new animation takes the bone back
     EXPECT_EQ(coin->transform()->anchoredPosition(), Vector2(0, 0));
 }
 
@@ -149,7 +150,8 @@ TEST_F(ClipAnimatorTest, TemplateAnimatorPlaysItsClipWhenShown) {
     AssetStore::Main().Index(testpaths::SourceDir() / "assets");
     ClipLibrary::Main().Clear();
     auto t = UiTemplate::Parse(R"({"name": "Badge", "active": false,
-        "animator": {"clip": "example_pulse", "loop": true}})", "ui/Badge.json", "Badge");
+        "animator": {"clip": "example_pulse", "loop": true}})",
+                               "ui/Badge.json", "Badge");
     GameObject* badge = t->Instantiate(nullptr, TemplateLibrary::Main());
     auto* a = badge->GetComponent<ClipAnimator>();
     ASSERT_NE(a, nullptr);

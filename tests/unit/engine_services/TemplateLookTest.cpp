@@ -23,7 +23,8 @@ TEST(TemplateLook, ExampleListRendersToAScreenshot) {
     World::Get().Reset();
     AssetStore::Main().Index(testpaths::BinaryDir() / "bin/Assets");
     TemplateLibrary::Main().Clear();
-    if (AssetStore::Main().All(AssetKind::Sprite).empty()) GTEST_SKIP() << "sprites not generated in this build";
+    if (AssetStore::Main().All(AssetKind::Sprite).empty())
+        GTEST_SKIP() << "sprites not generated in this build";
     Engine engine;
     EngineOptions options;
     options.headless = true;
@@ -39,7 +40,8 @@ TEST(TemplateLook, ExampleListRendersToAScreenshot) {
     bind.Get<Text>("Window/TitleBar/Title")->SetText("今日订单");
     GameObject* content = bind.Object("Window/Scroll/Viewport/Content");
     const char* names[] = {"山楂汁", "烤鸭", "爆米花", "土米花", "澡堂套餐", "夜宵"};
-    const char* icons[] = {"icon201_shanzha", "icon11_kaoya", "icon1_tumihua", "ic_diamond", "ic_soft", "ic_gold"};
+    const char* icons[] = {"icon201_shanzha", "icon11_kaoya", "icon1_tumihua",
+                           "ic_diamond",      "ic_soft",      "ic_gold"};
     for (int i = 0; i < 6; ++i) {
         TemplateBinder row(TemplateLibrary::Main().Instantiate("ExampleListItem", content));
         row.Get<Text>("Name")->SetText(names[i]);

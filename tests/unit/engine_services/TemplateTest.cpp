@@ -136,7 +136,8 @@ TEST_F(TemplateTest, BadTemplatesNameTheFileAndTheNode) {
                   "node \"Panel/U\": unknown key \"image\""},
              Case{R"({"name": "Panel", "children": [{"name": "X", "image": {}, "text": {}}]})",
                   "node \"Panel/X\": one node cannot hold both"},
-             Case{R"({"name": "Panel", "rect": {"stretch": true, "size": [1, 1]}})", "\"stretch\" sets the anchors"},
+             Case{R"({"name": "Panel", "rect": {"stretch": true, "size": [1, 1]}})",
+                  "\"stretch\" sets the anchors"},
          }) {
         std::string got = ParseError(c.json);
         EXPECT_NE(got.find(c.expect), std::string::npos) << "json: " << c.json << "\nerror: " << got;
@@ -152,7 +153,8 @@ TEST_F(TemplateTest, BadTemplatesNameTheFileAndTheNode) {
 
 TEST_F(TemplateTest, UsedTemplatesAreBuiltInPlaceAndMissingOrCyclicUsesFail) {
     testpaths::TempDir dir;
-    Write(dir.Path() / "ui/Row.json", R"({"name": "Row", "rect": {"size": [100, 20]}, "text": {"content": "row"}})");
+    Write(dir.Path() / "ui/Row.json",
+          R"({"name": "Row", "rect": {"size": [100, 20]}, "text": {"content": "row"}})");
     Write(dir.Path() / "ui/List.json",
           R"({"name": "List", "children": [{"name": "First", "use": "Row", "rect": {"pos": [0, 50]}},
                                            {"name": "Second", "use": "Row", "active": false}]})");
@@ -179,7 +181,9 @@ TEST_F(TemplateTest, UsedTemplatesAreBuiltInPlaceAndMissingOrCyclicUsesFail) {
     ASSERT_EQ(problems.size(), 3u);  // A, B (the same cycle from each end) and Broken
     std::string all;
     for (auto& p : problems) all += p + "\n";
-    EXPECT_NE(all.find("Broken.json: node \"Broken/X\": uses the unknown template \"Nope\""), std::string::npos) << all;
+    EXPECT_NE(all.find("Broken.json: node \"Broken/X\": uses the unknown template \"Nope\""),
+              std::string::npos)
+        << all;
     EXPECT_NE(all.find("uses itself"), std::string::npos) << all;
 }
 
@@ -196,8 +200,9 @@ TEST_F(TemplateTest, BinderFindsPartsOrFailsWithFileAndPath) {
         bind.Get<Text>("Window/Nope");
         ADD_FAILURE() << "no error";
     } catch (const TemplateError& e) {
-        EXPECT_NE(std::string(e.what()).find("ExampleList.json: node \"ExampleList/Window/Nope\": is missing"),
-                  std::string::npos)
+        EXPECT_NE(
+            std::string(e.what()).find("ExampleList.json: node \"ExampleList/Window/Nope\": is missing"),
+            std::string::npos)
             << e.what();
     }
     try {

@@ -117,9 +117,11 @@ TEST_F(TweenTest, SequenceRunsStepsInOrderWithJoinIntervalAndCallbacks) {
 
 TEST_F(TweenTest, LoopsRestartYoyoAndEndless) {
     int steps = 0, done = 0;
-    AnchorMoveX(rt, 10, 0.1f)->SetEase(Ease::Linear).SetLoops(3, LoopType::Restart).OnStepComplete([&] {
-        ++steps;
-    }).OnComplete([&] { ++done; });
+    AnchorMoveX(rt, 10, 0.1f)
+        ->SetEase(Ease::Linear)
+        .SetLoops(3, LoopType::Restart)
+        .OnStepComplete([&] { ++steps; })
+        .OnComplete([&] { ++done; });
     Run(0.15f);
     EXPECT_NEAR(rt->anchoredPosition().x, 5, 1e-3);  // second loop started again from 0
     Run(0.15f);
@@ -184,7 +186,9 @@ TEST_F(TweenTest, DestroyedTargetEndsItsTweensWithoutCallbacks) {
     Scale(rt, 2.0f, 0.2f)->OnComplete([&] { called = true; });
     auto* keep = GameObject::Create("keep")->transform();
     auto seq = Sequence::Create();
-    seq->Append(AnchorMoveX(keep, 5, 0.1f)).Append(AnchorMoveX(rt, 5, 0.1f)).AppendCallback([&] { called = true; });
+    seq->Append(AnchorMoveX(keep, 5, 0.1f)).Append(AnchorMoveX(rt, 5, 0.1f)).AppendCallback([&] {
+        called = true;
+    });
     Run(0.05f);
     GameObject::Destroy(obj);
     Run(0.5f);

@@ -11,9 +11,11 @@ using engine::WebResponse;
 
 namespace {
 // Polls the way the main loop does until the callback ran or a generous limit passed.
-std::optional<WebResponse> Fetch(WebClient& client, const std::string& url, engine::WebRequestOptions o = {}) {
+std::optional<WebResponse> Fetch(WebClient& client, const std::string& url,
+                                 engine::WebRequestOptions o = {}) {
     std::optional<WebResponse> got;
-    client.Get(url, [&](const WebResponse& r) { got = r; }, o);
+    client.Get(
+        url, [&](const WebResponse& r) { got = r; }, o);
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!got && std::chrono::steady_clock::now() < until) client.Poll(10);
     return got;
@@ -22,8 +24,8 @@ std::optional<WebResponse> Fetch(WebClient& client, const std::string& url, engi
 
 TEST(WebClient, GetDeliversStatusHeadersAndBodyOnlyFromPoll) {
     LoopbackHttpServer server([](const std::string&) {
-        return LoopbackHttpServer::Reply("200 OK", "Date: Thu, 17 Dec 2026 08:00:00 GMT\r\nX-Two: a\r\nX-Two: b\r\n",
-                                         "hello");
+        return LoopbackHttpServer::Reply(
+            "200 OK", "Date: Thu, 17 Dec 2026 08:00:00 GMT\r\nX-Two: a\r\nX-Two: b\r\n", "hello");
     });
     WebClient client;
     bool called = false;
@@ -75,7 +77,8 @@ TEST(WebClient, OversizedBodyFailsInsteadOfGrowingWithoutBound) {
 }
 
 TEST(WebClient, CancelledRequestNeverCallsBack) {
-    LoopbackHttpServer server([](const std::string&) { return LoopbackHttpServer::Reply("200 OK", "", "x"); });
+    LoopbackHttpServer server(
+        [](const std::string&) { return LoopbackHttpServer::Reply("200 OK", "", "x"); });
     WebClient client;
     bool called = false;
     auto handle = client.Get(server.Url(), [&](const WebResponse&) { called = true; });

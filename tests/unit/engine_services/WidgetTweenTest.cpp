@@ -64,7 +64,8 @@ TEST_F(WidgetTweenTest, TypingAddsOneCharacterAtATimeAndNeverShowsHalfATag) {
         for (const auto& run : render::ParseRichText(text->text(), {}, false, 20)) {
             bool matched = false;
             for (const auto& full : fullRuns)
-                matched |= full.text.starts_with(run.text) && full.color == run.color && full.bold == run.bold;
+                matched |=
+                    full.text.starts_with(run.text) && full.color == run.color && full.bold == run.bold;
             EXPECT_TRUE(matched) << run.text;
         }
     }

@@ -59,8 +59,8 @@ TEST_F(SeverTimeTest, Gmt2LocalReadsBothHttpFormsAndFallsBackToTheDevice) {
              Case{"Thu, 17 Dec 2026 03:00:00 -0500", Local(2026, 12, 17, 16, 0, 0)},
              Case{"2026-12-17T08:00:00Z", Local(2026, 12, 17, 16, 0, 0)},
              Case{"2026/12/17 16:00:00", DateTime::Make(2026, 12, 17, 16, 0, 0)},
-             Case{"Fri, 17 Dec 2026 08:00:00 GMT", device},   // wrong weekday
-             Case{"Thu, 32 Dec 2026 08:00:00 GMT", device},   // no such day
+             Case{"Fri, 17 Dec 2026 08:00:00 GMT", device},  // wrong weekday
+             Case{"Thu, 32 Dec 2026 08:00:00 GMT", device},  // no such day
              Case{"Thu, 17 Dec 2026 08:00:00 GMT junk", device},
              Case{"", device},
              Case{"soon", device},
@@ -82,7 +82,8 @@ TEST_F(SeverTimeTest, NetworkTimeComesFromTheDateHeaderAndCountsOnWithFrames) {
 }
 
 TEST_F(SeverTimeTest, FailedRequestOrNoAddressUsesTheDeviceClock) {
-    LoopbackHttpServer server([](const std::string&) { return LoopbackHttpServer::Reply("503 Busy", "", ""); });
+    LoopbackHttpServer server(
+        [](const std::string&) { return LoopbackHttpServer::Reply("503 Busy", "", ""); });
     for (const std::string& address : {server.Url("/"), std::string("http://127.0.0.1:1/"), std::string()}) {
         World::Get().Reset();
         SeverTime* st = StartAndWait(address);
@@ -92,7 +93,8 @@ TEST_F(SeverTimeTest, FailedRequestOrNoAddressUsesTheDeviceClock) {
 }
 
 TEST_F(SeverTimeTest, MissingDateHeaderLeavesTheClockStopped) {
-    LoopbackHttpServer server([](const std::string&) { return LoopbackHttpServer::Reply("200 OK", "", "x"); });
+    LoopbackHttpServer server(
+        [](const std::string&) { return LoopbackHttpServer::Reply("200 OK", "", "x"); });
     SeverTime* st = StartAndWait(server.Url("/"));
     EXPECT_FALSE(st->isSuccess);
     World::Get().Step(5);
