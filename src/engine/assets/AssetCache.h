@@ -28,9 +28,13 @@ public:
         : store_(store), kind_(kind), read_(std::move(read)) {}
 
     const Slot& Get(std::string_view name) const {
+        store_.EnsureIndexed();
+        if (generation_ != store_.generation()) {
+            cache_.clear();
+            generation_ = store_.generation();
+        }
         if (auto it = cache_.find(name); it != cache_.end()) return it->second;
         Slot& slot = cache_[std::string(name)];
-        store_.EnsureIndexed();
         const AssetEntry* entry = store_.Find(kind_, name);
         if (!entry) {
             slot.error = "no " + std::string(AssetKindName(kind_)) + " named \"" + std::string(name) +
@@ -53,6 +57,7 @@ private:
     AssetKind kind_;
     Reader read_;
     mutable std::map<std::string, Slot, std::less<>> cache_;
+    mutable unsigned generation_ = 0;
 };
 
 }  // namespace engine

@@ -74,6 +74,7 @@ void AssetStore::Clear() {
     byKey_.clear();
     root_.clear();
     indexed_ = false;
+    ++generation_;
 }
 
 void AssetStore::EnsureIndexed() {

@@ -41,10 +41,13 @@ public:
     std::vector<const AssetEntry*> All(AssetKind kind) const;
     const std::filesystem::path& Root() const { return root_; }
     bool Indexed() const { return indexed_; }
+    // Changes with every Index or Clear, so caches of what was read can tell they are stale.
+    unsigned generation() const { return generation_; }
 
 private:
     std::filesystem::path root_;
     bool indexed_ = false;
+    unsigned generation_ = 0;
     std::vector<AssetEntry> entries_;
     std::unordered_map<std::string, size_t> byKey_;  // kind + '/' + name → entries_ index
 };

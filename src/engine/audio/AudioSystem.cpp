@@ -79,11 +79,18 @@ void AudioSystem::Close() {
 }
 
 AudioSystem::Clip& AudioSystem::Resolve(std::string_view name, bool asMusic) {
+    store_.EnsureIndexed();
+    if (storeGeneration_ != store_.generation()) {
+        // The store was indexed again: what was missing may be there now.
+        storeGeneration_ = store_.generation();
+        std::erase_if(music_, [](const auto& e) { return e.second.failed; });
+        std::erase_if(effects_, [](const auto& e) { return e.second.failed; });
+        missingLogged_.clear();
+    }
     auto& cache = asMusic ? music_ : effects_;
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
     Clip& clip = cache[std::string(name)];
-    store_.EnsureIndexed();
     const AssetEntry* entry = store_.Find(AssetKind::Audio, name);
     if (!entry) {
         if (missingLogged_.insert(std::string(name)).second)

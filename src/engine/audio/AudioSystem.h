@@ -58,6 +58,7 @@ private:
     std::map<std::string, Clip, std::less<>> music_;
     std::map<std::string, Clip, std::less<>> effects_;
     std::set<std::string, std::less<>> missingLogged_;
+    unsigned storeGeneration_ = 0;
     std::string musicName_;
     bool musicRequested_ = false;
     bool musicLoop_ = true;

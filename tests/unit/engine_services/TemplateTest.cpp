@@ -185,6 +185,11 @@ TEST_F(TemplateTest, UsedTemplatesAreBuiltInPlaceAndMissingOrCyclicUsesFail) {
               std::string::npos)
         << all;
     EXPECT_NE(all.find("uses itself"), std::string::npos) << all;
+
+    // Indexing the store again makes the library read afresh.
+    Write(dir.Path() / "ui/Missing.json", R"({"name": "Missing"})");
+    store.Index(dir.Path());
+    EXPECT_NE(library.Instantiate("Missing"), nullptr);
 }
 
 TEST_F(TemplateTest, BinderFindsPartsOrFailsWithFileAndPath) {
