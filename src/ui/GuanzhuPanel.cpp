@@ -1,0 +1,28 @@
+#include "GuanzhuPanel.h"
+
+#include "AudioMgr.h"
+#include "UIManager.h"
+#include "engine/assets/TemplateBinder.h"
+#include "engine/ui/Button.h"
+
+REGISTER_UI_PANEL(GuanzhuPanel);
+
+void GuanzhuPanel::Awake() {
+    UIBase::Awake();
+    engine::TemplateBinder bind(gameObject());
+    closeBtn = bind.Get<engine::Button>("Window/CloseBtn");
+    okBtn = bind.Get<engine::Button>("Window/OkBtn");
+    engine::Handle<GuanzhuPanel> self(this);
+    closeBtn->onClick.AddListener([self] { if (self) self->OnClose(); });
+    okBtn->onClick.AddListener([self] { if (self) self->OnClose(); });
+}
+
+void GuanzhuPanel::OnClose() {
+    AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
+    Close();
+}
+
+bool GuanzhuPanel::OnBack() {
+    OnClose();
+    return true;
+}

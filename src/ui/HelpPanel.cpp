@@ -1,0 +1,228 @@
+#include "HelpPanel.h"
+
+#include <charconv>
+
+#include "AudioMgr.h"
+#include "DataObject.h"
+#include "GameRoot.h"
+#include "Log.h"
+#include "NumberUtil.h"
+#include "ResourcesManager.h"
+#include "sdk/SDKMgr.h"
+#include "TipsPanel.h"
+#include "UIManager.h"
+#include "UiHooks.h"
+#include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/assets/TemplateBinder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+
+REGISTER_UI_PANEL(HelpPanel);
+
+using engine::PlayerPrefs;
+
+namespace {
+void ShowTip(const std::string& text) {
+    if (auto* tips = UIManager::Instance()->OpenUI<TipsPanel>("", UIManager::Instance()->popTrans)) tips->ShowTips(text);
+}
+
+// The reward kind of an item; 0 for anything that is not a plain decimal number.
+int KeyOf(const RedeItem& item) {
+    int k = 0;
+    auto [end, ec] = std::from_chars(item.key.data(), item.key.data() + item.key.size(), k);
+    return ec == std::errc() && end == item.key.data() + item.key.size() ? k : 0;
+}
+
+std::string DropResOfRow(int row) {
+    const auto& drops = GameRoot::Instance()->ExcelData().dropBaseDatas;
+    return row >= 1 && static_cast<size_t>(row) <= drops.size() ? drops[row - 1].res.str() : std::string();
+}
+
+void SetSwitch(engine::Button* btn, bool on, const std::string& onSp, const std::string& offSp) {
+    auto* img = btn->GetComponent<engine::Image>();
+    ResourcesManager::Instance()->SetSprite(img, on ? onSp : offSp);
+    if (auto* label = btn->gameObject()->GetComponentInChildren<engine::Text>(true)) label->SetText(on ? "开启" : "关闭");
+}
+}  // namespace
+
+void HelpPanel::Awake() {
+    UIBase::Awake();
+    engine::TemplateBinder bind(gameObject());
+    musicBtn = bind.Get<engine::Button>("Window/Music/MusicBtn");
+    effectBtn = bind.Get<engine::Button>("Window/Effect/EffectBtn");
+    privacyBtn = bind.Get<engine::Button>("Window/PrivacyBtn");
+    closeBtn = bind.Get<engine::Button>("Window/CloseBtn");
+    changeNode = bind.Object("Window/Change");
+    inputNode = bind.Object("Window/Change/InputNode");
+    inputText = bind.Get<engine::InputField>("Window/Change/InputNode/Input");
+    confirmBtn = bind.Get<engine::Button>("Window/Change/InputNode/ConfirmBtn");
+    rewardShowNode = bind.Object("Window/RewardShow");
+    slotParent_ = bind.Object("Window/RewardShow/List");
+    takeBtn = bind.Get<engine::Button>("Window/RewardShow/TakeBtn");
+
+    engine::Handle<HelpPanel> self(this);
+    musicBtn->onClick.AddListener([self] { if (self) self->ToggleMusic(); });
+    effectBtn->onClick.AddListener([self] { if (self) self->ToggleEffect(); });
+    privacyBtn->onClick.AddListener([] {
+        AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
+        SDKMgr::Instance()->PrivacyBtnClick();
+    });
+    closeBtn->onClick.AddListener([self] { if (self) self->OnClose(); });
+    confirmBtn->onClick.AddListener([self] { if (self) self->OnConfirm(); });
+    takeBtn->onClick.AddListener([self] { if (self) self->OnTake(); });
+    RefreshSwitches();
+}
+
+void HelpPanel::OnEnter() {
+    UIBase::OnEnter();
+    inputText->SetText("");
+    for (engine::GameObject* slot : rewardObjList) slot->SetActive(false);
+    rewardShowNode->SetActive(false);
+    changeNode->SetActive(true);
+    inputNode->SetActive(true);
+}
+
+void HelpPanel::RefreshSwitches() {
+    SetSwitch(musicBtn, PlayerPrefs::GetInt(DataObject::Setting_music, 1) == 1, enableSp, disAbleSp);
+    SetSwitch(effectBtn, PlayerPrefs::GetInt(DataObject::Setting_effect, 1) == 1, enableSp, disAbleSp);
+}
+
+void HelpPanel::ToggleMusic() {
+    AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
+    const bool wasOn = PlayerPrefs::GetInt(DataObject::Setting_music, 1) == 1;
+    PlayerPrefs::SetInt(DataObject::Setting_music, wasOn ? 0 : 1);
+    AudioMgr::Instance()->RefreshBgm();
+    RefreshSwitches();
+}
+
+void HelpPanel::ToggleEffect() {
+    const bool wasOn = PlayerPrefs::GetInt(DataObject::Setting_effect, 1) == 1;
+    PlayerPrefs::SetInt(DataObject::Setting_effect, wasOn ? 0 : 1);
+    // The click sounds with the new setting, so switching effects on is heard at once.
+    AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
+    RefreshSwitches();
+}
+
+void HelpPanel::OnClose() {
+    AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
+    Close();
+}
+
+bool HelpPanel::OnBack() {
+    OnClose();
+    return true;
+}
+
+void HelpPanel::OnConfirm() {
+    AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
+    const std::string code = inputText->text();
+    if (code.empty()) {
+        ShowTip("请输入有效内容");
+        return;
+    }
+    SDKMgr::Instance()->Redeem(code);
+}
+
+engine::GameObject* HelpPanel::Slot(size_t index) {
+    while (rewardObjList.size() <= index) {
+        engine::GameObject* slot = ResourcesManager::Instance()->GetObjInstance("HelpRewardItem", slotParent_);
+        if (!slot) return nullptr;
+        rewardObjList.push_back(slot);
+    }
+    return rewardObjList[index];
+}
+
+void HelpPanel::ShowDuihuanmaReward(const std::string& text) {
+    try {
+        package = RedePackage::FromJson(text);
+    } catch (const std::exception& e) {
+        Log::PrintErr(e.what());
+        ShowTip("无效兑换码");
+        return;
+    }
+    changeNode->SetActive(false);
+    rewardShowNode->SetActive(true);
+    for (engine::GameObject* slot : rewardObjList) slot->SetActive(false);
+    for (size_t i = 0; i < package.tools.size(); ++i) {
+        engine::GameObject* slot = Slot(i);
+        if (!slot) break;
+        const RedeItem& item = package.tools[i];
+        const int key = KeyOf(item);
+        slot->SetActive(true);
+        ResourcesManager::Instance()->SetSprite(slot->Find("Icon")->GetComponent<engine::Image>(),
+                                                DropResOfRow(key == 3 ? 8 : key));
+        slot->Find("Num")->GetComponent<engine::Text>()->SetText(NumberUtil::Numdispose(item.count, 1));
+    }
+}
+
+void HelpPanel::OnTake() {
+    AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
+    engine::Handle<HelpPanel> self(this);
+    SDKMgr::Instance()->confirmCode(package.code, [self] {
+        HelpPanel* p = self.get();
+        if (!p) return;
+        p->showTimes = static_cast<int>(p->package.tools.size());
+        p->HandOutNext();
+    });
+}
+
+void HelpPanel::HandOutNext() {
+    // A reward pop-up that closes at once would call back from inside the step; run those as a
+    // loop instead of recursing once per item.
+    if (handingOut_) {
+        nextRequested_ = true;
+        return;
+    }
+    handingOut_ = true;
+    do {
+        nextRequested_ = false;
+        if (!HandOutStep()) break;
+    } while (nextRequested_);
+    handingOut_ = false;
+}
+
+bool HelpPanel::HandOutStep() {
+    if (showTimes <= 0 || static_cast<size_t>(showTimes) > package.tools.size()) return false;
+    showTimes -= 1;
+    const RedeItem item = package.tools[static_cast<size_t>(showTimes)];
+    GameRoot& root = *GameRoot::Instance();
+    int dropId = 0;
+    switch (KeyOf(item)) {
+        case 1:
+            root.AddDiamond(item.count);
+            dropId = 1;
+            break;
+        case 2:
+            root.AddGold(item.count);
+            dropId = 2;
+            break;
+        case 3: {
+            auto& tools = root.localData().gameToolsData;
+            if (!tools.contains(8)) {
+                ToolData t;
+                t.id = 8;
+                const auto& drops = root.ExcelData().dropBaseDatas;
+                if (drops.size() >= 8) t.dropData = drops[7];
+                tools[8] = t;
+            }
+            tools.at(8).num += item.count;
+            root.SaveData();
+            dropId = 8;
+            break;
+        }
+        default:
+            // An unknown kind ends the hand-out: the items before it are not paid either.
+            showTimes = 0;
+            UiHooks::Get().TopBarRefresh();
+            return false;
+    }
+    UiHooks::Get().TopBarRefresh();
+    engine::Handle<HelpPanel> self(this);
+    UiHooks::Get().ShowReward(dropId, item.count, [self] {
+        if (HelpPanel* p = self.get()) p->HandOutNext();
+    });
+    return true;
+}

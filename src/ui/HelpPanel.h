@@ -1,0 +1,58 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "RedePackage.h"
+#include "UIBase.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class InputField;
+class Text;
+}  // namespace engine
+
+// Settings: music and sound switches, the privacy page and the gift-code box.
+class HelpPanel : public UIBase {
+public:
+    std::string enableSp = "ui_btn_confirm";
+    std::string disAbleSp = "ui_btn_disabled";
+    engine::Button* musicBtn = nullptr;
+    engine::Button* effectBtn = nullptr;
+    engine::InputField* inputText = nullptr;
+    engine::GameObject* rewardShowNode = nullptr;
+    engine::GameObject* changeNode = nullptr;
+    engine::GameObject* inputNode = nullptr;
+    std::vector<engine::GameObject*> rewardObjList;
+    RedePackage package;
+    int showTimes = 0;  // rewards still to hand out
+
+    engine::Button* closeBtn = nullptr;
+    engine::Button* privacyBtn = nullptr;
+    engine::Button* confirmBtn = nullptr;
+    engine::Button* takeBtn = nullptr;
+
+    void OnEnter() override;
+    bool OnBack() override;
+    // The redemption service's answer: shows the package in place of the code box.
+    void ShowDuihuanmaReward(const std::string& text);
+
+protected:
+    void Awake() override;
+
+private:
+    void RefreshSwitches();
+    void ToggleMusic();
+    void ToggleEffect();
+    void OnConfirm();
+    void OnTake();
+    void OnClose();
+    void HandOutNext();
+    // One item from the end of the list; false when the hand-out ends here.
+    bool HandOutStep();
+    engine::GameObject* Slot(size_t index);
+
+    engine::GameObject* slotParent_ = nullptr;
+    bool handingOut_ = false;
+    bool nextRequested_ = false;
+};

@@ -1,0 +1,7 @@
+#include "LoaderBase.h"
+
+#include "TaskMgr.h"
+
+void LoaderBase::LoadAsync(const std::string& path, const Done& done) {
+    TaskMgr::Instance()->AddTask([this, path, done] { Load(path, done); }, 0.0f, true);
+}

@@ -1,0 +1,178 @@
+#include "PopTips.h"
+
+#include "AudioMgr.h"
+#include "DataObject.h"
+#include "GameRoot.h"
+#include "NumberUtil.h"
+#include "ResourcesManager.h"
+#include "sdk/SDKMgr.h"
+#include "TipsPanel.h"
+#include "UIManager.h"
+#include "UiHooks.h"
+#include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/assets/TemplateBinder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+REGISTER_UI_PANEL(PopTips);
+
+namespace {
+std::string DropRes(size_t index) {
+    const auto& drops = GameRoot::Instance()->ExcelData().dropBaseDatas;
+    return index < drops.size() ? drops[index].res.str() : std::string();
+}
+}  // namespace
+
+void PopTips::Awake() {
+    UIBase::Awake();
+    engine::TemplateBinder bind(gameObject());
+    m_titleText = bind.Get<engine::Text>("Window/TitleBar/Title");
+    m_tipsText = bind.Get<engine::Text>("Window/TipsText");
+    m_moneyIcImg = bind.Get<engine::Image>("Window/Money/Icon");
+    moneyText = bind.Get<engine::Text>("Window/Money/MoneyText");
+    showGold = bind.Object("Window/Money/ShowGold");
+    showDiamond = bind.Object("Window/Money/ShowDiamond");
+    remainTimesText = bind.Get<engine::Text>("Window/RemainTimes");
+    operateBtn = bind.Get<engine::Button>("Window/OperateBtn");
+    operateBtn_text = bind.Get<engine::Text>("Window/OperateBtn/Text");
+    adBtn = bind.Get<engine::Button>("Window/AdBtn");
+    adText = bind.Get<engine::Text>("Window/AdBtn/Text");
+    closeBtn = bind.Get<engine::Button>("Window/CloseBtn");
+    engine::Handle<PopTips> self(this);
+    operateBtn->onClick.AddListener([self] { if (self) self->OnOperate(); });
+    adBtn->onClick.AddListener([self] { if (self) self->OnAd(); });
+    closeBtn->onClick.AddListener([self] { if (self) self->OnClose(); });
+}
+
+void PopTips::SetData(PopTipsType type, UIBase* from) {
+    showGold->SetActive(false);
+    showDiamond->SetActive(false);
+    m_type = type;
+    GameRoot& root = *GameRoot::Instance();
+    const LocalData& d = root.localData();
+    std::string icon;
+    switch (type) {
+        case PopTipsType::Gold:
+            UiHooks::Get().CountShortagePopUp(0);
+            m_titleText->SetText("金币补充");
+            m_tipsText->SetText("金币不够了?\n兔基金发起了一笔高额投资款!!");
+            moneyText->SetText("X" + NumberUtil::Numdispose(root.GetSupplyByType(2, 4), 1));
+            remainTimesText->SetText("今日剩余次数：" + std::to_string(10 - d.adGoldLimit));
+            operateBtn_text->SetText("继续奋斗");
+            adText->SetText("接受投资");
+            icon = DropRes(1);
+            SDKMgr::Instance()->adBtnShow(kGoldAdPos, kAdPosType);
+            break;
+        case PopTipsType::Diamond:
+            UiHooks::Get().CountShortagePopUp(1);
+            m_titleText->SetText("钻石不足");
+            m_tipsText->SetText("钻石不足了？\n别慌，兔子带了一大包钻石来帮你了！");
+            moneyText->SetText("X" + NumberUtil::Numdispose(root.GetSupplyByType(1, 100), 1));
+            remainTimesText->SetText("今日剩余次数：" + std::to_string(10 - d.adDiamondLimit));
+            operateBtn_text->SetText("去获取");
+            adText->SetText("快乐躺平");
+            icon = DropRes(0);
+            SDKMgr::Instance()->adBtnShow(kDiamondAdPos, kAdPosType);
+            break;
+        case PopTipsType::Soft:
+            m_titleText->SetText("愉悦度不足");
+            m_tipsText->SetText("您可以通过升级其他已满足条件的装饰物，提升愉悦度。");
+            moneyText->SetText("");
+            remainTimesText->SetText("");
+            operateBtn_text->SetText("去升级");
+            icon = "big_" + DropRes(2);
+            break;
+    }
+    const bool withAd = type != PopTipsType::Soft;
+    adBtn->gameObject()->SetActive(withAd);
+    // One button sits in the middle; two share the row.
+    operateBtn->transform()->SetAnchoredPosition({withAd ? -140.0f : 0.0f, 96});
+    // Without an amount the picture takes the middle of its card.
+    m_moneyIcImg->transform()->SetAnchoredPosition({withAd ? -120.0f : 0.0f, 0});
+    ResourcesManager::Instance()->SetSprite(m_moneyIcImg, icon);
+    fromUI = from;
+
+    engine::Handle<PopTips> self(this);
+    Invoke(
+        [self] {
+            PopTips* p = self.get();
+            if (p && p->m_type == PopTipsType::Gold &&
+                engine::PlayerPrefs::GetInt(DataObject::GuideGetDiamond, 0) == 0)
+                UiHooks::Get().GuidePointAt(p->operateBtn->gameObject());
+        },
+        0.1f);
+}
+
+void PopTips::CloseFromUI() {
+    if (UIBase* from = fromUI.get()) from->Close();
+}
+
+void PopTips::OnOperate() {
+    AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
+    CloseFromUI();
+    const bool guided = engine::PlayerPrefs::GetInt(DataObject::GuideGetDiamond, 0) != 0;
+    switch (m_type) {
+        case PopTipsType::Soft:
+            UiHooks::Get().BathhouseAction();
+            if (guided) UiHooks::Get().OpenUpgradeableDecoration();
+            break;
+        case PopTipsType::Diamond: UiHooks::Get().BathhouseAction(); break;
+        case PopTipsType::Gold:
+            if (guided) UIManager::Instance()->OpenUI("OrderPanel", UIManager::Instance()->topTrans);
+            else UiHooks::Get().GuidePointAtShopButton();
+            break;
+    }
+    Close();
+}
+
+void PopTips::OnAd() {
+    AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
+    CloseFromUI();
+    GameRoot& root = *GameRoot::Instance();
+    engine::Handle<PopTips> self(this);
+    if (m_type == PopTipsType::Diamond) {
+        if (root.localData().adDiamondLimit > 9 && root.configMgr.needAd) {
+            if (auto* tips = UIManager::Instance()->OpenUI<TipsPanel>("", UIManager::Instance()->popTrans))
+                tips->ShowTips("今日次数已达上限");
+            return;
+        }
+        SDKMgr::Instance()->adBtnClick(kDiamondAdPos, kAdPosType);
+        SDKMgr::Instance()->PlayRewardAd([self] {
+            GameRoot& r = *GameRoot::Instance();
+            r.AddDiamond(r.GetSupplyByType(1, 100));
+            r.localData().adDiamondLimit += 1;
+            r.SaveData();
+            UiHooks::Get().TopBarRewardAnim(1);
+            UiHooks::Get().TopBarRefresh();
+            if (PopTips* p = self.get()) p->Close();
+        });
+    } else if (m_type == PopTipsType::Gold) {
+        if (root.localData().adGoldLimit > 9 && root.configMgr.needAd) {
+            if (auto* tips = UIManager::Instance()->OpenUI<TipsPanel>("", UIManager::Instance()->popTrans))
+                tips->ShowTips("今日次数已达上限");
+            return;
+        }
+        SDKMgr::Instance()->adBtnClick(kGoldAdPos, kAdPosType);
+        SDKMgr::Instance()->PlayRewardAd([self] {
+            GameRoot& r = *GameRoot::Instance();
+            r.AddGold(r.GetSupplyByType(2, 4));
+            r.localData().adGoldLimit += 1;
+            r.SaveData();
+            UiHooks::Get().TopBarRewardAnim(2);
+            UiHooks::Get().TopBarRefresh();
+            if (PopTips* p = self.get()) p->Close();
+        });
+    }
+}
+
+void PopTips::OnClose() {
+    AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
+    Close();
+}
+
+bool PopTips::OnBack() {
+    OnClose();
+    return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include "PopTipsType.h"
+#include "UIBase.h"
+#include "engine/Object.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+// The shortage pop-up: the player lacks gold, diamonds or happiness; offers a rewarded top-up or a
+// way to where the resource is earned. Callers open it in the pop-up layer and call SetData.
+class PopTips : public UIBase {
+public:
+    engine::Text* m_titleText = nullptr;
+    engine::Text* m_tipsText = nullptr;
+    engine::Image* m_moneyIcImg = nullptr;
+    PopTipsType m_type = PopTipsType::Gold;
+    engine::Text* operateBtn_text = nullptr;
+    engine::Text* moneyText = nullptr;
+    engine::Text* adText = nullptr;
+    engine::Text* remainTimesText = nullptr;
+    engine::Button* adBtn = nullptr;
+    engine::GameObject* showGold = nullptr;
+    engine::GameObject* showDiamond = nullptr;
+    engine::Handle<UIBase> fromUI;  // closed together with the pop-up's actions
+    engine::Button* operateBtn = nullptr;
+    engine::Button* closeBtn = nullptr;
+
+    void SetData(PopTipsType type, UIBase* from);
+    bool OnBack() override;
+
+    // Positions reported to analytics for the two rewarded offers.
+    static inline const char* kGoldAdPos = "虚拟币_获取金币";
+    static inline const char* kDiamondAdPos = "虚拟币_获取钻石";
+    static inline const char* kAdPosType = "虚拟币";
+
+protected:
+    void Awake() override;
+
+private:
+    void OnOperate();
+    void OnAd();
+    void OnClose();
+    void CloseFromUI();
+};

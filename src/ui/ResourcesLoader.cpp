@@ -1,0 +1,44 @@
+#include "ResourcesLoader.h"
+
+#include <filesystem>
+
+namespace {
+// Sprites and templates are what the game asks for by name; sounds and clips have their own owners.
+bool Served(engine::AssetKind kind) { return kind == engine::AssetKind::Template || kind == engine::AssetKind::Sprite; }
+
+std::string Relative(const engine::AssetStore& store, const engine::AssetEntry& e) {
+    return std::filesystem::relative(e.path, store.Root()).replace_extension().generic_string();
+}
+
+bool Under(const std::string& rel, const std::string& folder) {
+    if (folder.empty()) return true;
+    std::string f = folder.back() == '/' ? folder : folder + "/";
+    return rel.compare(0, f.size(), f) == 0;
+}
+}  // namespace
+
+void ResourcesLoader::Load(const std::string& path, const Done& done) {
+    store_.EnsureIndexed();
+    Assets found;
+    for (engine::AssetKind kind : {engine::AssetKind::Template, engine::AssetKind::Sprite}) {
+        for (const engine::AssetEntry* e : store_.All(kind)) {
+            if (Relative(store_, *e) == path || e->name == path) {
+                found.push_back(e);
+                break;
+            }
+        }
+        if (!found.empty()) break;
+    }
+    if (done) done(path, found);
+}
+
+void ResourcesLoader::LoadAll(const std::string& path, const Done& done) {
+    store_.EnsureIndexed();
+    Assets found;
+    for (engine::AssetKind kind : {engine::AssetKind::Template, engine::AssetKind::Sprite}) {
+        if (!Served(kind)) continue;
+        for (const engine::AssetEntry* e : store_.All(kind))
+            if (Under(Relative(store_, *e), path)) found.push_back(e);
+    }
+    if (done) done(path, found);
+}

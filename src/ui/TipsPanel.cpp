@@ -1,0 +1,37 @@
+#include "TipsPanel.h"
+
+#include "AudioMgr.h"
+#include "UIManager.h"
+#include "engine/GameObject.h"
+#include "engine/assets/TemplateBinder.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/ui/Text.h"
+
+REGISTER_UI_PANEL(TipsPanel);
+
+namespace tw = engine::tween;
+
+void TipsPanel::Awake() {
+    UIBase::Awake();
+    engine::TemplateBinder bind(gameObject());
+    tipsNode = bind.Rect("TipsBg");
+    tips = bind.Get<engine::Text>("TipsBg/Text");
+}
+
+void TipsPanel::ShowTips(const std::string& text) { ShowTips(text, 0); }
+
+void TipsPanel::ShowTips(const std::string& text, float seconds) {
+    AudioMgr::Instance()->PlaySfx(AudioMgr::Tips);
+    gameObject()->SetActive(true);
+    tw::Kill(tipsNode);
+    tipsNode->SetLocalPosition({0, 450, 0});
+    tips->SetText(text);
+    engine::Handle<TipsPanel> self(this);
+    auto seq = tw::Sequence::Create();
+    seq->Append(tw::LocalMoveY(tipsNode, 550, 0.5f));
+    if (seconds > 0) seq->AppendInterval(seconds);
+    seq->AppendCallback([self] {
+        if (TipsPanel* p = self.get()) p->Close();
+    });
+    seq->SetTarget(tipsNode);
+}

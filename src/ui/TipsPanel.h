@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "UIBase.h"
+
+namespace engine {
+class Text;
+}
+
+// A one-line message that floats up and vanishes; every refusal of the game goes through it.
+// Callers open it in the pop-up layer and call ShowTips.
+class TipsPanel : public UIBase {
+public:
+    engine::Text* tips = nullptr;
+    engine::Transform* tipsNode = nullptr;  // the holder that floats up
+
+    void ShowTips(const std::string& text);
+    // Stays `seconds` longer once it has floated up.
+    void ShowTips(const std::string& text, float seconds);
+
+protected:
+    void Awake() override;
+};

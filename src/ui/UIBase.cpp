@@ -1,0 +1,87 @@
+#include "UIBase.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+#include "Log.h"
+#include "engine/GameObject.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/WidgetTweens.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace {
+constexpr float kFadeSeconds = 0.5f;
+}
+
+void UIBase::Awake() {
+    mCanvasGroup = GetComponent<engine::CanvasGroup>();
+    if (!mCanvasGroup) mCanvasGroup = gameObject()->AddComponent<engine::CanvasGroup>();
+    if (uiName.empty()) uiName = ClassName();
+}
+
+std::string UIBase::ClassName() const {
+    int status = 0;
+    char* d = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
+    std::string n = (status == 0 && d) ? d : typeid(*this).name();
+    std::free(d);
+    size_t colon = n.rfind("::");
+    return colon == std::string::npos ? n : n.substr(colon + 2);
+}
+
+void UIBase::SetTakesInput(bool on) {
+    if (!mCanvasGroup) return;
+    mCanvasGroup->blocksRaycasts = on;
+    mCanvasGroup->interactable = on;
+}
+
+void UIBase::OnEnter() {
+    isRuning = true;
+    SetTakesInput(true);
+    engine::tween::Kill(mCanvasGroup);
+    engine::Handle<UIBase> self(this);
+    engine::tween::Fade(mCanvasGroup, 1.0f, kFadeSeconds)->OnComplete([self] {
+        if (UIBase* p = self.get()) {
+            p->SetTakesInput(true);
+            p->isRuning = false;
+        }
+    });
+    gameObject()->SetActive(true);
+    Log::Print("进入UI面板:" + gameObject()->name);
+    RuningState = UIRuningState::Runing;
+}
+
+void UIBase::OnPasue() {
+    Log::Print("暂停UI面板:" + gameObject()->name);
+    RuningState = UIRuningState::DisRuning;
+}
+
+void UIBase::OnResume() {
+    Log::Print("继续UI面板:" + gameObject()->name);
+    RuningState = UIRuningState::Runing;
+}
+
+void UIBase::OnExit() {
+    isRuning = true;
+    Log::Print("退出UI面板:" + gameObject()->name);
+    SetTakesInput(false);
+    engine::tween::Kill(mCanvasGroup);
+    engine::Handle<UIBase> self(this);
+    engine::tween::Fade(mCanvasGroup, 0.0f, kFadeSeconds)->OnComplete([self] {
+        if (UIBase* p = self.get()) {
+            p->gameObject()->SetActive(false);
+            p->SetTakesInput(true);
+            p->RuningState = UIRuningState::DisRuning;
+            p->isRuning = false;
+        }
+    });
+}
+
+void UIBase::Close() {
+    engine::tween::Kill(mCanvasGroup);
+    engine::tween::Kill(gameObject());
+    SetTakesInput(true);
+    isRuning = false;
+    gameObject()->SetActive(false);
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <any>
+#include <string>
+
+#include "UIRuningState.h"
+#include "engine/Component.h"
+
+namespace engine {
+class CanvasGroup;
+}
+
+// Base of every panel: the component on the root of a panel's object tree. The panel manager creates
+// panels, fades them in and out, and finds them by class name.
+class UIBase : public engine::Behaviour {
+public:
+    engine::CanvasGroup* mCanvasGroup = nullptr;
+    UIRuningState RuningState = UIRuningState::DisRuning;
+    bool isRuning = false;  // a fade is in progress
+
+    // The name the manager keeps the panel under: its class name (= its template's name).
+    std::string uiName;
+
+    virtual void OnEnter();
+    virtual void OnPasue();
+    virtual void OnResume();
+    virtual void OnExit();
+    virtual void OnUpdate() {}
+    virtual void Execute(int eventCode, const std::any& message) {}
+
+    // Hides the panel at once, without a fade; the manager's bookkeeping stays as it is.
+    virtual void Close();
+    // Esc or the back key while this panel is the topmost pop-up: true when the panel handled it
+    // (panels with a close button close themselves).
+    virtual bool OnBack() { return false; }
+
+    // The class name of the panel as written in code ("TipsPanel").
+    std::string ClassName() const;
+
+    // Whether the panel takes input (raycasts and button presses).
+    void SetTakesInput(bool on);
+
+protected:
+    void Awake() override;
+};

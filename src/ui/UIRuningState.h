@@ -1,0 +1,3 @@
+#pragma once
+
+enum class UIRuningState { DisRuning = 0, Runing = 1 };

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "GameHarness.h"
+#include "GameObjectPool.h"
+#include "ResourcesManager.h"
+#include "engine/GameObject.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/TemplateLibrary.h"
+
+TEST(Resources, EveryTemplateReadsAndBuilds) {
+    GameHarness h;
+    auto problems = engine::TemplateLibrary::Main().CheckAll();
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    auto templates = engine::AssetStore::Main().All(engine::AssetKind::Template);
+    EXPECT_GE(templates.size(), 5u);
+    for (const engine::AssetEntry* e : templates) {
+        engine::GameObject* go = ResourcesManager::Instance()->GetObjInstance(e->name, h.ui().popTrans->gameObject());
+        ASSERT_NE(go, nullptr) << e->name;
+        EXPECT_EQ(go->name, e->name + "(Clone)");
+    }
+}
+
+TEST(Resources, IndexKeepsTheFirstOfTwoAssetsNamedAlike) {
+    GameHarness h;
+    ResourcesManager& res = *ResourcesManager::Instance();
+    const engine::AssetEntry* first = res.GetResByName("ui_panel");
+    ASSERT_NE(first, nullptr);
+    engine::AssetEntry twin{engine::AssetKind::Template, "ui_panel", "other/ui_panel.json"};
+    res.AddRes("other", {&twin});
+    EXPECT_TRUE(h.Logged("添加资源:ui_panel失败！原因：同一文件下存在同名资源：文件名：other 资源名：ui_panel"));
+    EXPECT_EQ(res.GetResByName("ui_panel"), first);
+
+    res.RemoveRes("no_such_list");
+    EXPECT_TRUE(h.Logged("无法移除一个不存在的资源列表:no_such_list"));
+    EXPECT_EQ(res.GetResByName("no_such_res"), nullptr);
+    EXPECT_TRUE(h.Logged("查找资源失败：res:no_such_res"));
+}
+
+TEST(Resources, SpritesAreMadeOnceAndAMissingOneIsLoggedOnce) {
+    GameHarness h;
+    ResourcesManager& res = *ResourcesManager::Instance();
+    const Sprite* gold = res.GetSpriteByName("img_gold");
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(res.GetSpriteByName("img_gold"), gold);
+    EXPECT_GT(gold->width, 0);
+    EXPECT_EQ(gold->pivot.x, 0.5f);
+    // A template is not a picture.
+    EXPECT_EQ(res.GetSpriteByName("TipsPanel"), nullptr);
+
+    h.ClearLog();
+    EXPECT_EQ(res.GetSpriteByName("no_such_sprite"), nullptr);
+    EXPECT_EQ(res.GetSpriteByName("no_such_sprite"), nullptr);
+    int lines = 0;
+    for (const auto& l : h.LogLines()) lines += l.find("no_such_sprite") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
+TEST(Pool, ReturnedObjectIsReusedUnderTheNewParentAndDestroyedOnesAreSkipped) {
+    GameHarness h;
+    GameObjectPool& pool = GameObjectPool::Instance();
+    engine::GameObject* a = h.ui().baseTrans->gameObject();
+    engine::GameObject* b = h.ui().topTrans->gameObject();
+
+    engine::GameObject* item = pool.GetInstance("HelpRewardItem", a);
+    ASSERT_NE(item, nullptr);
+    pool.ReturnInstance(item);
+    pool.ReturnInstance(item);  // only kept once
+    EXPECT_FALSE(item->activeSelf());
+    EXPECT_EQ(pool.mObjDic["HelpRewardItem(Clone)"].size(), 1u);
+    EXPECT_EQ(pool.GetInstance("HelpRewardItem", b), item);
+    EXPECT_TRUE(item->activeSelf());
+    EXPECT_EQ(item->parent(), b);
+
+    pool.ReturnInstance(item);
+    engine::Handle<engine::GameObject> gone(item);
+    engine::GameObject::Destroy(item);
+    h.Advance(0.02);
+    EXPECT_FALSE(gone);
+    engine::GameObject* fresh = pool.GetInstance("HelpRewardItem", b);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->activeSelf());
+    EXPECT_EQ(fresh->parent(), b);
+
+    pool.ReturnInstance(fresh, 0.5f);
+    h.Advance(0.3);
+    EXPECT_TRUE(fresh->activeSelf());
+    h.Advance(0.3);
+    EXPECT_FALSE(fresh->activeSelf());
+}
