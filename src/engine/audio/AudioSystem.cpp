@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
+#include "engine/Engine.h"
 #include "engine/assets/AssetStore.h"
 
 namespace engine {
@@ -38,6 +41,10 @@ AudioSystem::~AudioSystem() {
 bool AudioSystem::Open() {
     if (triedOpen_) return open_;
     triedOpen_ = true;
+    // A headless run (tests, simulations, screenshots) never reaches for the speakers.
+    const char* video = std::getenv("SDL_VIDEODRIVER");
+    bool headless = (Engine::Current() && Engine::Current()->headless()) || (video && std::string_view(video) == "dummy");
+    if (headless && !std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             spdlog::error("audio: no audio device ({}); playing silently", SDL_GetError());

@@ -14,7 +14,8 @@ class AssetStore;
 // Sound output over SDL_mixer: one looping music channel with its own volume, and any number of
 // overlapping one-shot effects. Clips are found by name in the asset store, loaded on first use and
 // kept. Without an audio device (or with SDL_AUDIODRIVER=dummy headless) every call still keeps its
-// state, so the game behaves the same with or without speakers.
+// state, so the game behaves the same with or without speakers. A headless engine (or
+// SDL_VIDEODRIVER=dummy) picks the dummy audio driver unless SDL_AUDIODRIVER says otherwise.
 class AudioSystem {
 public:
     static AudioSystem& Main();
