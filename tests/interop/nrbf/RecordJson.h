@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include "NString.h"
 #include "OrderedMap.h"
+#include "nrbf/NrbfBinding.h"
 
 // Our records as JSON in the shape the C# side prints: fields in declaration order, null strings and
 // absent collections as null, dictionaries as [key, value] pairs in map order.
@@ -16,18 +17,9 @@ using Json = nlohmann::ordered_json;
 template <class T>
 Json ToJson(const T& v);
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class E, class A>
-struct IsVector<std::vector<E, A>> : std::true_type {};
-template <class T>
-struct IsMap : std::false_type {};
-template <class K, class V>
-struct IsMap<OrderedMap<K, V>> : std::true_type {};
-template <class T>
-struct IsOptional : std::false_type {};
-template <class X>
-struct IsOptional<std::optional<X>> : std::true_type {};
+using nrbf::detail::IsMap;
+using nrbf::detail::IsOptional;
+using nrbf::detail::IsVector;
 
 template <class T>
 Json ToJson(const T& v) {

@@ -7,10 +7,12 @@
 
 namespace {
 
-struct Rec {
+// One class, "Rec", seen with different C++ shapes to present mismatching files.
+template <class X, class Row>
+struct RecOf {
     static constexpr const char* kTypeName = "Rec";
-    int32_t x = 0;
-    Drop row;
+    X x = 0;
+    Row row;
     std::vector<int32_t> list;
     template <class Self, class V>
     static void Fields(Self& self, V&& v) {
@@ -19,42 +21,15 @@ struct Rec {
         v("list", self.list);
     }
 };
-struct RecWideX {  // x as a long
-    static constexpr const char* kTypeName = "Rec";
-    int64_t x = 0;
-    Drop row;
-    std::vector<int32_t> list;
-    template <class Self, class V>
-    static void Fields(Self& self, V&& v) {
-        v("x", self.x);
-        v("row", self.row);
-        v("list", self.list);
-    }
-};
-struct RecExtra {  // one member more
-    static constexpr const char* kTypeName = "Rec";
-    int32_t x = 0;
-    Drop row;
-    std::vector<int32_t> list;
+using Rec = RecOf<int32_t, Drop>;
+using RecWideX = RecOf<int64_t, Drop>;               // x as a long
+using RecOtherRow = RecOf<int32_t, WorkerSaveData>;  // row of another class
+struct RecExtra : Rec {                               // one member more
     int32_t y = 0;
     template <class Self, class V>
     static void Fields(Self& self, V&& v) {
-        v("x", self.x);
-        v("row", self.row);
-        v("list", self.list);
+        Rec::Fields(self, v);
         v("y", self.y);
-    }
-};
-struct RecOtherRow {  // row of another class
-    static constexpr const char* kTypeName = "Rec";
-    int32_t x = 0;
-    WorkerSaveData row;
-    std::vector<int32_t> list;
-    template <class Self, class V>
-    static void Fields(Self& self, V&& v) {
-        v("x", self.x);
-        v("row", self.row);
-        v("list", self.list);
     }
 };
 

@@ -11,28 +11,16 @@ T RoundTrip(const T& value) {
     return nrbf::Deserialize<T>(bytes);
 }
 
-// The same class seen with optional and with required fields, to feed nulls where values are required.
-struct HolderOptional {
-    static constexpr const char* kTypeName = "Holder";
-    std::optional<std::vector<int32_t>> list;
-    std::optional<Drop> row;
-    std::optional<OrderedMap<int32_t, int32_t>> map;
-    NString text;
-    template <class Self, class V>
-    static void Fields(Self& self, V&& v) {
-        v("list", self.list);
-        v("row", self.row);
-        v("map", self.map);
-        v("text", self.text);
-    }
-    friend bool operator==(const HolderOptional&, const HolderOptional&) = default;
-};
+template <class X>
+using Required = X;
 
-struct Holder {
+// The same class seen with optional and with required fields, to feed nulls where values are required.
+template <template <class> class Wrap>
+struct HolderOf {
     static constexpr const char* kTypeName = "Holder";
-    std::vector<int32_t> list;
-    Drop row;
-    OrderedMap<int32_t, int32_t> map;
+    Wrap<std::vector<int32_t>> list;
+    Wrap<Drop> row;
+    Wrap<OrderedMap<int32_t, int32_t>> map;
     NString text;
     template <class Self, class V>
     static void Fields(Self& self, V&& v) {
@@ -41,7 +29,10 @@ struct Holder {
         v("map", self.map);
         v("text", self.text);
     }
+    friend bool operator==(const HolderOf&, const HolderOf&) = default;
 };
+using HolderOptional = HolderOf<std::optional>;
+using Holder = HolderOf<Required>;
 
 }  // namespace
 
