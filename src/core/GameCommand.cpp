@@ -7,6 +7,7 @@
 
 #include "AssetData.h"
 #include "GameRoot.h"
+#include "RecordJson.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
@@ -33,6 +34,7 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
     Flag(app, "--no-guide", overrides_.guide, false, "skip the tutorial");
     Flag(app, "--no-log", overrides_.log, false, "no log output");
     Flag(app, "--no-native-ad", overrides_.nativeAd, false, "no in-feed advertisements");
+    app.add_flag("--print-record", printRecord_, "print the ready save record as JSON after the summary");
     app.add_flag_callback(
         "--network-time", [this] { overrides_.timeType = TimeType::NetWork; },
         "take the time from the web at start");
@@ -65,9 +67,10 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
     root->configMgr = config;
     root->RunStartup();
     const bool ready = root->startState() != GameRoot::StartState::Failed;
-    if (ready)
+    if (ready) {
         out << Summary(*root);
-    else
+        if (printRecord_) out << recordjson::ToJson(root->localData()).dump(2) << "\n";
+    } else
         err << root->startError() << "\n";
     // Take the scene down while everything it points at still exists.
     engine::World::Get().Reset();

@@ -20,4 +20,5 @@ private:
     std::string dataDir_;
     std::string assetsDir_;
     ConfigOverrides overrides_;
+    bool printRecord_ = false;
 };

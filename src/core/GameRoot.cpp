@@ -33,8 +33,7 @@ int32_t TruncateToInt(float v) {
     return static_cast<int32_t>(v);
 }
 
-template <class Row, class Key>
-[[noreturn]] void DuplicateKey(const char* table, const char* column, Key key, size_t rowIndex) {
+[[noreturn]] void DuplicateKey(const char* table, const char* column, int32_t key, size_t rowIndex) {
     throw GameDataError(std::string("table ") + table + " row " + std::to_string(rowIndex + 1) +
                         ": duplicate " + column + " " + std::to_string(key));
 }
@@ -166,12 +165,11 @@ void GameRoot::InitGameData() {
     for (size_t i = 0; i < d.advCollectBaseDatas.size(); ++i) {
         const AdvCollect& row = d.advCollectBaseDatas[i];
         if (row.id != 0 && !advCollectDataDic.Add(row.adv_num, row))
-            DuplicateKey<AdvCollect>("AdvCollect", "adv_num", row.adv_num, i);
+            DuplicateKey("AdvCollect", "adv_num", row.adv_num, i);
     }
     for (size_t i = 0; i < d.gameCardsBaseDatas.size(); ++i) {
         const GameCards& row = d.gameCardsBaseDatas[i];
-        if (!skillCardsDicData.Add(row.card_id, row))
-            DuplicateKey<GameCards>("GameCards", "card_id", row.card_id, i);
+        if (!skillCardsDicData.Add(row.card_id, row)) DuplicateKey("GameCards", "card_id", row.card_id, i);
     }
     for (const Staff& row : d.staffBaseDatas) {
         staffDicData.insert_or_assign(row.id, row);
@@ -179,8 +177,7 @@ void GameRoot::InitGameData() {
     }
     for (size_t i = 0; i < d.foodBaseDatas.size(); ++i) {
         const Food& row = d.foodBaseDatas[i];
-        if (!foodBaseDic.Add(row.fid, FoodUseData::FromRow(row)))
-            DuplicateKey<Food>("Food", "fid", row.fid, i);
+        if (!foodBaseDic.Add(row.fid, FoodUseData::FromRow(row))) DuplicateKey("Food", "fid", row.fid, i);
         foodDicData[row.flow].push_back(row);
     }
 }

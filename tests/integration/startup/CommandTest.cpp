@@ -38,15 +38,19 @@ std::string Quote(const std::filesystem::path& p) {
 
 TEST_F(StartupTest, GameCommandPrintsTheStartUpSummary) {
     std::vector<std::string> args = {
-        "zaotang", "--data-dir", data_.Path().string(), "--assets-dir", assets_.Path().string(), "--no-log"};
+        "zaotang",  "--data-dir", data_.Path().string(), "--assets-dir", assets_.Path().string(),
+        "--no-log", "--gm",       "--print-record"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     std::ostringstream out, err;
     EXPECT_EQ(GameCommand().Run(static_cast<int>(argv.size()), argv.data(), out, err), 0) << err.str();
-    for (const char* line : {"foodBaseDatas: 5\n", "bathBaseDatas: 6\n", "(new game)", "gold: 5000\n",
-                             "diamonds: 10\n", "happiness: 0\n"})
-        EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
-    EXPECT_NE(out.str().find(SavePath().string()), std::string::npos);
+    const std::string text = out.str();
+    for (const char* line : {"foodBaseDatas: 5\n", "bathBaseDatas: 6\n", "(new game)",
+                             "gold: 999999999999999999\n", "diamonds: 999999999\n", "happiness: 100\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_NE(text.find(SavePath().string()), std::string::npos);
+    auto record = recordjson::FromJson<LocalData>(recordjson::Json::parse(text.substr(text.find('{'))));
+    EXPECT_EQ(record.creatingStateList[2].level, 10);
 }
 
 TEST_F(StartupTest, GameExecutableReportsBrokenTables) {
