@@ -88,7 +88,7 @@ void PopTips::SetData(PopTipsType type, UIBase* from) {
     const bool withAd = type != PopTipsType::Soft;
     adBtn->gameObject()->SetActive(withAd);
     // One button sits in the middle; two share the row.
-    operateBtn->transform()->SetAnchoredPosition({withAd ? -140.0f : 0.0f, 96});
+    operateBtn->transform()->SetAnchoredPosition({withAd ? -140.0f : 0.0f, operateBtn->transform()->anchoredPosition().y});
     // Without an amount the picture takes the middle of its card.
     m_moneyIcImg->transform()->SetAnchoredPosition({withAd ? -120.0f : 0.0f, 0});
     ResourcesManager::Instance()->SetSprite(m_moneyIcImg, icon);
