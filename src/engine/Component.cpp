@@ -33,7 +33,7 @@ void Behaviour::Invoke(std::string name, float delay, std::function<void()> fn) 
     World::Invocation inv;
     inv.owner = this;
     inv.name = std::move(name);
-    inv.fn = std::move(fn);
+    inv.fn = std::make_shared<std::function<void()>>(std::move(fn));
     inv.due = std::max(0.f, delay);  // the world adds the current time
     World::Get().AddInvoke(std::move(inv));
 }
@@ -42,7 +42,7 @@ void Behaviour::InvokeRepeating(std::string name, float delay, float repeatRate,
     World::Invocation inv;
     inv.owner = this;
     inv.name = std::move(name);
-    inv.fn = std::move(fn);
+    inv.fn = std::make_shared<std::function<void()>>(std::move(fn));
     inv.due = std::max(0.f, delay);  // the world adds the current time
     inv.interval = std::max(0.f, repeatRate);
     World::Get().AddInvoke(std::move(inv));

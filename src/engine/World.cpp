@@ -14,6 +14,14 @@ World& World::Get() {
     return world;
 }
 
+// At exit objects go without callbacks; the live list goes first so no behaviour reaches into it.
+World::~World() {
+    for (Behaviour* b : live_)
+        if (b) b->live_ = false;
+    live_.clear();
+    roots_.clear();
+}
+
 // ---- roots ----
 
 void World::AdoptRoot(std::unique_ptr<GameObject> obj) {
@@ -286,11 +294,11 @@ void World::RunInvokes() {
             next->cancelled = true;
             continue;
         }
-        std::function<void()> fn = next->fn;
+        std::shared_ptr<std::function<void()>> fn = next->fn;
         if (next->interval < 0) next->cancelled = true;
         else if (next->interval == 0) next->due = scaledTime_ + 1e-6;  // once per frame
         else next->due += next->interval;
-        fn();
+        if (fn && *fn) (*fn)();
     }
     std::erase_if(invokes_, [](const Invocation& i) { return i.cancelled; });
 }
@@ -299,13 +307,13 @@ void World::RunInvokes() {
 
 int World::AddFrameHook(std::function<void(float, float)> hook) {
     int id = nextHookId_++;
-    frameHooks_.emplace_back(id, std::move(hook));
+    frameHooks_.emplace_back(id, std::make_shared<std::function<void(float, float)>>(std::move(hook)));
     return id;
 }
 
 void World::RemoveFrameHook(int id) {
     for (auto& h : frameHooks_)
-        if (h.first == id) h.second = nullptr;
+        if (h.first == id) h.second.reset();
 }
 
 void World::Step(float dt) {
@@ -334,8 +342,8 @@ void World::Step(float dt) {
     ForEachLive([](Behaviour* b) { b->Update(); });
     RunInvokes();
     for (size_t i = 0; i < frameHooks_.size(); ++i) {
-        auto hook = frameHooks_[i].second;  // a hook may add hooks
-        if (hook) hook(scaled, dt);
+        auto hook = frameHooks_[i].second;  // a hook may add or remove hooks
+        if (hook && *hook) (*hook)(scaled, dt);
     }
     std::erase_if(frameHooks_, [](auto& h) { return !h.second; });
     ForEachLive([](Behaviour* b) { b->LateUpdate(); });

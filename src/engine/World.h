@@ -66,7 +66,7 @@ public:
     struct Invocation {
         Handle<Behaviour> owner;
         std::string name;
-        std::function<void()> fn;
+        std::shared_ptr<std::function<void()>> fn;  // shared: stays alive and keeps its state while it runs
         double due = 0;
         double interval = -1;  // < 0: once
         uint64_t seq = 0;
@@ -78,6 +78,7 @@ public:
 
 private:
     World() = default;
+    ~World();
     void RunStarts();
     void RunInvokes();
     void FlushDestroys();
@@ -99,7 +100,7 @@ private:
     std::vector<Invocation> invokes_;
     uint64_t invokeSeq_ = 0;
     double scaledTime_ = 0, unscaledTime_ = 0, fixedAccum_ = 0;
-    std::vector<std::pair<int, std::function<void(float, float)>>> frameHooks_;
+    std::vector<std::pair<int, std::shared_ptr<std::function<void(float, float)>>>> frameHooks_;
     int nextHookId_ = 1;
     std::vector<std::function<void()>> resetHooks_;
     std::vector<std::pair<std::string, std::function<void()>>> scenes_;

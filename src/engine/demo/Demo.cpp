@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
@@ -240,11 +241,35 @@ void BuildDemoScene() {
     (void)top;
 }
 
+// Drives the demo through the event system as a player would, to show the widgets respond.
+void PlayInteraction(Engine& engine) {
+    engine.Frame(1.0f / 60);
+    EventSystem& es = EventSystem::Current();
+    auto centre = [](const char* path) {
+        GameObject* g = GameObject::FindGlobal(path);
+        return g ? Vector2(g->transform()->position()) : Vector2{};
+    };
+    for (int i = 0; i < 3; ++i) es.Click(centre("OkButton"));
+    es.Click(centre("LockedButton"));  // disabled: no effect
+    Vector2 list = centre("Viewport");
+    es.PointerDown(list);
+    for (int i = 1; i <= 12; ++i) {
+        es.PointerMove(list + Vector2{0, i * 25.f});
+        engine.Frame(1.0f / 60);
+    }
+    es.PointerUp(list + Vector2{0, 300});
+    es.Click(centre("NameField"));
+    es.TextInput("小明");
+    es.TextEditing("ni", 2);
+    engine.Frame(1.0f / 60);
+}
+
 int RunDemo(int argc, char** argv) {
-    bool headless = false, still = false;
+    bool headless = false, still = false, interact = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--headless") == 0) headless = true;
         if (std::strcmp(argv[i], "--still") == 0) still = true;  // nothing moves: for idle measurements
+        if (std::strcmp(argv[i], "--interact") == 0) interact = true;  // taps, drags and typing, scripted
     }
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && std::strcmp(driver, "dummy") == 0) headless = true;
@@ -259,6 +284,7 @@ int RunDemo(int argc, char** argv) {
     World::Get().LoadScene("demo");
     if (still)
         if (GameObject* fading = GameObject::FindGlobal("FadingPanel")) fading->GetComponent<Fader>()->SetEnabled(false);
+    if (interact) PlayInteraction(engine);
     ScreenshotRequest shot = ParseScreenshotArgs(argc, argv);
     if (shot.requested()) engine.RequestScreenshot(shot);
     int rc = engine.Run();

@@ -253,3 +253,31 @@ TEST_F(EngineWorld, DestroyingAComponentLeavesTheObject) {
 }
 
 }  // namespace
+
+#include "engine/Signal.h"
+
+namespace {
+
+TEST_F(EngineWorld, ListenersAndInvokesKeepTheirOwnState) {
+    int seen = 0;
+    Signal<> s;
+    s.AddListener([&seen, n = 0]() mutable { seen = ++n; });
+    s.Invoke();
+    s.Invoke();
+    s.Invoke();
+    EXPECT_EQ(seen, 3);
+    int removedRuns = 0;
+    int self = 0;
+    self = s.AddListener([&] { ++removedRuns; s.RemoveListener(self); });  // removes itself while running
+    s.Invoke();
+    s.Invoke();
+    EXPECT_EQ(removedRuns, 1);
+
+    Probe* p = MakeProbe("p");
+    int ticks = 0;
+    p->InvokeRepeating("tick", 0, 1, [&ticks, n = 0]() mutable { ticks = ++n; });
+    World::Get().Step(3.5f);
+    EXPECT_EQ(ticks, 4);
+}
+
+}  // namespace
