@@ -9,6 +9,7 @@
 #include "FileTools.h"
 #include "Log.h"
 #include "NumberUtil.h"
+#include "ResourcesManager.h"
 #include "Save.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
@@ -114,6 +115,9 @@ void GameRoot::RunStartup() {
     Log::SetEngineLogEnabled(configMgr.log);
     if (PlayerPrefs::FilePath().empty()) PlayerPrefs::Open(AssetData::Instance().PrefsPath());
     ReadExcelData();
+    // The timed-task scheduler needs no set-up; the resource index is filled while the tables load.
+    ResourcesManager::Instance()->EnsureLoaded();
+    FinishExcelRequest();
 }
 
 void GameRoot::ReadExcelData() {
@@ -121,15 +125,20 @@ void GameRoot::ReadExcelData() {
     const std::string path = AssetData::Instance().AssetExcelToJsonOutPutPath();
     Log::Print("加载Excel: " + path);
     // The table file sits in the folder beside the executable, so the request is a plain read that
-    // completes at once; the continuation stays separate so its steps keep their order.
-    std::vector<uint8_t> bytes;
-    std::string requestError;
+    // completes at once; its continuation runs from FinishExcelRequest.
+    excelRequest_ = ExcelRequest{};
     try {
-        bytes = FileTools::ReadAllBytes(path);
+        excelRequest_->bytes = FileTools::ReadAllBytes(path);
     } catch (const FileError& e) {
-        requestError = e.what();
+        excelRequest_->error = e.what();
     }
-    OnExcelLoaded(bytes, requestError);
+}
+
+void GameRoot::FinishExcelRequest() {
+    if (!excelRequest_) return;
+    ExcelRequest done = std::move(*excelRequest_);
+    excelRequest_.reset();
+    OnExcelLoaded(done.bytes, done.error);
 }
 
 void GameRoot::OnExcelLoaded(std::span<const uint8_t> bytes, const std::string& requestError) {

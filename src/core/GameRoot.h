@@ -54,6 +54,8 @@ public:
     // are public so tools and tests can run them one by one.
     void RunStartup();
     void ReadExcelData();
+    // Hands a completed table request to its continuation (OnExcelLoaded); nothing when none is pending.
+    void FinishExcelRequest();
     // The continuation of the table request: bytes read, or the request's error text.
     void OnExcelLoaded(std::span<const uint8_t> bytes, const std::string& requestError);
     void InitGameData();
@@ -98,6 +100,11 @@ private:
     void InitTaskManager();
     void ShowStartPanel();
 
+    struct ExcelRequest {
+        std::vector<uint8_t> bytes;
+        std::string error;
+    };
+    std::optional<ExcelRequest> excelRequest_;
     StartState startState_ = StartState::NotStarted;
     std::string startError_;
     std::string saveRecoveryMessage_;
