@@ -24,19 +24,35 @@ std::string Application::streamingAssetsPath() {
     if (g_streaming.empty()) g_streaming = (ExecutableDir() / "StreamingAssets").string();
     return g_streaming;
 }
-void Application::SetStreamingAssetsPath(std::string path) { g_streaming = std::move(path); }
-std::string Application::persistentDataPath() { return g_persistent; }
-void Application::SetPersistentDataPath(std::string path) { g_persistent = std::move(path); }
+void Application::SetStreamingAssetsPath(std::string path) {
+    g_streaming = std::move(path);
+}
+std::string Application::persistentDataPath() {
+    return g_persistent;
+}
+void Application::SetPersistentDataPath(std::string path) {
+    g_persistent = std::move(path);
+}
 
-bool Application::isPaused() { return World::Get().paused(); }
-bool Application::isFocused() { return g_focused; }
-void Application::SetPaused(bool paused) { World::Get().SetPaused(paused); }
+bool Application::isPaused() {
+    return World::Get().paused();
+}
+bool Application::isFocused() {
+    return g_focused;
+}
+void Application::SetPaused(bool paused) {
+    World::Get().SetPaused(paused);
+}
 void Application::SetFocused(bool focused) {
     if (g_focused == focused) return;
     g_focused = focused;
     World::Get().SetFocused(focused);
 }
-void Application::Quit() { World::Get().Quit(); }
-bool Application::quitRequested() { return World::Get().quitRequested(); }
+void Application::Quit() {
+    World::Get().Quit();
+}
+bool Application::quitRequested() {
+    return World::Get().quitRequested();
+}
 
 }  // namespace engine

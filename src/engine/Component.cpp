@@ -8,7 +8,9 @@
 
 namespace engine {
 
-RectTransform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+RectTransform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string empty;
@@ -48,9 +50,17 @@ void Behaviour::InvokeRepeating(std::string name, float delay, float repeatRate,
     World::Get().AddInvoke(std::move(inv));
 }
 
-void Behaviour::CancelInvoke() { World::Get().CancelInvokes(this, nullptr); }
-void Behaviour::CancelInvoke(const std::string& name) { World::Get().CancelInvokes(this, &name); }
-bool Behaviour::IsInvoking() const { return World::Get().HasInvoke(this, nullptr); }
-bool Behaviour::IsInvoking(const std::string& name) const { return World::Get().HasInvoke(this, &name); }
+void Behaviour::CancelInvoke() {
+    World::Get().CancelInvokes(this, nullptr);
+}
+void Behaviour::CancelInvoke(const std::string& name) {
+    World::Get().CancelInvokes(this, &name);
+}
+bool Behaviour::IsInvoking() const {
+    return World::Get().HasInvoke(this, nullptr);
+}
+bool Behaviour::IsInvoking(const std::string& name) const {
+    return World::Get().HasInvoke(this, &name);
+}
 
 }  // namespace engine

@@ -25,7 +25,9 @@ public:
         return it == map_.end() ? p : static_cast<T*>(it->second);
     }
     template <class T>
-    void Fix(T*& p) const { p = Remap(p); }
+    void Fix(T*& p) const {
+        p = Remap(p);
+    }
 
 private:
     std::unordered_map<const Object*, Object*> map_;
@@ -41,9 +43,12 @@ public:
     RectTransform* transform() const;
     const std::string& name() const;
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
 
     // Called on each component of a fresh copy after the whole tree exists; fix pointers with map.Fix.
     virtual void OnCloned(const CloneMap& map) {}
@@ -72,7 +77,7 @@ public:
     void Invoke(std::string name, float delay, std::function<void()> fn);
     void Invoke(std::function<void()> fn, float delay) { Invoke(std::string(), delay, std::move(fn)); }
     void InvokeRepeating(std::string name, float delay, float repeatRate, std::function<void()> fn);
-    void CancelInvoke();                      // all of this behaviour's
+    void CancelInvoke();  // all of this behaviour's
     void CancelInvoke(const std::string& name);
     bool IsInvoking() const;
     bool IsInvoking(const std::string& name) const;
@@ -95,7 +100,7 @@ protected:
 private:
     bool enabled_ = true;
     bool awoken_ = false;
-    bool live_ = false;      // OnEnable has run and OnDisable has not
+    bool live_ = false;  // OnEnable has run and OnDisable has not
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyCalled_ = false;

@@ -57,9 +57,13 @@ ScreenshotRequest ParseScreenshotArgs(int argc, char** argv) {
 }
 
 Engine::Engine() = default;
-Engine::~Engine() { Shutdown(); }
+Engine::~Engine() {
+    Shutdown();
+}
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
 bool Engine::Init(const EngineOptions& options) {
     options_ = options;
@@ -119,7 +123,9 @@ Vector2 Engine::ScreenToCanvas(Vector2 p) const {
         int ww = 0, wh = 0, ow = 0, oh = 0;
         SDL_GetWindowSize(renderer_->Window(), &ww, &wh);
         renderer_->OutputSize(ow, oh);
-        if (ww > 0 && wh > 0) p = {p.x * static_cast<float>(ow) / static_cast<float>(ww), p.y * static_cast<float>(oh) / static_cast<float>(wh)};
+        if (ww > 0 && wh > 0)
+            p = {p.x * static_cast<float>(ow) / static_cast<float>(ww),
+                 p.y * static_cast<float>(oh) / static_cast<float>(wh)};
     }
     return layout_.ScreenToCanvas(p);
 }
@@ -171,32 +177,49 @@ void Engine::CheckScreenshot() {
 void Engine::HandleEvent(const SDL_Event& e) {
     EventSystem& es = EventSystem::Current();
     switch (e.type) {
-        case SDL_QUIT: Application::Quit(); break;
+        case SDL_QUIT:
+            Application::Quit();
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: Application::SetPaused(true); break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    Application::SetPaused(true);
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_MAXIMIZED: Application::SetPaused(false); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: Application::SetFocused(false); break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: Application::SetFocused(true); break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    Application::SetPaused(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    Application::SetFocused(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    Application::SetFocused(true);
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_EXPOSED: UpdateLayout(); World::Get().MarkDirty(); break;
-                default: break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    UpdateLayout();
+                    World::Get().MarkDirty();
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                es.PointerDown(ScreenToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}), -1);
+                es.PointerDown(
+                    ScreenToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}), -1);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                es.PointerUp(ScreenToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}), -1);
+                es.PointerUp(ScreenToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}),
+                             -1);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID)
-                es.PointerMove(ScreenToCanvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}), -1);
+                es.PointerMove(
+                    ScreenToCanvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}), -1);
             break;
         case SDL_MOUSEWHEEL:
             if (e.wheel.which != SDL_TOUCH_MOUSEID) {
@@ -209,36 +232,62 @@ void Engine::HandleEvent(const SDL_Event& e) {
         case SDL_FINGERMOTION: {
             int ow = 0, oh = 0;
             renderer_->OutputSize(ow, oh);
-            Vector2 c = layout_.ScreenToCanvas({e.tfinger.x * static_cast<float>(ow), e.tfinger.y * static_cast<float>(oh)});
+            Vector2 c = layout_.ScreenToCanvas(
+                {e.tfinger.x * static_cast<float>(ow), e.tfinger.y * static_cast<float>(oh)});
             int id = static_cast<int>(e.tfinger.fingerId & 0x7fffffff);
-            if (e.type == SDL_FINGERDOWN) es.PointerDown(c, id);
-            else if (e.type == SDL_FINGERUP) es.PointerUp(c, id);
-            else es.PointerMove(c, id);
+            if (e.type == SDL_FINGERDOWN)
+                es.PointerDown(c, id);
+            else if (e.type == SDL_FINGERUP)
+                es.PointerUp(c, id);
+            else
+                es.PointerMove(c, id);
             break;
         }
-        case SDL_TEXTINPUT: es.TextInput(e.text.text); break;
-        case SDL_TEXTEDITING: es.TextEditing(e.edit.text, e.edit.start); break;
+        case SDL_TEXTINPUT:
+            es.TextInput(e.text.text);
+            break;
+        case SDL_TEXTEDITING:
+            es.TextEditing(e.edit.text, e.edit.start);
+            break;
         case SDL_KEYDOWN: {
             using K = ITextInputHandler::Key;
             switch (e.key.keysym.sym) {
                 case SDLK_ESCAPE:
                 case SDLK_AC_BACK:
-                    if (es.focus()) es.SetFocus(nullptr, nullptr);
-                    else es.Back();
+                    if (es.focus())
+                        es.SetFocus(nullptr, nullptr);
+                    else
+                        es.Back();
                     break;
-                case SDLK_BACKSPACE: es.Key(K::Backspace); break;
-                case SDLK_DELETE: es.Key(K::Delete); break;
-                case SDLK_LEFT: es.Key(K::Left); break;
-                case SDLK_RIGHT: es.Key(K::Right); break;
-                case SDLK_HOME: es.Key(K::Home); break;
-                case SDLK_END: es.Key(K::End); break;
+                case SDLK_BACKSPACE:
+                    es.Key(K::Backspace);
+                    break;
+                case SDLK_DELETE:
+                    es.Key(K::Delete);
+                    break;
+                case SDLK_LEFT:
+                    es.Key(K::Left);
+                    break;
+                case SDLK_RIGHT:
+                    es.Key(K::Right);
+                    break;
+                case SDLK_HOME:
+                    es.Key(K::Home);
+                    break;
+                case SDLK_END:
+                    es.Key(K::End);
+                    break;
                 case SDLK_RETURN:
-                case SDLK_KP_ENTER: es.Key(K::Enter); break;
-                default: break;
+                case SDLK_KP_ENTER:
+                    es.Key(K::Enter);
+                    break;
+                default:
+                    break;
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -267,8 +316,8 @@ void Engine::SyncTextInput() {
         renderer_->OutputSize(ow, oh);
         float fx = static_cast<float>(ww) / static_cast<float>(std::max(1, ow));
         float fy = static_cast<float>(wh) / static_cast<float>(std::max(1, oh));
-        SDL_Rect r{static_cast<int>(tl.x * fx), static_cast<int>(tl.y * fy), static_cast<int>((br.x - tl.x) * fx),
-                   static_cast<int>((br.y - tl.y) * fy)};
+        SDL_Rect r{static_cast<int>(tl.x * fx), static_cast<int>(tl.y * fy),
+                   static_cast<int>((br.x - tl.x) * fx), static_cast<int>((br.y - tl.y) * fy)};
         SDL_SetTextInputRect(&r);
     }
     SDL_StartTextInput();

@@ -24,8 +24,10 @@ GameObject::~GameObject() {
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
     std::unique_ptr<GameObject> obj(new GameObject(std::move(name)));
     GameObject* raw = obj.get();
-    if (parent) parent->AdoptChild(std::move(obj), parent->childCount());
-    else World::Get().AdoptRoot(std::move(obj));
+    if (parent)
+        parent->AdoptChild(std::move(obj), parent->childCount());
+    else
+        World::Get().AdoptRoot(std::move(obj));
     World::Get().MarkDirty();
     return raw;
 }
@@ -71,8 +73,12 @@ void GameObject::SetSiblingIndex(int index) {
     World::Get().MarkDirty();
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
+void GameObject::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void GameObject::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
     child->parent_ = this;
@@ -106,8 +112,10 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     Affine2D before = transform_->localToWorld();
     auto self = ReleaseFromParent();
     if (!self) return;
-    if (newParent) newParent->AdoptChild(std::move(self), newParent->childCount());
-    else World::Get().AdoptRoot(std::move(self));
+    if (newParent)
+        newParent->AdoptChild(std::move(self), newParent->childCount());
+    else
+        World::Get().AdoptRoot(std::move(self));
     if (worldPositionStays) {
         // Keep the on-screen pivot position and scale; rotation is kept as the local angle.
         Affine2D parentM = newParent ? newParent->transform_->localToWorld() : Affine2D{};
@@ -225,8 +233,10 @@ GameObject* GameObject::Instantiate(const GameObject* original, GameObject* pare
         for (auto& c : g->components_) c->OnCloned(map);
     auto owned = root->ReleaseFromParent();
     Affine2D before = original->transform_->localToWorld();
-    if (parent) parent->AdoptChild(std::move(owned), parent->childCount());
-    else World::Get().AdoptRoot(std::move(owned));
+    if (parent)
+        parent->AdoptChild(std::move(owned), parent->childCount());
+    else
+        World::Get().AdoptRoot(std::move(owned));
     if (worldPositionStays) {
         Affine2D parentM = parent ? parent->transform_->localToWorld() : Affine2D{};
         Affine2D local = parentM.Inverse() * before;

@@ -20,7 +20,8 @@ public:
 
 protected:
     friend class World;
-    template <class T> friend class Handle;
+    template <class T>
+    friend class Handle;
     struct Anchor {
         Object* target;
     };

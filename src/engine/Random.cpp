@@ -22,8 +22,12 @@ float Random::Range(float min, float max) {
     return static_cast<float>(min + (max - min) * d(Source()));
 }
 
-float Random::value() { return Range(0.f, 1.f); }
+float Random::value() {
+    return Range(0.f, 1.f);
+}
 
-void Random::InitState(uint64_t seed) { Source().seed(seed); }
+void Random::InitState(uint64_t seed) {
+    Source().seed(seed);
+}
 
 }  // namespace engine

@@ -14,12 +14,20 @@ Affine2D Affine2D::Inverse() const {
     return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
 }
 
-float Affine2D::RotationDegrees() const { return std::atan2(b, a) * Mathf::Rad2Deg; }
+float Affine2D::RotationDegrees() const {
+    return std::atan2(b, a) * Mathf::Rad2Deg;
+}
 
-void RectTransform::Changed() { World::Get().MarkDirty(); }
+void RectTransform::Changed() {
+    World::Get().MarkDirty();
+}
 
-void RectTransform::SetAnchorMin(Vector2 v) { SetAnchors(v, anchorMax_); }
-void RectTransform::SetAnchorMax(Vector2 v) { SetAnchors(anchorMin_, v); }
+void RectTransform::SetAnchorMin(Vector2 v) {
+    SetAnchors(v, anchorMax_);
+}
+void RectTransform::SetAnchorMax(Vector2 v) {
+    SetAnchors(anchorMin_, v);
+}
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     if (min == anchorMin_ && max == anchorMax_) return;
     anchorMin_ = min;
@@ -61,13 +69,16 @@ void RectTransform::StretchToParent(float left, float bottom, float right, float
 
 void RectTransform::SetSize(float width, float height) {
     Rect pr = parent() ? parent()->rect() : Rect{};
-    SetSizeDelta({width - (anchorMax_.x - anchorMin_.x) * pr.width, height - (anchorMax_.y - anchorMin_.y) * pr.height});
+    SetSizeDelta({width - (anchorMax_.x - anchorMin_.x) * pr.width,
+                  height - (anchorMax_.y - anchorMin_.y) * pr.height});
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(bool horizontal, float s) {
     Vector2 cur = size();
-    if (horizontal) SetSize(s, cur.y);
-    else SetSize(cur.x, s);
+    if (horizontal)
+        SetSize(s, cur.y);
+    else
+        SetSize(cur.x, s);
 }
 
 Rect RectTransform::rect() const {
@@ -134,8 +145,12 @@ RectTransform* RectTransform::parent() const {
     GameObject* p = gameObject() ? gameObject()->parent() : nullptr;
     return p ? p->transform() : nullptr;
 }
-void RectTransform::SetParent(RectTransform* p, bool stays) { gameObject()->SetParent(p ? p->gameObject() : nullptr, stays); }
-int RectTransform::childCount() const { return gameObject()->childCount(); }
+void RectTransform::SetParent(RectTransform* p, bool stays) {
+    gameObject()->SetParent(p ? p->gameObject() : nullptr, stays);
+}
+int RectTransform::childCount() const {
+    return gameObject()->childCount();
+}
 RectTransform* RectTransform::GetChild(int i) const {
     GameObject* c = gameObject()->GetChild(i);
     return c ? c->transform() : nullptr;
@@ -144,9 +159,17 @@ RectTransform* RectTransform::Find(const char* path) const {
     GameObject* c = gameObject()->Find(path);
     return c ? c->transform() : nullptr;
 }
-void RectTransform::SetAsLastSibling() { gameObject()->SetAsLastSibling(); }
-void RectTransform::SetAsFirstSibling() { gameObject()->SetAsFirstSibling(); }
-void RectTransform::SetSiblingIndex(int i) { gameObject()->SetSiblingIndex(i); }
-int RectTransform::GetSiblingIndex() const { return gameObject()->GetSiblingIndex(); }
+void RectTransform::SetAsLastSibling() {
+    gameObject()->SetAsLastSibling();
+}
+void RectTransform::SetAsFirstSibling() {
+    gameObject()->SetAsFirstSibling();
+}
+void RectTransform::SetSiblingIndex(int i) {
+    gameObject()->SetSiblingIndex(i);
+}
+int RectTransform::GetSiblingIndex() const {
+    return gameObject()->GetSiblingIndex();
+}
 
 }  // namespace engine

@@ -7,7 +7,7 @@ struct Time {
     static inline float unscaledDeltaTime = 0;  // real seconds of this frame
     static inline float fixedDeltaTime = 0.02f;
     static inline float timeScale = 1;
-    static inline float time = 0;               // scaled seconds since the world started
+    static inline float time = 0;  // scaled seconds since the world started
     static inline float unscaledTime = 0;
     static inline float fixedTime = 0;
     static inline int frameCount = 0;

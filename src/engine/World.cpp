@@ -99,7 +99,9 @@ void World::Unlive(Behaviour* b) {
     }
 }
 
-void World::ForgetBehaviour(Behaviour* b) { Unlive(b); }
+void World::ForgetBehaviour(Behaviour* b) {
+    Unlive(b);
+}
 
 void World::RefreshSubtree(GameObject* obj) {
     // Snapshot first: callbacks may re-parent, add or deactivate objects while we walk.
@@ -243,8 +245,10 @@ void World::FlushDestroys() {
             // The handle reads null for marked objects, so look through the anchor directly.
             Object* o = h.raw();
             if (!o) continue;
-            if (auto* g = dynamic_cast<GameObject*>(o)) DestroyNow(g);
-            else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+            if (auto* g = dynamic_cast<GameObject*>(o))
+                DestroyNow(g);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                DestroyComponentNow(c);
         }
     }
 }
@@ -295,9 +299,12 @@ void World::RunInvokes() {
             continue;
         }
         std::shared_ptr<std::function<void()>> fn = next->fn;
-        if (next->interval < 0) next->cancelled = true;
-        else if (next->interval == 0) next->due = scaledTime_ + 1e-6;  // once per frame
-        else next->due += next->interval;
+        if (next->interval < 0)
+            next->cancelled = true;
+        else if (next->interval == 0)
+            next->due = scaledTime_ + 1e-6;  // once per frame
+        else
+            next->due += next->interval;
         if (fn && *fn) (*fn)();
     }
     std::erase_if(invokes_, [](const Invocation& i) { return i.cancelled; });
@@ -424,7 +431,9 @@ void World::Quit() {
 
 // ---- reset ----
 
-void World::AddResetHook(std::function<void()> hook) { resetHooks_.push_back(std::move(hook)); }
+void World::AddResetHook(std::function<void()> hook) {
+    resetHooks_.push_back(std::move(hook));
+}
 
 void World::Reset() {
     std::vector<Handle<GameObject>> all;

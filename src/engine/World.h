@@ -135,7 +135,11 @@ T* World::FindObjectOfType(bool includeInactive) const {
 
 // Shorthands in the usual engine's spelling.
 template <class T>
-T* FindObjectOfType(bool includeInactive = false) { return World::Get().FindObjectOfType<T>(includeInactive); }
-inline void MarkDirty() { World::Get().MarkDirty(); }
+T* FindObjectOfType(bool includeInactive = false) {
+    return World::Get().FindObjectOfType<T>(includeInactive);
+}
+inline void MarkDirty() {
+    World::Get().MarkDirty();
+}
 
 }  // namespace engine

@@ -30,8 +30,8 @@ namespace engine {
 namespace {
 
 // A sprite drawn from a coverage function (0..1 per pixel), white, so images tint it.
-void AddShapeSprite(render::Renderer* r, const char* name, int w, int h, const std::function<float(float, float)>& cover,
-                    Color tint = Color::white()) {
+void AddShapeSprite(render::Renderer* r, const char* name, int w, int h,
+                    const std::function<float(float, float)>& cover, Color tint = Color::white()) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return;
     auto* px = static_cast<uint32_t*>(s->pixels);
@@ -62,7 +62,8 @@ void MakeSprites(render::Renderer* r) {
     // Panel frame: a white rounded body inside a darker rim (the rim keeps its width when sliced).
     AddShapeSprite(r, "demo_frame", 48, 48, [](float x, float y) { return RoundRect(x, y, 48, 48, 18); });
     Image::RegisterSpriteBorder("demo_frame", {20, 20, 20, 20});
-    AddShapeSprite(r, "demo_disc", 128, 128, [](float x, float y) { return std::hypot(x - 64, y - 64) <= 62 ? 1.f : 0.f; });
+    AddShapeSprite(r, "demo_disc", 128, 128,
+                   [](float x, float y) { return std::hypot(x - 64, y - 64) <= 62 ? 1.f : 0.f; });
     // An arrow pointing right, to show mirroring.
     AddShapeSprite(r, "demo_arrow", 96, 64, [](float x, float y) {
         bool shaft = x >= 4 && x <= 56 && y >= 22 && y <= 42;
@@ -86,7 +87,8 @@ Image* AddImage(GameObject* g, const char* sprite, Color c, Image::Type type = I
     return img;
 }
 
-Text* AddText(GameObject* g, const std::string& s, float size, Color c, TextAnchor a = TextAnchor::MiddleCenter) {
+Text* AddText(GameObject* g, const std::string& s, float size, Color c,
+              TextAnchor a = TextAnchor::MiddleCenter) {
     auto* t = g->AddComponent<Text>();
     t->SetText(s);
     t->SetFontSize(size);
@@ -96,8 +98,8 @@ Text* AddText(GameObject* g, const std::string& s, float size, Color c, TextAnch
     return t;
 }
 
-GameObject* Label(GameObject* parent, const std::string& s, Vector2 pos, Vector2 size, float fontSize, Color c,
-                  TextAnchor a = TextAnchor::MiddleCenter) {
+GameObject* Label(GameObject* parent, const std::string& s, Vector2 pos, Vector2 size, float fontSize,
+                  Color c, TextAnchor a = TextAnchor::MiddleCenter) {
     GameObject* g = Node("Label", parent, pos, size);
     AddText(g, s, fontSize, c, a);
     return g;
@@ -109,7 +111,8 @@ GameObject* Panel(GameObject* parent, const char* name, Vector2 pos, Vector2 siz
     return p;
 }
 
-Button* MakeButton(GameObject* parent, const char* name, const std::string& label, Vector2 pos, Color c, bool enabled) {
+Button* MakeButton(GameObject* parent, const char* name, const std::string& label, Vector2 pos, Color c,
+                   bool enabled) {
     GameObject* g = Node(name, parent, pos, {200, 72});
     AddImage(g, "demo_round", c, Image::Type::Sliced);
     auto* b = g->AddComponent<Button>();
@@ -154,8 +157,8 @@ void BuildDemoScene() {
     // Title panel with rich text in Chinese and emoji.
     GameObject* title = Panel(base, "TitlePanel", {0, 560}, {700, 180}, cream);
     Label(title, "<color=#d0021b>澡堂</color><b>美食坊</b> 🍜🍣🛁", {0, 30}, {660, 70}, 48, ink);
-    Label(title, "富文本：<color=teal>青色</color>、<size=22>小字</size>、<b>加粗</b>、换行\n第二行 😀👍", {0, -40},
-          {660, 80}, 26, ink);
+    Label(title, "富文本：<color=teal>青色</color>、<size=22>小字</size>、<b>加粗</b>、换行\n第二行 😀👍",
+          {0, -40}, {660, 80}, 26, ink);
 
     // Scroll list of forty rows.
     GameObject* listPanel = Panel(base, "ListPanel", {-170, 80}, {340, 700}, cream);
@@ -177,10 +180,11 @@ void BuildDemoScene() {
     const char* foods[] = {"🍜 拉面", "🍣 寿司", "🥟 饺子", "🍡 团子", "🍢 关东煮"};
     for (int i = 0; i < 40; ++i) {
         GameObject* row = Node("Row", content, {0, 0}, {280, 56});
-        AddImage(row, "demo_round", i % 2 ? Color::FromBytes(0xff, 0xe0, 0xb8) : Color::FromBytes(0xff, 0xec, 0xd2),
+        AddImage(row, "demo_round",
+                 i % 2 ? Color::FromBytes(0xff, 0xe0, 0xb8) : Color::FromBytes(0xff, 0xec, 0xd2),
                  Image::Type::Sliced);
-        Label(row, std::to_string(i + 1) + ". " + foods[i % 5] + "  ×" + std::to_string(i * 3 + 2), {0, 0}, {260, 50},
-              24, ink, TextAnchor::MiddleLeft);
+        Label(row, std::to_string(i + 1) + ". " + foods[i % 5] + "  ×" + std::to_string(i * 3 + 2), {0, 0},
+              {260, 50}, 24, ink, TextAnchor::MiddleLeft);
     }
     auto* scroll = listPanel->AddComponent<ScrollRect>();
     scroll->content = content->transform();
@@ -212,7 +216,8 @@ void BuildDemoScene() {
     int clicks = 0;
     Button* ok = MakeButton(btns, "OkButton", "领取", {0, 160}, orange, true);
     Text* counter = Label(btns, "点击次数：0", {0, 95}, {300, 40}, 24, ink)->GetComponent<Text>();
-    ok->onClick.AddListener([counter, clicks]() mutable { counter->SetText("点击次数：" + std::to_string(++clicks)); });
+    ok->onClick.AddListener(
+        [counter, clicks]() mutable { counter->SetText("点击次数：" + std::to_string(++clicks)); });
     MakeButton(btns, "LockedButton", "未解锁", {0, 20}, orange, false);
     GameObject* field = Node("NameField", btns, {0, -80}, {280, 60});
     AddImage(field, "demo_round", Color::white(), Image::Type::Sliced);
@@ -236,7 +241,8 @@ void BuildDemoScene() {
     // A fading pop-up over everything, with a canvas group.
     GameObject* toast = Panel(pop, "FadingPanel", {0, -540}, {600, 120}, Color{0.15f, 0.12f, 0.1f, 0.9f});
     toast->AddComponent<CanvasGroup>()->SetAlpha(0.6f);
-    Label(toast, "提示：<color=yellow>金币不足</color> 💰 半透明淡入淡出", {0, 0}, {560, 100}, 28, Color::white());
+    Label(toast, "提示：<color=yellow>金币不足</color> 💰 半透明淡入淡出", {0, 0}, {560, 100}, 28,
+          Color::white());
     toast->AddComponent<Fader>();
     (void)top;
 }
@@ -268,7 +274,7 @@ int RunDemo(int argc, char** argv) {
     bool headless = false, still = false, interact = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--headless") == 0) headless = true;
-        if (std::strcmp(argv[i], "--still") == 0) still = true;  // nothing moves: for idle measurements
+        if (std::strcmp(argv[i], "--still") == 0) still = true;        // nothing moves: for idle measurements
         if (std::strcmp(argv[i], "--interact") == 0) interact = true;  // taps, drags and typing, scripted
     }
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -283,13 +289,14 @@ int RunDemo(int argc, char** argv) {
     World::Get().RegisterScene("demo", BuildDemoScene);
     World::Get().LoadScene("demo");
     if (still)
-        if (GameObject* fading = GameObject::FindGlobal("FadingPanel")) fading->GetComponent<Fader>()->SetEnabled(false);
+        if (GameObject* fading = GameObject::FindGlobal("FadingPanel"))
+            fading->GetComponent<Fader>()->SetEnabled(false);
     if (interact) PlayInteraction(engine);
     ScreenshotRequest shot = ParseScreenshotArgs(argc, argv);
     if (shot.requested()) engine.RequestScreenshot(shot);
     int rc = engine.Run();
-    spdlog::info("demo: SDL up in {:.1f} ms, first frame {:.1f} ms later, {} frames drawn", engine.sdlStartMs(),
-                 engine.firstFrameMs(), engine.framesDrawn());
+    spdlog::info("demo: SDL up in {:.1f} ms, first frame {:.1f} ms later, {} frames drawn",
+                 engine.sdlStartMs(), engine.firstFrameMs(), engine.framesDrawn());
     World::Get().Reset();
     engine.Shutdown();
     return rc;

@@ -16,7 +16,9 @@ void Selectable::SetInteractable(bool on) {
     ApplyTint();
 }
 
-bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::InteractableFor(gameObject()); }
+bool Selectable::IsInteractable() const {
+    return interactable_ && CanvasGroup::InteractableFor(gameObject());
+}
 
 void Selectable::ApplyTint() {
     if (!targetGraphic || targetGraphic->IsDestroyed()) return;

@@ -54,8 +54,10 @@ void Canvas::ApplyLayout(const CanvasLayout& layout) {
 }
 
 void Canvas::OnEnable() {
-    if (g_haveLayout) ApplyLayout(g_lastLayout);
-    else ApplyLayout(Compute(750, 1334, referenceResolution, matchWidthOrHeight));
+    if (g_haveLayout)
+        ApplyLayout(g_lastLayout);
+    else
+        ApplyLayout(Compute(750, 1334, referenceResolution, matchWidthOrHeight));
 }
 
 Canvas* Canvas::Main() {

@@ -13,7 +13,7 @@ class GameObject;
 
 // How a canvas of `reference` size maps onto a screen of `screenW` × `screenH` pixels.
 struct CanvasLayout {
-    float scale = 1;           // pixels per canvas unit
+    float scale = 1;                   // pixels per canvas unit
     float width = 750, height = 1334;  // canvas size in units
     float offsetX = 0, offsetY = 0;    // letterbox offset of the canvas inside the screen, pixels
     // Screen pixel (y down) → canvas point (centred, y up), and back.
@@ -33,7 +33,8 @@ public:
     static float MatchFor(int screenW, int screenH);
     // Scale and size for a screen. Screens wider than maxAspect (width / height) are pillarboxed so
     // the portrait game never stretches across a landscape window.
-    static CanvasLayout Compute(int screenW, int screenH, Vector2 reference, float match, float maxAspect = 0.75f);
+    static CanvasLayout Compute(int screenW, int screenH, Vector2 reference, float match,
+                                float maxAspect = 0.75f);
 
     // Sets this canvas's rect to the layout's size (called by the engine when the screen changes).
     void ApplyLayout(const CanvasLayout& layout);

@@ -28,19 +28,28 @@ void ForGroups(const GameObject* obj, F&& f) {
 
 float CanvasGroup::AlphaFor(const GameObject* obj) {
     float a = 1;
-    ForGroups(obj, [&](CanvasGroup* cg) { a *= cg->alpha_; return true; });
+    ForGroups(obj, [&](CanvasGroup* cg) {
+        a *= cg->alpha_;
+        return true;
+    });
     return a;
 }
 
 bool CanvasGroup::InteractableFor(const GameObject* obj) {
     bool ok = true;
-    ForGroups(obj, [&](CanvasGroup* cg) { ok = ok && cg->interactable; return ok; });
+    ForGroups(obj, [&](CanvasGroup* cg) {
+        ok = ok && cg->interactable;
+        return ok;
+    });
     return ok;
 }
 
 bool CanvasGroup::BlocksRaycastsFor(const GameObject* obj) {
     bool ok = true;
-    ForGroups(obj, [&](CanvasGroup* cg) { ok = ok && cg->blocksRaycasts; return ok; });
+    ForGroups(obj, [&](CanvasGroup* cg) {
+        ok = ok && cg->blocksRaycasts;
+        return ok;
+    });
     return ok;
 }
 

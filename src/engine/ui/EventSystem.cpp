@@ -203,7 +203,8 @@ void EventSystem::Release(PointerEventData& e, bool allowClick) {
         GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(e.pointerCurrentRaycast);
         Sync(e);
         if (allowClick && e.eligibleForClick && e.pointerPress && clickHandler == e.pointerPress)
-            Execute<IPointerClickHandler>(clickHandler, [&](IPointerClickHandler* h) { h->OnPointerClick(e); });
+            Execute<IPointerClickHandler>(clickHandler,
+                                          [&](IPointerClickHandler* h) { h->OnPointerClick(e); });
     }
     Sync(e);
     if (e.dragging && e.pointerDrag)
@@ -234,7 +235,9 @@ void EventSystem::SetFocus(ITextInputHandler* handler, Object* owner) {
     if (old && old != handler) old->OnFocusLost();
 }
 
-ITextInputHandler* EventSystem::focus() const { return focusOwner_ ? focus_ : nullptr; }
+ITextInputHandler* EventSystem::focus() const {
+    return focusOwner_ ? focus_ : nullptr;
+}
 
 void EventSystem::TextInput(const std::string& utf8) {
     if (ITextInputHandler* f = focus(); f && enabled_) f->OnTextInput(utf8);

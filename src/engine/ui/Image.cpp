@@ -25,19 +25,35 @@ void Image::SetSprite(std::string name) {
     sprite_ = std::move(name);
     World::Get().MarkDirty();
 }
-void Image::SetType(Type t) { SetAndDirty(type_, t); }
-void Image::SetFillMethod(FillMethod m) { SetAndDirty(fillMethod_, m); }
-void Image::SetFillOrigin(FillOrigin o) { SetAndDirty(fillOrigin_, o); }
-void Image::SetFillClockwise(bool cw) { SetAndDirty(fillClockwise_, cw); }
-void Image::SetFillAmount(float a) { SetAndDirty(fillAmount_, Mathf::Clamp01(a)); }
-void Image::SetPreserveAspect(bool on) { SetAndDirty(preserveAspect_, on); }
+void Image::SetType(Type t) {
+    SetAndDirty(type_, t);
+}
+void Image::SetFillMethod(FillMethod m) {
+    SetAndDirty(fillMethod_, m);
+}
+void Image::SetFillOrigin(FillOrigin o) {
+    SetAndDirty(fillOrigin_, o);
+}
+void Image::SetFillClockwise(bool cw) {
+    SetAndDirty(fillClockwise_, cw);
+}
+void Image::SetFillAmount(float a) {
+    SetAndDirty(fillAmount_, Mathf::Clamp01(a));
+}
+void Image::SetPreserveAspect(bool on) {
+    SetAndDirty(preserveAspect_, on);
+}
 void Image::SetBorder(render::Border b) {
     hasBorder_ = true;
     SetAndDirty(border_, b);
 }
-render::Border Image::border() const { return hasBorder_ ? border_ : SpriteBorder(sprite_); }
+render::Border Image::border() const {
+    return hasBorder_ ? border_ : SpriteBorder(sprite_);
+}
 
-void Image::RegisterSpriteBorder(const std::string& sprite, render::Border b) { Borders()[sprite] = b; }
+void Image::RegisterSpriteBorder(const std::string& sprite, render::Border b) {
+    Borders()[sprite] = b;
+}
 render::Border Image::SpriteBorder(const std::string& sprite) {
     auto it = Borders().find(sprite);
     return it == Borders().end() ? render::Border{} : it->second;

@@ -71,8 +71,9 @@ void InputField::SetText(std::string t) {
 }
 
 void InputField::Refresh() {
-    if (textComponent) textComponent->SetText(text_.substr(0, static_cast<size_t>(caret_)) + composition_ +
-                                              text_.substr(static_cast<size_t>(caret_)));
+    if (textComponent)
+        textComponent->SetText(text_.substr(0, static_cast<size_t>(caret_)) + composition_ +
+                               text_.substr(static_cast<size_t>(caret_)));
     if (placeholder) placeholder->gameObject()->SetActive(text_.empty() && composition_.empty());
     World::Get().MarkDirty();
 }
@@ -90,8 +91,10 @@ void InputField::ActivateInputField() {
 
 void InputField::DeactivateInputField() {
     if (!focused_) return;
-    if (EventSystem::Current().focus() == this) EventSystem::Current().SetFocus(nullptr, nullptr);
-    else OnFocusLost();
+    if (EventSystem::Current().focus() == this)
+        EventSystem::Current().SetFocus(nullptr, nullptr);
+    else
+        OnFocusLost();
 }
 
 void InputField::OnFocusLost() {
@@ -155,13 +158,24 @@ void InputField::OnKey(Key key) {
             }
             break;
         case Key::Delete:
-            if (caret_ < static_cast<int>(t.size())) t.erase(static_cast<size_t>(caret_), static_cast<size_t>(NextCodePoint(t, caret_) - caret_));
+            if (caret_ < static_cast<int>(t.size()))
+                t.erase(static_cast<size_t>(caret_), static_cast<size_t>(NextCodePoint(t, caret_) - caret_));
             break;
-        case Key::Left: caret_ = PrevCodePoint(t, caret_); break;
-        case Key::Right: caret_ = NextCodePoint(t, caret_); break;
-        case Key::Home: caret_ = 0; break;
-        case Key::End: caret_ = static_cast<int>(t.size()); break;
-        case Key::Enter: DeactivateInputField(); return;
+        case Key::Left:
+            caret_ = PrevCodePoint(t, caret_);
+            break;
+        case Key::Right:
+            caret_ = NextCodePoint(t, caret_);
+            break;
+        case Key::Home:
+            caret_ = 0;
+            break;
+        case Key::End:
+            caret_ = static_cast<int>(t.size());
+            break;
+        case Key::Enter:
+            DeactivateInputField();
+            return;
     }
     Commit(std::move(t));
 }
@@ -199,7 +213,8 @@ void InputCaret::Draw(DrawContext& ctx) {
     if (a / 3 == 1) y = tr.yMin() + (tr.height - h) / 2;
     if (a / 3 == 2) y = tr.yMin();
     Color c = EffectiveColor(ctx);
-    ctx.renderer->FillQuad(ctx.QuadOf(transform(), Rect{x, y, 2, h}), render::Color::FromFloat(c.r, c.g, c.b, c.a));
+    ctx.renderer->FillQuad(ctx.QuadOf(transform(), Rect{x, y, 2, h}),
+                           render::Color::FromFloat(c.r, c.g, c.b, c.a));
 }
 
 }  // namespace engine

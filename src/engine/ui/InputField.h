@@ -19,7 +19,10 @@ public:
 
     InputField() = default;
     InputField(const InputField& o)
-        : Selectable(o), textComponent(o.textComponent), placeholder(o.placeholder), characterLimit(o.characterLimit),
+        : Selectable(o),
+          textComponent(o.textComponent),
+          placeholder(o.placeholder),
+          characterLimit(o.characterLimit),
           text_(o.text_) {}
 
     const std::string& text() const { return text_; }

@@ -61,8 +61,10 @@ float HorizontalOrVerticalLayoutGroup::PreferredSize(int axis) const {
     float total = 0;
     for (size_t i = 0; i < kids.size(); ++i) {
         float s = PreferredSizeOf(kids[i], axis);
-        if (axis == mainAxis_) total += s + (i > 0 ? spacing : 0);
-        else total = std::max(total, s);
+        if (axis == mainAxis_)
+            total += s + (i > 0 ? spacing : 0);
+        else
+            total = std::max(total, s);
     }
     return total + pad;
 }
@@ -83,7 +85,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
     std::vector<float> mainSizes;
     float used = 0;
     for (size_t i = 0; i < kids.size(); ++i) {
-        float s = controlMain ? PreferredSizeOf(kids[i], mainAxis_) : (mainAxis_ == 0 ? kids[i]->size().x : kids[i]->size().y);
+        float s = controlMain ? PreferredSizeOf(kids[i], mainAxis_)
+                              : (mainAxis_ == 0 ? kids[i]->size().x : kids[i]->size().y);
         mainSizes.push_back(s);
         used += s + (i > 0 ? spacing : 0);
     }
@@ -95,12 +98,15 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
     float pos = std::max(0.f, free) * AlignFraction(childAlignment, mainAxis_);
     for (size_t i = 0; i < kids.size(); ++i) {
         RectTransform* k = kids[i];
-        float crossSize = controlCross ? (expandCross ? innerCross : std::min(innerCross, PreferredSizeOf(k, cross)))
-                                       : (cross == 0 ? k->size().x : k->size().y);
+        float crossSize = controlCross
+                              ? (expandCross ? innerCross : std::min(innerCross, PreferredSizeOf(k, cross)))
+                              : (cross == 0 ? k->size().x : k->size().y);
         float crossPos = (innerCross - crossSize) * AlignFraction(childAlignment, cross);
         float ms = mainSizes[i];
-        if (mainAxis_ == 1) Place(k, r, padding.left + crossPos, padding.top + pos, crossSize, ms);
-        else Place(k, r, padding.left + pos, padding.top + crossPos, ms, crossSize);
+        if (mainAxis_ == 1)
+            Place(k, r, padding.left + crossPos, padding.top + pos, crossSize, ms);
+        else
+            Place(k, r, padding.left + pos, padding.top + crossPos, ms, crossSize);
         pos += ms + spacing;
     }
 }
@@ -120,7 +126,8 @@ float GridLayoutGroup::PreferredSize(int axis) const {
     int n = static_cast<int>(LayoutChildren().size());
     int cols = Columns();
     int rows = n == 0 ? 0 : (n + cols - 1) / cols;
-    if (axis == 0) return padding.left + padding.right + cols * cellSize.x + std::max(0, cols - 1) * spacing.x;
+    if (axis == 0)
+        return padding.left + padding.right + cols * cellSize.x + std::max(0, cols - 1) * spacing.x;
     return padding.top + padding.bottom + rows * cellSize.y + std::max(0, rows - 1) * spacing.y;
 }
 
@@ -139,8 +146,8 @@ void GridLayoutGroup::Arrange() {
     float y0 = padding.top + std::max(0.f, freeH) * AlignFraction(childAlignment, 1);
     for (int i = 0; i < n; ++i) {
         int c = i % cols, row = i / cols;
-        Place(kids[static_cast<size_t>(i)], r, x0 + c * (cellSize.x + spacing.x), y0 + row * (cellSize.y + spacing.y),
-              cellSize.x, cellSize.y);
+        Place(kids[static_cast<size_t>(i)], r, x0 + c * (cellSize.x + spacing.x),
+              y0 + row * (cellSize.y + spacing.y), cellSize.x, cellSize.y);
     }
 }
 
@@ -151,7 +158,8 @@ void ContentSizeFitter::Fit() {
     for (int axis = 0; axis < 2; ++axis) {
         FitMode m = axis == 0 ? horizontalFit : verticalFit;
         if (m != FitMode::PreferredSize) continue;
-        float s = lg ? lg->PreferredSize(axis) : (text ? (axis == 0 ? text->preferredWidth() : text->preferredHeight()) : -1);
+        float s = lg ? lg->PreferredSize(axis)
+                     : (text ? (axis == 0 ? text->preferredWidth() : text->preferredHeight()) : -1);
         if (s < 0) continue;
         t->SetSizeWithCurrentAnchors(axis == 0, s);
     }

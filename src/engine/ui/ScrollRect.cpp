@@ -8,7 +8,9 @@
 
 namespace engine {
 
-RectTransform* ScrollRect::View() const { return viewport ? viewport : transform(); }
+RectTransform* ScrollRect::View() const {
+    return viewport ? viewport : transform();
+}
 
 void ScrollRect::OnCloned(const CloneMap& map) {
     map.Fix(content);
@@ -33,14 +35,20 @@ Vector2 ScrollRect::Overshoot(Vector2 extra) const {
     Vector2 fix{};
     if (horizontal) {
         // Shorter content sits at the left; longer content may not leave a gap at either end.
-        if (c.width <= view.width) fix.x = view.xMin() - c.xMin();
-        else if (c.xMin() > view.xMin()) fix.x = view.xMin() - c.xMin();
-        else if (c.xMax() < view.xMax()) fix.x = view.xMax() - c.xMax();
+        if (c.width <= view.width)
+            fix.x = view.xMin() - c.xMin();
+        else if (c.xMin() > view.xMin())
+            fix.x = view.xMin() - c.xMin();
+        else if (c.xMax() < view.xMax())
+            fix.x = view.xMax() - c.xMax();
     }
     if (vertical) {
-        if (c.height <= view.height) fix.y = view.yMax() - c.yMax();
-        else if (c.yMax() < view.yMax()) fix.y = view.yMax() - c.yMax();
-        else if (c.yMin() > view.yMin()) fix.y = view.yMin() - c.yMin();
+        if (c.height <= view.height)
+            fix.y = view.yMax() - c.yMax();
+        else if (c.yMax() < view.yMax())
+            fix.y = view.yMax() - c.yMax();
+        else if (c.yMin() > view.yMin())
+            fix.y = view.yMin() - c.yMin();
     }
     return fix;
 }
@@ -83,7 +91,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     velocity_ = Vector2::Lerp(velocity_, v, 0.5f);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnScroll(PointerEventData& e) {
     StopMovement();
@@ -131,12 +141,16 @@ void ScrollRect::SetNormalizedPosition(Vector2 p) {
     Rect view, c;
     Bounds(view, c);
     Vector2 d{};
-    if (horizontal && c.width > view.width) d.x = (view.xMin() - Mathf::Clamp01(p.x) * (c.width - view.width)) - c.xMin();
-    if (vertical && c.height > view.height) d.y = (view.yMin() - Mathf::Clamp01(p.y) * (c.height - view.height)) - c.yMin();
+    if (horizontal && c.width > view.width)
+        d.x = (view.xMin() - Mathf::Clamp01(p.x) * (c.width - view.width)) - c.xMin();
+    if (vertical && c.height > view.height)
+        d.y = (view.yMin() - Mathf::Clamp01(p.y) * (c.height - view.height)) - c.yMin();
     velocity_ = {};
     MoveContent(d);
 }
 
-void ScrollRect::SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({normalizedPosition().x, y}); }
+void ScrollRect::SetVerticalNormalizedPosition(float y) {
+    SetNormalizedPosition({normalizedPosition().x, y});
+}
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 
 namespace engine {
 namespace {
-render::Color ToRender(Color c) { return render::Color::FromFloat(c.r, c.g, c.b, c.a); }
+render::Color ToRender(Color c) {
+    return render::Color::FromFloat(c.r, c.g, c.b, c.a);
+}
 }  // namespace
 
 void Text::SetText(std::string t) {
@@ -45,7 +47,9 @@ void Text::SetVerticalOverflow(bool truncate) {
     World::Get().MarkDirty();
 }
 
-std::string Text::displayedText() const { return style_.richText ? render::StripRichText(text_) : text_; }
+std::string Text::displayedText() const {
+    return style_.richText ? render::StripRichText(text_) : text_;
+}
 
 std::vector<render::TextRun> Text::runs() const {
     Color c = color();

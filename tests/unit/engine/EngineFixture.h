@@ -34,7 +34,8 @@ protected:
     void TearDown() override { engine::World::Get().Reset(); }
 
     engine::GameObject* Layer(const char* name) const { return canvas_->gameObject()->Find(name); }
-    static engine::GameObject* Box(const char* name, engine::GameObject* parent, engine::Vector2 pos, engine::Vector2 size) {
+    static engine::GameObject* Box(const char* name, engine::GameObject* parent, engine::Vector2 pos,
+                                   engine::Vector2 size) {
         auto* g = engine::GameObject::Create(name, parent);
         g->transform()->SetAnchoredPosition(pos);
         g->transform()->SetSizeDelta(size);

@@ -18,10 +18,19 @@ std::vector<std::string> g_log;
 struct Probe : Behaviour {
     std::string tag;
     std::function<void(Probe*)> onAwake, onEnable, onUpdate;
-    void Awake() override { g_log.push_back(tag + ".Awake"); if (onAwake) onAwake(this); }
-    void OnEnable() override { g_log.push_back(tag + ".OnEnable"); if (onEnable) onEnable(this); }
+    void Awake() override {
+        g_log.push_back(tag + ".Awake");
+        if (onAwake) onAwake(this);
+    }
+    void OnEnable() override {
+        g_log.push_back(tag + ".OnEnable");
+        if (onEnable) onEnable(this);
+    }
     void Start() override { g_log.push_back(tag + ".Start"); }
-    void Update() override { g_log.push_back(tag + ".Update"); if (onUpdate) onUpdate(this); }
+    void Update() override {
+        g_log.push_back(tag + ".Update");
+        if (onUpdate) onUpdate(this);
+    }
     void OnDisable() override { g_log.push_back(tag + ".OnDisable"); }
     void OnDestroy() override { g_log.push_back(tag + ".OnDestroy"); }
 };
@@ -55,7 +64,8 @@ TEST_F(EngineWorld, CallbacksRunInEngineOrder) {
     go->SetActive(false);
     GameObject::Destroy(go);
     World::Get().Step(0.1f);
-    EXPECT_EQ(g_log, (Log{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(g_log, (Log{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update", "a.OnDisable",
+                          "a.OnDestroy"}));
 }
 
 TEST_F(EngineWorld, DeactivatingDuringAwakeSkipsEnable) {
@@ -150,7 +160,10 @@ TEST_F(EngineWorld, SiblingOrderAndFind) {
 
 TEST_F(EngineWorld, SceneLoadKeepsSurvivors) {
     int builds = 0;
-    World::Get().RegisterScene("game", [&] { ++builds; GameObject::Create("GameThing"); });
+    World::Get().RegisterScene("game", [&] {
+        ++builds;
+        GameObject::Create("GameThing");
+    });
     Probe* keep = MakeProbe("keep");
     GameObject::DontDestroyOnLoad(keep->gameObject());
     MakeProbe("gone");
@@ -268,7 +281,10 @@ TEST_F(EngineWorld, ListenersAndInvokesKeepTheirOwnState) {
     EXPECT_EQ(seen, 3);
     int removedRuns = 0;
     int self = 0;
-    self = s.AddListener([&] { ++removedRuns; s.RemoveListener(self); });  // removes itself while running
+    self = s.AddListener([&] {
+        ++removedRuns;
+        s.RemoveListener(self);
+    });  // removes itself while running
     s.Invoke();
     s.Invoke();
     EXPECT_EQ(removedRuns, 1);

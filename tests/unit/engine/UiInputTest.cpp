@@ -102,7 +102,8 @@ TEST_F(UiInput, CanvasGroupsBlockAndDisableInput) {
     group->interactable = false;
     Step();
     EXPECT_FALSE(top->IsInteractable());
-    EXPECT_EQ(top->targetGraphic->transitionTint(), top->colors.disabled) << "a blocked button looks disabled";
+    EXPECT_EQ(top->targetGraphic->transitionTint(), top->colors.disabled)
+        << "a blocked button looks disabled";
     group->interactable = true;
     top->SetInteractable(false);
     over = 0;
