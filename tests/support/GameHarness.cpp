@@ -19,6 +19,8 @@
 #include "engine/Random.h"
 #include "engine/RectTransform.h"
 #include "engine/World.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/TemplateLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -65,6 +67,14 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     engine::PlayerPrefs::Open(data_.Path() / "prefs.json");
     engine::PlayerPrefs::SetInt(DataObject::Setting_music, options_.music ? 1 : 0);
     engine::PlayerPrefs::SetInt(DataObject::Setting_effect, options_.effects ? 1 : 0);
+
+    // The build's asset store, wherever the running program sits (benchmarks live in their own folder).
+    const auto assets = testpaths::BinaryDir() / "bin" / "Assets";
+    auto& store = engine::AssetStore::Main();
+    if (!store.Indexed() || store.Root() != assets) {
+        store.Index(assets);
+        engine::TemplateLibrary::Main().Clear();
+    }
 
     engine_ = std::make_unique<engine::Engine>();
     engine::EngineOptions eo;
