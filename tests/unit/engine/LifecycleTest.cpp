@@ -297,3 +297,23 @@ TEST_F(EngineWorld, ListenersAndInvokesKeepTheirOwnState) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EngineWorld, SceneLoadFromAnUpdateWaitsForTheFrameEnd) {
+    World::Get().RegisterScene("game", [] { GameObject::Create("GameRoot"); });
+    Probe* a = MakeProbe("a");
+    MakeProbe("b");
+    World::Get().Step(0.1f);
+    g_log.clear();
+    a->onUpdate = [](Probe*) { World::Get().LoadScene("game"); };
+    World::Get().Step(0.1f);
+    // Both updates ran in the frame that asked for the load; the old scene went at its end.
+    EXPECT_EQ(g_log,
+              (Log{"a.Update", "b.Update", "a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy"}));
+    EXPECT_NE(GameObject::FindGlobal("GameRoot"), nullptr);
+    World::Get().LoadScene("nowhere");  // unknown: logged, nothing lost
+    EXPECT_NE(GameObject::FindGlobal("GameRoot"), nullptr);
+}
+
+}  // namespace
