@@ -285,7 +285,8 @@ double World::SecondsToNextInvoke() const {
 }
 
 void World::RunInvokes() {
-    const double now = scaledTime_ + 1e-9;
+    // A little slack so float frame times that add up to a due time (50 × 0.02) count as reaching it.
+    const double now = scaledTime_ + 1e-6;
     // A long frame catches up on every repeat that fell due, in time order; the cap stops runaways.
     for (int fired = 0; fired < 100000; ++fired) {
         Invocation* next = nullptr;
@@ -302,7 +303,7 @@ void World::RunInvokes() {
         if (next->interval < 0)
             next->cancelled = true;
         else if (next->interval == 0)
-            next->due = scaledTime_ + 1e-6;  // once per frame
+            next->due = scaledTime_ + 2e-6;  // once per frame
         else
             next->due += next->interval;
         if (fn && *fn) (*fn)();

@@ -294,6 +294,13 @@ TEST_F(EngineWorld, ListenersAndInvokesKeepTheirOwnState) {
     p->InvokeRepeating("tick", 0, 1, [&ticks, n = 0]() mutable { ticks = ++n; });
     World::Get().Step(3.5f);
     EXPECT_EQ(ticks, 4);
+    // Frames of 0.02 s add up to a little under each second in float; they still reach it.
+    for (int i = 0; i < 24; ++i) World::Get().Step(0.02f);
+    EXPECT_EQ(ticks, 4);
+    World::Get().Step(0.02f);
+    EXPECT_EQ(ticks, 5);
+    for (int i = 0; i < 50; ++i) World::Get().Step(0.02f);
+    EXPECT_EQ(ticks, 6);
 }
 
 }  // namespace
