@@ -20,9 +20,6 @@ std::string Fill(std::string text, const std::string& p1, const std::string& p2)
 const char* kAdButtonTemplate =
     R"({ "ad_type": "激励视频", "ad_position": "para1", "ad_position_type": "para2", "rit_id": "102106999"})";
 
-void ShowTip(const std::string& text) {
-    if (auto* tips = UIManager::Instance()->OpenUI<TipsPanel>("", UIManager::Instance()->popTrans)) tips->ShowTips(text);
-}
 }  // namespace
 
 void SDKMgr::Awake() {
@@ -48,7 +45,7 @@ void SDKMgr::PlayRewardAd(Action ac) {
     // A video shown less than 30 s ago blocks the next one. Nothing is shown in this build, so the
     // rule only matters once a real video component sets adLastShowTime.
     if (NumberUtil::GetCurTimeSeconds() - adLastShowTime < 30) {
-        ShowTip("广告加载中，请稍后");
+        TipsPanel::Show("广告加载中，请稍后");
         return;
     }
     playAdSuccessAc = std::move(ac);
@@ -81,7 +78,7 @@ void SDKMgr::PlayRewardFailCallBack() {
 void SDKMgr::Redeem(const std::string& code) {
     if (!redemptionInquire) {
         Log::Print("兑换码服务不可用 (not available): " + code);
-        ShowTip("无效兑换码");
+        TipsPanel::Show("无效兑换码");
         return;
     }
     redemptionInquire(
@@ -91,7 +88,7 @@ void SDKMgr::Redeem(const std::string& code) {
         },
         [](int errCode, const std::string& message) {
             Log::Print("兑换码查询失败 " + std::to_string(errCode) + " " + message);
-            ShowTip("无效兑换码");
+            TipsPanel::Show("无效兑换码");
         });
 }
 

@@ -25,10 +25,6 @@ REGISTER_UI_PANEL(HelpPanel);
 using engine::PlayerPrefs;
 
 namespace {
-void ShowTip(const std::string& text) {
-    if (auto* tips = UIManager::Instance()->OpenUI<TipsPanel>("", UIManager::Instance()->popTrans)) tips->ShowTips(text);
-}
-
 // The reward kind of an item; 0 for anything that is not a plain decimal number.
 int KeyOf(const RedeItem& item) {
     int k = 0;
@@ -120,7 +116,7 @@ void HelpPanel::OnConfirm() {
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
     const std::string code = inputText->text();
     if (code.empty()) {
-        ShowTip("请输入有效内容");
+        TipsPanel::Show("请输入有效内容");
         return;
     }
     SDKMgr::Instance()->Redeem(code);
@@ -140,7 +136,7 @@ void HelpPanel::ShowDuihuanmaReward(const std::string& text) {
         package = RedePackage::FromJson(text);
     } catch (const std::exception& e) {
         Log::PrintErr(e.what());
-        ShowTip("无效兑换码");
+        TipsPanel::Show("无效兑换码");
         return;
     }
     changeNode->SetActive(false);

@@ -130,41 +130,30 @@ void PopTips::OnOperate() {
 void PopTips::OnAd() {
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
     CloseFromUI();
+    if (m_type == PopTipsType::Diamond)
+        OfferAd(&LocalData::adDiamondLimit, kDiamondAdPos, 1,
+                [](GameRoot& r) { r.AddDiamond(r.GetSupplyByType(1, 100)); });
+    else if (m_type == PopTipsType::Gold)
+        OfferAd(&LocalData::adGoldLimit, kGoldAdPos, 2, [](GameRoot& r) { r.AddGold(r.GetSupplyByType(2, 4)); });
+}
+
+void PopTips::OfferAd(int32_t LocalData::*limit, const char* pos, int animKind, std::function<void(GameRoot&)> pay) {
     GameRoot& root = *GameRoot::Instance();
-    engine::Handle<PopTips> self(this);
-    if (m_type == PopTipsType::Diamond) {
-        if (root.localData().adDiamondLimit > 9 && root.configMgr.needAd) {
-            if (auto* tips = UIManager::Instance()->OpenUI<TipsPanel>("", UIManager::Instance()->popTrans))
-                tips->ShowTips("今日次数已达上限");
-            return;
-        }
-        SDKMgr::Instance()->adBtnClick(kDiamondAdPos, kAdPosType);
-        SDKMgr::Instance()->PlayRewardAd([self] {
-            GameRoot& r = *GameRoot::Instance();
-            r.AddDiamond(r.GetSupplyByType(1, 100));
-            r.localData().adDiamondLimit += 1;
-            r.SaveData();
-            UiHooks::Get().TopBarRewardAnim(1);
-            UiHooks::Get().TopBarRefresh();
-            if (PopTips* p = self.get()) p->Close();
-        });
-    } else if (m_type == PopTipsType::Gold) {
-        if (root.localData().adGoldLimit > 9 && root.configMgr.needAd) {
-            if (auto* tips = UIManager::Instance()->OpenUI<TipsPanel>("", UIManager::Instance()->popTrans))
-                tips->ShowTips("今日次数已达上限");
-            return;
-        }
-        SDKMgr::Instance()->adBtnClick(kGoldAdPos, kAdPosType);
-        SDKMgr::Instance()->PlayRewardAd([self] {
-            GameRoot& r = *GameRoot::Instance();
-            r.AddGold(r.GetSupplyByType(2, 4));
-            r.localData().adGoldLimit += 1;
-            r.SaveData();
-            UiHooks::Get().TopBarRewardAnim(2);
-            UiHooks::Get().TopBarRefresh();
-            if (PopTips* p = self.get()) p->Close();
-        });
+    if (root.localData().*limit > 9 && root.configMgr.needAd) {
+        TipsPanel::Show("今日次数已达上限");
+        return;
     }
+    SDKMgr::Instance()->adBtnClick(pos, kAdPosType);
+    engine::Handle<PopTips> self(this);
+    SDKMgr::Instance()->PlayRewardAd([self, limit, animKind, pay] {
+        GameRoot& r = *GameRoot::Instance();
+        pay(r);
+        r.localData().*limit += 1;
+        r.SaveData();
+        UiHooks::Get().TopBarRewardAnim(animKind);
+        UiHooks::Get().TopBarRefresh();
+        if (PopTips* p = self.get()) p->Close();
+    });
 }
 
 void PopTips::OnClose() {

@@ -1,7 +1,13 @@
 #pragma once
+#include <cstdint>
+#include <functional>
+
 #include "PopTipsType.h"
 #include "UIBase.h"
 #include "engine/Object.h"
+
+class GameRoot;
+struct LocalData;
 
 namespace engine {
 class Button;
@@ -43,6 +49,8 @@ protected:
 private:
     void OnOperate();
     void OnAd();
+    // The rewarded top-up: refused at the daily limit while videos are on, else paid when watched.
+    void OfferAd(int32_t LocalData::*limit, const char* pos, int animKind, std::function<void(GameRoot&)> pay);
     void OnClose();
     void CloseFromUI();
 };

@@ -35,3 +35,8 @@ void TipsPanel::ShowTips(const std::string& text, float seconds) {
     });
     seq->SetTarget(tipsNode);
 }
+
+void TipsPanel::Show(const std::string& text) {
+    UIManager& ui = *UIManager::Instance();
+    if (auto* tips = ui.OpenUI<TipsPanel>("", ui.popTrans)) tips->ShowTips(text);
+}

@@ -17,6 +17,8 @@ public:
     void ShowTips(const std::string& text);
     // Stays `seconds` longer once it has floated up.
     void ShowTips(const std::string& text, float seconds);
+    // Opens the tips panel in the pop-up layer and shows the text.
+    static void Show(const std::string& text);
 
 protected:
     void Awake() override;

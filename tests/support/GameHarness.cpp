@@ -84,6 +84,10 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     eo.title = "澡堂美食坊";
     if (!engine_->Init(eo)) throw std::runtime_error("GameHarness: the headless engine did not start");
 
+    Boot();
+}
+
+void GameHarness::Boot() {
     engine::Canvas::Create("Canvas");
     auto* go = engine::GameObject::Create("GameRoot");
     auto* root = go->AddComponent<GameRoot>();
@@ -96,6 +100,14 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     AudioMgr::Instance();
     UIManager::Instance();
     engine::World::Get().Step(0);
+}
+
+void GameHarness::Relaunch(double secondsAway) {
+    engine::World::Get().Reset();
+    engine::PlayerPrefs::Close();
+    engine::DeviceClock::Advance(secondsAway);
+    engine::PlayerPrefs::Open(data_.Path() / "prefs.json");
+    Boot();
 }
 
 GameHarness::~GameHarness() {

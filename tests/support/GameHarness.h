@@ -52,6 +52,9 @@ public:
     void Advance(double seconds);
     // The app goes to the background, the device clock jumps, the app returns.
     void PauseFor(double seconds);
+    // The game is closed, `secondsAway` pass on the device clock, and it starts again on the same
+    // data folder (save file and key-value store), as a new process would.
+    void Relaunch(double secondsAway = 0);
 
     // An object by path: from a root ("Canvas/PopLayer/PopTips(Clone)/Window"), or from a panel
     // by its name ("PopTips/Window/AdBtn" finds the PopTips panel wherever it is).
@@ -78,6 +81,7 @@ public:
 
 private:
     struct LogCapture;
+    void Boot();
     HarnessOptions options_;
     testpaths::TempDir data_;
     std::unique_ptr<engine::Engine> engine_;

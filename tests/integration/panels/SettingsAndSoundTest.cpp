@@ -33,6 +33,13 @@ TEST(Sound, MusicSwitchedOffKeepsNewMusicPlayingSilently) {
     EXPECT_EQ(AudioSystem::Main().MusicVolume(), 1.0f);
     EXPECT_EQ(AudioSystem::Main().MusicName(), "CreatingBgm");
     EXPECT_EQ(h.Text("HelpPanel/Window/Music/MusicBtn/Text"), "开启");
+
+    // The switch is the player's: it holds at the next start.
+    h.Relaunch();
+    h.Open<HelpPanel>();
+    EXPECT_EQ(h.Text("HelpPanel/Window/Music/MusicBtn/Text"), "开启");
+    AudioMgr::Instance()->PlayBgm(AudioMgr::RelaxBgm);
+    EXPECT_EQ(AudioSystem::Main().MusicVolume(), 1.0f);
 }
 
 TEST(Sound, EffectsOffPlayNothingAndTheNextEffectFollowsTheSwitch) {
@@ -135,6 +142,12 @@ TEST(GiftCode, HandsOutFromTheLastItemToTheFirstOnePopUpAtATime) {
     EXPECT_EQ(popups.shown, (std::vector<std::pair<int, int>>{{8, 4}, {2, 8000}, {1, 50}}));
     popups.CloseOne();
     EXPECT_FALSE(popups.CloseOne());
+
+    // Every step reached the save.
+    h.Relaunch(60);
+    EXPECT_EQ(h.data().rareDiamond, diamonds + 50);
+    EXPECT_EQ(h.data().gold, gold + 8000);
+    EXPECT_EQ(h.data().gameToolsData.at(8).num, books + 4);
 }
 
 TEST(GiftCode, AnUnknownKindEndsTheHandOut) {
