@@ -82,12 +82,18 @@ bool Engine::Init(const EngineOptions& options) {
     sdlStartMs_ = std::chrono::duration<double, std::milli>(sdlUp - initStart_).count();
     initStart_ = sdlUp;
     g_current = this;
-    AssetStore& assets = AssetStore::Main();
-    assets.EnsureIndexed();
-    for (const AssetEntry* e : assets.All(AssetKind::Sprite)) renderer_->Sprites().Register(e->name, e->path);
+    AssetStore::Main().EnsureIndexed();
+    RegisterAssetSprites();
     UpdateLayout();
     World::Get().MarkDirty();
     return true;
+}
+
+void Engine::RegisterAssetSprites() {
+    if (!renderer_) return;
+    AssetStore& assets = AssetStore::Main();
+    spritesRoot_ = assets.Root();
+    for (const AssetEntry* e : assets.All(AssetKind::Sprite)) renderer_->Sprites().Register(e->name, e->path);
 }
 
 void Engine::Shutdown() {
@@ -132,6 +138,7 @@ Vector2 Engine::ScreenToCanvas(Vector2 p) const {
 
 bool Engine::Draw(bool force) {
     if (!renderer_) return false;
+    if (AssetStore& a = AssetStore::Main(); a.Root() != spritesRoot_) RegisterAssetSprites();
     UpdateLayout();
     if (!force && !World::Get().dirty()) return false;
     World::Get().ClearDirty();

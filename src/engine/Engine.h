@@ -64,6 +64,10 @@ public:
     // Runs frames until the app quits. Idle screens wait for events instead of spinning.
     int Run();
 
+    // Makes the asset store's sprites drawable by name. Runs at Init and again by itself when the
+    // store has been indexed anew (another folder or more files).
+    void RegisterAssetSprites();
+
     // Window pixels → canvas point.
     Vector2 ScreenToCanvas(Vector2 windowPoint) const;
     void HandleEvent(const SDL_Event& e);
@@ -91,6 +95,7 @@ private:
     bool shotQuit_ = false;
     bool textInputOn_ = false;
     bool eventsInit_ = false;
+    std::filesystem::path spritesRoot_;
     std::chrono::steady_clock::time_point initStart_;
     double firstFrameMs_ = -1, sdlStartMs_ = -1;
 };
