@@ -17,6 +17,7 @@ bool SupportedPrimitive(uint8_t p) {
 }
 
 bool ValidUtf8(const uint8_t* s, size_t n) {
+    auto cont = [&](size_t k) { return (s[k] & 0xC0) == 0x80; };
     size_t i = 0;
     while (i < n) {
         if (n - i >= 8) {  // names and most texts are ASCII: eight bytes at a time
@@ -30,31 +31,21 @@ bool ValidUtf8(const uint8_t* s, size_t n) {
         uint8_t c = s[i];
         if (c < 0x80) {
             ++i;
-            continue;
-        }
-        size_t len;
-        uint32_t cp;
-        if ((c & 0xE0) == 0xC0) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4;
-            cp = c & 0x07;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            if (n - i < 2 || !cont(i + 1)) return false;
+            i += 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            // no overlong forms (E0 needs A0..BF next) and no surrogates (ED needs 80..9F next)
+            if (n - i < 3 || !cont(i + 1) || !cont(i + 2)) return false;
+            if ((c == 0xE0 && s[i + 1] < 0xA0) || (c == 0xED && s[i + 1] > 0x9F)) return false;
+            i += 3;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            if (n - i < 4 || !cont(i + 1) || !cont(i + 2) || !cont(i + 3)) return false;
+            if ((c == 0xF0 && s[i + 1] < 0x90) || (c == 0xF4 && s[i + 1] > 0x8F)) return false;
+            i += 4;
         } else {
             return false;
         }
-        if (n - i < len) return false;
-        for (size_t k = 1; k < len; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += len;
     }
     return true;
 }
@@ -115,11 +106,15 @@ void NrbfReader::Truncated() const { Fail(bytes_.size(), "unexpected end of data
 std::string_view NrbfReader::String() {
     size_t at = pos_;
     uint32_t len = 0;
-    for (int shift = 0;; shift += 7) {
-        uint8_t b = U8();
-        if (shift == 28 && b > 0x07) Fail(at, "string length does not fit 31 bits");
-        len |= uint32_t(b & 0x7F) << shift;
-        if (!(b & 0x80)) break;
+    if (pos_ < bytes_.size() && bytes_[pos_] < 0x80) {
+        len = bytes_[pos_++];  // the usual one-byte length
+    } else {
+        for (int shift = 0;; shift += 7) {
+            uint8_t b = U8();
+            if (shift == 28 && b > 0x07) Fail(at, "string length does not fit 31 bits");
+            len |= uint32_t(b & 0x7F) << shift;
+            if (!(b & 0x80)) break;
+        }
     }
     if (len > kMaxStringBytes) Fail(at, "string of " + std::to_string(len) + " bytes is too long");
     if (bytes_.size() - pos_ < len) Fail(at, "string of " + std::to_string(len) + " bytes runs past the end of data");

@@ -125,6 +125,13 @@ TEST(NrbfBadInput, CorruptedStreamsAreRejected) {
         {"invalid UTF-8 in a string",
          [](auto& b) { b[FindBytes(b, {2, 'a', 'b'}) + 1] = 0xC3; },
          "not valid UTF-8"},
+        {"overlong UTF-8 in a string",
+         [](auto& b) {
+             size_t at = FindBytes(b, {2, 'a', 'b'});
+             b[at + 1] = 0xC0;
+             b[at + 2] = 0xAF;
+         },
+         "not valid UTF-8"},
         {"unknown record type",
          [](auto& b) { b[FindBytes(b, {6, 5, 0, 0, 0})] = 0x33; },
          "unknown record type 51"},
