@@ -7,6 +7,7 @@
 
 #include "AssetData.h"
 #include "GameRoot.h"
+#include "PanelPreview.h"
 #include "RecordJson.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -35,6 +36,9 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
     Flag(app, "--no-log", overrides_.log, false, "no log output");
     Flag(app, "--no-native-ad", overrides_.nativeAd, false, "no in-feed advertisements");
     app.add_flag("--print-record", printRecord_, "print the ready save record as JSON after the summary");
+    app.add_option("--open", openPanel_, "show one panel after the start-up (PopTips:Diamond, HelpPanel, ...)");
+    app.add_option("--screenshot", screenshot_, "with --open: write the screen to this PNG and quit");
+    app.add_option("--after", screenshotAfter_, "seconds to wait before the screenshot");
     app.add_flag_callback(
         "--network-time", [this] { overrides_.timeType = TimeType::NetWork; },
         "take the time from the web at start");
@@ -70,6 +74,10 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
     if (ready) {
         out << Summary(*root);
         if (printRecord_) out << recordjson::ToJson(root->localData()).dump(2) << "\n";
+        if (!openPanel_.empty() && PanelPreview::Run(openPanel_, screenshot_, screenshotAfter_, err) != 0) {
+            engine::World::Get().Reset();
+            return 1;
+        }
     } else
         err << root->startError() << "\n";
     // Take the scene down while everything it points at still exists.

@@ -21,4 +21,6 @@ private:
     std::string assetsDir_;
     ConfigOverrides overrides_;
     bool printRecord_ = false;
+    std::string openPanel_, screenshot_;
+    float screenshotAfter_ = 0.5f;
 };
