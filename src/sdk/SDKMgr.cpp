@@ -59,9 +59,11 @@ void SDKMgr::PlayRewardSuccessCallBack() {
         Action ac = playAdSuccessAc;
         ac();
     }
-    Report("kivaro_game_show_end",
-           Fill(R"({"ad_type": "激励视频", "ad_position": "para1", "ad_position_type": "para2", "rit_id": "102106999", "result": "成功" })",
-                adPos, adPosType));
+    Report(
+        "kivaro_game_show_end",
+        Fill(
+            R"({"ad_type": "激励视频", "ad_position": "para1", "ad_position_type": "para2", "rit_id": "102106999", "result": "成功" })",
+            adPos, adPosType));
     if (GameRoot::Exists() && GameRoot::Instance()->data) {
         GameRoot::Instance()->localData().todayAdTimes += 1;
         GameRoot::Instance()->SaveData();
@@ -70,9 +72,11 @@ void SDKMgr::PlayRewardSuccessCallBack() {
 
 void SDKMgr::PlayRewardFailCallBack() {
     Log::Print("播放广告失败的回调走了，再看看？");
-    Report("kivaro_game_show_end",
-           Fill(R"({"ad_type": "激励视频", "ad_position": "para1", "ad_position_type": "para2", "rit_id": "102106999", "result": "失败" })",
-                adPos, adPosType));
+    Report(
+        "kivaro_game_show_end",
+        Fill(
+            R"({"ad_type": "激励视频", "ad_position": "para1", "ad_position_type": "para2", "rit_id": "102106999", "result": "失败" })",
+            adPos, adPosType));
 }
 
 void SDKMgr::Redeem(const std::string& code) {
@@ -98,10 +102,15 @@ void SDKMgr::confirmCode(const std::string& code, Action callBack) {
         return;
     }
     redemptionConfirm(
-        code, [callBack](const std::string&) { if (callBack) callBack(); },
+        code,
+        [callBack](const std::string&) {
+            if (callBack) callBack();
+        },
         [](int errCode, const std::string& message) {
             Log::Print("兑换码确认失败 " + std::to_string(errCode) + " " + message);
         });
 }
 
-void SDKMgr::PrivacyBtnClick() { Log::Print("隐私设置不可用 (not available)"); }
+void SDKMgr::PrivacyBtnClick() {
+    Log::Print("隐私设置不可用 (not available)");
+}

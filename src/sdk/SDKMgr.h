@@ -16,10 +16,12 @@ public:
     std::string adPos, adPosType;
 
     // Gift codes: inquire(code, onPackageJson, onFail(code, message)), confirm(code, onOk, onFail).
-    using Inquire = std::function<void(const std::string& code, std::function<void(const std::string& json)> ok,
-                                       std::function<void(int code, const std::string& message)> fail)>;
-    using Confirm = std::function<void(const std::string& code, std::function<void(const std::string& result)> ok,
-                                       std::function<void(int code, const std::string& message)> fail)>;
+    using Inquire =
+        std::function<void(const std::string& code, std::function<void(const std::string& json)> ok,
+                           std::function<void(int code, const std::string& message)> fail)>;
+    using Confirm =
+        std::function<void(const std::string& code, std::function<void(const std::string& result)> ok,
+                           std::function<void(int code, const std::string& message)> fail)>;
     Inquire redemptionInquire;
     Confirm redemptionConfirm;
 

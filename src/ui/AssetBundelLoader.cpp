@@ -7,7 +7,8 @@
 
 void AssetBundelLoader::Load(const std::string& path, const Done& done) {
     Assets found;
-    const std::filesystem::path folder = std::filesystem::path(engine::Application::streamingAssetsPath()) / path;
+    const std::filesystem::path folder =
+        std::filesystem::path(engine::Application::streamingAssetsPath()) / path;
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         Log::PrintErr("资源包不存在: " + folder.string());

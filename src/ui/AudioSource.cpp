@@ -16,7 +16,9 @@ void AudioSource::Play() {
     audio.PlayMusic(clip, loop);
 }
 
-void AudioSource::Stop() { engine::AudioSystem::Main().StopMusic(); }
+void AudioSource::Stop() {
+    engine::AudioSystem::Main().StopMusic();
+}
 
 bool AudioSource::isPlaying() const {
     auto& audio = engine::AudioSystem::Main();

@@ -38,7 +38,8 @@ void GameObjectPool::ReturnInstance(engine::GameObject* obj) {
     if (!obj || obj->IsDestroyed()) return;
     obj->SetActive(false);
     auto& list = mObjDic[obj->name];
-    if (std::none_of(list.begin(), list.end(), [&](const auto& h) { return h.get() == obj; })) list.emplace_back(obj);
+    if (std::none_of(list.begin(), list.end(), [&](const auto& h) { return h.get() == obj; }))
+        list.emplace_back(obj);
 }
 
 void GameObjectPool::ReturnInstance(engine::GameObject* obj, float delay) {

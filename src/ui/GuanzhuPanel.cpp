@@ -13,8 +13,12 @@ void GuanzhuPanel::Awake() {
     closeBtn = bind.Get<engine::Button>("Window/CloseBtn");
     okBtn = bind.Get<engine::Button>("Window/OkBtn");
     engine::Handle<GuanzhuPanel> self(this);
-    closeBtn->onClick.AddListener([self] { if (self) self->OnClose(); });
-    okBtn->onClick.AddListener([self] { if (self) self->OnClose(); });
+    closeBtn->onClick.AddListener([self] {
+        if (self) self->OnClose();
+    });
+    okBtn->onClick.AddListener([self] {
+        if (self) self->OnClose();
+    });
 }
 
 void GuanzhuPanel::OnClose() {

@@ -8,7 +8,6 @@
 #include "Log.h"
 #include "NumberUtil.h"
 #include "ResourcesManager.h"
-#include "sdk/SDKMgr.h"
 #include "TipsPanel.h"
 #include "UIManager.h"
 #include "UiHooks.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "sdk/SDKMgr.h"
 
 REGISTER_UI_PANEL(HelpPanel);
 
@@ -40,7 +40,8 @@ std::string DropResOfRow(int row) {
 void SetSwitch(engine::Button* btn, bool on, const std::string& onSp, const std::string& offSp) {
     auto* img = btn->GetComponent<engine::Image>();
     ResourcesManager::Instance()->SetSprite(img, on ? onSp : offSp);
-    if (auto* label = btn->gameObject()->GetComponentInChildren<engine::Text>(true)) label->SetText(on ? "开启" : "关闭");
+    if (auto* label = btn->gameObject()->GetComponentInChildren<engine::Text>(true))
+        label->SetText(on ? "开启" : "关闭");
 }
 }  // namespace
 
@@ -60,15 +61,25 @@ void HelpPanel::Awake() {
     takeBtn = bind.Get<engine::Button>("Window/RewardShow/TakeBtn");
 
     engine::Handle<HelpPanel> self(this);
-    musicBtn->onClick.AddListener([self] { if (self) self->ToggleMusic(); });
-    effectBtn->onClick.AddListener([self] { if (self) self->ToggleEffect(); });
+    musicBtn->onClick.AddListener([self] {
+        if (self) self->ToggleMusic();
+    });
+    effectBtn->onClick.AddListener([self] {
+        if (self) self->ToggleEffect();
+    });
     privacyBtn->onClick.AddListener([] {
         AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
         SDKMgr::Instance()->PrivacyBtnClick();
     });
-    closeBtn->onClick.AddListener([self] { if (self) self->OnClose(); });
-    confirmBtn->onClick.AddListener([self] { if (self) self->OnConfirm(); });
-    takeBtn->onClick.AddListener([self] { if (self) self->OnTake(); });
+    closeBtn->onClick.AddListener([self] {
+        if (self) self->OnClose();
+    });
+    confirmBtn->onClick.AddListener([self] {
+        if (self) self->OnConfirm();
+    });
+    takeBtn->onClick.AddListener([self] {
+        if (self) self->OnTake();
+    });
     RefreshSwitches();
 }
 
@@ -124,7 +135,8 @@ void HelpPanel::OnConfirm() {
 
 engine::GameObject* HelpPanel::Slot(size_t index) {
     while (rewardObjList.size() <= index) {
-        engine::GameObject* slot = ResourcesManager::Instance()->GetObjInstance("HelpRewardItem", slotParent_);
+        engine::GameObject* slot =
+            ResourcesManager::Instance()->GetObjInstance("HelpRewardItem", slotParent_);
         if (!slot) return nullptr;
         rewardObjList.push_back(slot);
     }

@@ -27,7 +27,9 @@ public:
         items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), item);
         return true;
     }
-    bool Contains(const T& item) const { return std::find(items_.begin(), items_.end(), item) != items_.end(); }
+    bool Contains(const T& item) const {
+        return std::find(items_.begin(), items_.end(), item) != items_.end();
+    }
     size_t Count() const { return items_.size(); }
     bool Empty() const { return items_.empty(); }
     const T& Last() const { return items_.back(); }

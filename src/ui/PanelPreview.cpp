@@ -14,7 +14,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 
-int PanelPreview::Run(const std::string& panel, const std::string& shotFile, float afterSeconds, std::ostream& err) {
+int PanelPreview::Run(const std::string& panel, const std::string& shotFile, float afterSeconds,
+                      std::ostream& err) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     engine::EngineOptions options;
     options.headless = driver && std::strcmp(driver, "dummy") == 0;

@@ -9,5 +9,6 @@ class PanelPreview {
 public:
     // panel: a panel name; "PopTips:Gold|Diamond|Soft" picks the shortage kind, TipsPanel shows a
     // sample text. Empty shot: run until the window is closed. Returns the exit code.
-    static int Run(const std::string& panel, const std::string& shotFile, float afterSeconds, std::ostream& err);
+    static int Run(const std::string& panel, const std::string& shotFile, float afterSeconds,
+                   std::ostream& err);
 };

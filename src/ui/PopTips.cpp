@@ -5,7 +5,6 @@
 #include "GameRoot.h"
 #include "NumberUtil.h"
 #include "ResourcesManager.h"
-#include "sdk/SDKMgr.h"
 #include "TipsPanel.h"
 #include "UIManager.h"
 #include "UiHooks.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "sdk/SDKMgr.h"
 
 REGISTER_UI_PANEL(PopTips);
 
@@ -41,9 +41,15 @@ void PopTips::Awake() {
     adText = bind.Get<engine::Text>("Window/AdBtn/Text");
     closeBtn = bind.Get<engine::Button>("Window/CloseBtn");
     engine::Handle<PopTips> self(this);
-    operateBtn->onClick.AddListener([self] { if (self) self->OnOperate(); });
-    adBtn->onClick.AddListener([self] { if (self) self->OnAd(); });
-    closeBtn->onClick.AddListener([self] { if (self) self->OnClose(); });
+    operateBtn->onClick.AddListener([self] {
+        if (self) self->OnOperate();
+    });
+    adBtn->onClick.AddListener([self] {
+        if (self) self->OnAd();
+    });
+    closeBtn->onClick.AddListener([self] {
+        if (self) self->OnClose();
+    });
 }
 
 void PopTips::SetData(PopTipsType type, UIBase* from) {
@@ -88,7 +94,8 @@ void PopTips::SetData(PopTipsType type, UIBase* from) {
     const bool withAd = type != PopTipsType::Soft;
     adBtn->gameObject()->SetActive(withAd);
     // One button sits in the middle; two share the row.
-    operateBtn->transform()->SetAnchoredPosition({withAd ? -140.0f : 0.0f, operateBtn->transform()->anchoredPosition().y});
+    operateBtn->transform()->SetAnchoredPosition(
+        {withAd ? -140.0f : 0.0f, operateBtn->transform()->anchoredPosition().y});
     // Without an amount the picture takes the middle of its card.
     m_moneyIcImg->transform()->SetAnchoredPosition({withAd ? -120.0f : 0.0f, 0});
     ResourcesManager::Instance()->SetSprite(m_moneyIcImg, icon);
@@ -118,10 +125,14 @@ void PopTips::OnOperate() {
             UiHooks::Get().BathhouseAction();
             if (guided) UiHooks::Get().OpenUpgradeableDecoration();
             break;
-        case PopTipsType::Diamond: UiHooks::Get().BathhouseAction(); break;
+        case PopTipsType::Diamond:
+            UiHooks::Get().BathhouseAction();
+            break;
         case PopTipsType::Gold:
-            if (guided) UIManager::Instance()->OpenUI("OrderPanel", UIManager::Instance()->topTrans);
-            else UiHooks::Get().GuidePointAtShopButton();
+            if (guided)
+                UIManager::Instance()->OpenUI("OrderPanel", UIManager::Instance()->topTrans);
+            else
+                UiHooks::Get().GuidePointAtShopButton();
             break;
     }
     Close();
@@ -134,10 +145,12 @@ void PopTips::OnAd() {
         OfferAd(&LocalData::adDiamondLimit, kDiamondAdPos, 1,
                 [](GameRoot& r) { r.AddDiamond(r.GetSupplyByType(1, 100)); });
     else if (m_type == PopTipsType::Gold)
-        OfferAd(&LocalData::adGoldLimit, kGoldAdPos, 2, [](GameRoot& r) { r.AddGold(r.GetSupplyByType(2, 4)); });
+        OfferAd(&LocalData::adGoldLimit, kGoldAdPos, 2,
+                [](GameRoot& r) { r.AddGold(r.GetSupplyByType(2, 4)); });
 }
 
-void PopTips::OfferAd(int32_t LocalData::*limit, const char* pos, int animKind, std::function<void(GameRoot&)> pay) {
+void PopTips::OfferAd(int32_t LocalData::*limit, const char* pos, int animKind,
+                      std::function<void(GameRoot&)> pay) {
     GameRoot& root = *GameRoot::Instance();
     if (root.localData().*limit > 9 && root.configMgr.needAd) {
         TipsPanel::Show("今日次数已达上限");

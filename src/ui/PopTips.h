@@ -50,7 +50,8 @@ private:
     void OnOperate();
     void OnAd();
     // The rewarded top-up: refused at the daily limit while videos are on, else paid when watched.
-    void OfferAd(int32_t LocalData::*limit, const char* pos, int animKind, std::function<void(GameRoot&)> pay);
+    void OfferAd(int32_t LocalData::*limit, const char* pos, int animKind,
+                 std::function<void(GameRoot&)> pay);
     void OnClose();
     void CloseFromUI();
 };

@@ -4,7 +4,9 @@
 
 namespace {
 // Sprites and templates are what the game asks for by name; sounds and clips have their own owners.
-bool Served(engine::AssetKind kind) { return kind == engine::AssetKind::Template || kind == engine::AssetKind::Sprite; }
+bool Served(engine::AssetKind kind) {
+    return kind == engine::AssetKind::Template || kind == engine::AssetKind::Sprite;
+}
 
 std::string Relative(const engine::AssetStore& store, const engine::AssetEntry& e) {
     return std::filesystem::relative(e.path, store.Root()).replace_extension().generic_string();

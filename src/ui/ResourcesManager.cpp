@@ -24,7 +24,8 @@ bool PngSize(const std::filesystem::path& file, int& w, int& h) {
 }
 }  // namespace
 
-ResourcesManager::ResourcesManager() : resourcesLoader(std::make_unique<ResourcesLoader>(engine::AssetStore::Main())) {}
+ResourcesManager::ResourcesManager()
+    : resourcesLoader(std::make_unique<ResourcesLoader>(engine::AssetStore::Main())) {}
 
 LoaderBase& ResourcesManager::Loader(LoaderType type) {
     if (type == LoaderType::AssetBundel) return *bundelLoader;

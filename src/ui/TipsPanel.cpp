@@ -18,7 +18,9 @@ void TipsPanel::Awake() {
     tips = bind.Get<engine::Text>("TipsBg/Text");
 }
 
-void TipsPanel::ShowTips(const std::string& text) { ShowTips(text, 0); }
+void TipsPanel::ShowTips(const std::string& text) {
+    ShowTips(text, 0);
+}
 
 void TipsPanel::ShowTips(const std::string& text, float seconds) {
     AudioMgr::Instance()->PlaySfx(AudioMgr::Tips);

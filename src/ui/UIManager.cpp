@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <exception>
 
 #include "GameObjectPool.h"
 #include "Log.h"
@@ -26,11 +27,17 @@ GameObject* ChildOrNew(GameObject* parent, const char* name) {
     return g;
 }
 
-UIBase* Alive(const engine::Handle<UIBase>& h) { return h.get(); }
+UIBase* Alive(const engine::Handle<UIBase>& h) {
+    return h.get();
+}
 }  // namespace
 
-void UIManager::RegisterPanel(const std::string& name, Factory factory) { Factories()[name] = std::move(factory); }
-bool UIManager::HasFactory(const std::string& name) { return Factories().contains(name); }
+void UIManager::RegisterPanel(const std::string& name, Factory factory) {
+    Factories()[name] = std::move(factory);
+}
+bool UIManager::HasFactory(const std::string& name) {
+    return Factories().contains(name);
+}
 
 std::string UIManager::DemangledTail(const char* mangled) {
     int status = 0;
@@ -58,7 +65,9 @@ void UIManager::OnDestroy() {
     if (es) es->onBack.RemoveListener(backListener_);
 }
 
-float UIManager::MatchFor(int screenW, int screenH) { return engine::Canvas::MatchFor(screenW, screenH); }
+float UIManager::MatchFor(int screenW, int screenH) {
+    return engine::Canvas::MatchFor(screenW, screenH);
+}
 
 void UIManager::ApplyMatchRule(int screenW, int screenH) {
     CanvasTrans();
@@ -88,7 +97,9 @@ engine::Transform* UIManager::CanvasTrans() {
     return canvasObj->transform();
 }
 
-engine::Rect UIManager::CanvasRect() { return CanvasTrans()->rect(); }
+engine::Rect UIManager::CanvasRect() {
+    return CanvasTrans()->rect();
+}
 
 GameObject* UIManager::LayerObject(engine::Transform* layer) {
     engine::Transform* canvas = CanvasTrans();  // also renews the layers after a scene change
@@ -116,11 +127,18 @@ UIBase* UIManager::OpenUI(const std::string& name, engine::Transform* layer) {
     UIBase* panel = go->GetComponent<UIBase>();
     if (!panel) {
         auto f = Factories().find(name);
-        if (f != Factories().end()) {
-            panel = f->second(go);
-        } else {
-            Log::PrintErr("面板没有对应的类:" + name);
-            panel = go->AddComponent<UIBase>();
+        try {
+            if (f != Factories().end()) {
+                panel = f->second(go);
+            } else {
+                Log::PrintErr("面板没有对应的类:" + name);
+                panel = go->AddComponent<UIBase>();
+            }
+        } catch (const std::exception& e) {
+            // A template that lacks a part the panel binds: no half-built panel on screen.
+            Log::PrintErr("打开面板失败:" + name + " " + e.what());
+            GameObject::Destroy(go);
+            return nullptr;
         }
     }
     panel->uiName = name;
@@ -204,7 +222,9 @@ void UIManager::ShowNextQueued(UIBase* closing) {
         take = popUpQueue.front().get();
         popUpQueue.pop_front();
     }
-    if (take) OpenUI(take->uiName, take->gameObject()->parent() ? take->gameObject()->parent()->transform() : nullptr);
+    if (take)
+        OpenUI(take->uiName,
+               take->gameObject()->parent() ? take->gameObject()->parent()->transform() : nullptr);
 }
 
 void UIManager::AddPopUPUI(UIBase* panel) {
@@ -219,7 +239,9 @@ void UIManager::AddPopUPUI(UIBase* panel) {
     }
 }
 
-void UIManager::AddPopUPUI(const std::string& name) { AddPopUPUI(GetUI(name)); }
+void UIManager::AddPopUPUI(const std::string& name) {
+    AddPopUPUI(GetUI(name));
+}
 
 void UIManager::Dispatch(const std::string& name, int eventCode, const std::any& message) {
     UIBase* p = Find(name);
@@ -244,7 +266,9 @@ void UIManager::RemoveUI(UIBase* panel) {
     std::erase_if(mUIDic, [&](const auto& kv) { return kv.second.get() == panel || !kv.second; });
 }
 
-void UIManager::RemoveAllUI() { mUIDic.clear(); }
+void UIManager::RemoveAllUI() {
+    mUIDic.clear();
+}
 
 void UIManager::FroceCloseAll() {
     for (const auto& [key, h] : mUIDic)

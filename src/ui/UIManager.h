@@ -63,22 +63,30 @@ public:
 
     UIState GetUIState(const std::string& name) const;
     template <class T>
-    UIState GetUIState() const { return GetUIState(ClassNameOf<T>()); }
+    UIState GetUIState() const {
+        return GetUIState(ClassNameOf<T>());
+    }
 
     void CloseUI(const std::string& name);
     template <class T>
-    void CloseUI() { CloseUI(ClassNameOf<T>()); }
+    void CloseUI() {
+        CloseUI(ClassNameOf<T>());
+    }
     void CloseUI(UIBase* panel);
     void CloseAllUI();
 
     void AddPopUPUI(UIBase* panel);
     void AddPopUPUI(const std::string& name);
     template <class T>
-    void AddPopUPUI() { AddPopUPUI(ClassNameOf<T>()); }
+    void AddPopUPUI() {
+        AddPopUPUI(ClassNameOf<T>());
+    }
 
     void Dispatch(const std::string& name, int eventCode, const std::any& message = {});
     template <class T>
-    void Dispatch(int eventCode, const std::any& message = {}) { Dispatch(ClassNameOf<T>(), eventCode, message); }
+    void Dispatch(int eventCode, const std::any& message = {}) {
+        Dispatch(ClassNameOf<T>(), eventCode, message);
+    }
 
     void AddUI(UIBase* panel);
     void RemoveUI(UIBase* panel);
@@ -118,5 +126,4 @@ private:
 };
 
 // Registers a panel class under its own name when its file is linked in.
-#define REGISTER_UI_PANEL(T) \
-    static const bool T##_registered_ = (UIManager::RegisterPanel<T>(#T), true)
+#define REGISTER_UI_PANEL(T) static const bool T##_registered_ = (UIManager::RegisterPanel<T>(#T), true)

@@ -59,8 +59,8 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     spdlog::default_logger()->sinks().push_back(log_);
 
     engine::DeviceClock::SetTimeZone(options_.timeZone);
-    engine::DeviceClock::SetFixedSeconds(engine::DeviceClock::FromLocal(options_.year, options_.month, options_.day,
-                                                                        options_.hour, options_.minute, 0));
+    engine::DeviceClock::SetFixedSeconds(engine::DeviceClock::FromLocal(
+        options_.year, options_.month, options_.day, options_.hour, options_.minute, 0));
     engine::Random::InitState(options_.seed);
     engine::Application::SetStreamingAssetsPath(testpaths::StreamingAssets().string());
     engine::Application::SetPersistentDataPath(data_.Path().string());
@@ -115,7 +115,8 @@ GameHarness::~GameHarness() {
     engine_.reset();
     auto& sinks = spdlog::default_logger()->sinks();
     std::erase(sinks, std::static_pointer_cast<spdlog::sinks::sink>(log_));
-    for (size_t i = 0; i < sinks.size() && i < savedLevels_.size(); ++i) sinks[i]->set_level(static_cast<spdlog::level::level_enum>(savedLevels_[i]));
+    for (size_t i = 0; i < sinks.size() && i < savedLevels_.size(); ++i)
+        sinks[i]->set_level(static_cast<spdlog::level::level_enum>(savedLevels_[i]));
     UiHooks::Reset();
     engine::PlayerPrefs::Close();
     engine::DeviceClock::UseSystemClock();
@@ -124,9 +125,15 @@ GameHarness::~GameHarness() {
     engine::Application::SetPersistentDataPath("");
 }
 
-GameRoot& GameHarness::root() const { return *GameRoot::Instance(); }
-LocalData& GameHarness::data() const { return root().localData(); }
-UIManager& GameHarness::ui() const { return *UIManager::Instance(); }
+GameRoot& GameHarness::root() const {
+    return *GameRoot::Instance();
+}
+LocalData& GameHarness::data() const {
+    return root().localData();
+}
+UIManager& GameHarness::ui() const {
+    return *UIManager::Instance();
+}
 
 void GameHarness::Advance(double seconds) {
     constexpr double kFrame = 1.0 / 60;
@@ -156,7 +163,8 @@ engine::GameObject* GameHarness::Find(const std::string& path) const {
             break;
         }
     if (!start)
-        if (auto it = ui().mUIDic.find(head); it != ui().mUIDic.end() && it->second) start = it->second->gameObject();
+        if (auto it = ui().mUIDic.find(head); it != ui().mUIDic.end() && it->second)
+            start = it->second->gameObject();
     if (!start) return nullptr;
     return rest.empty() ? start : start->Find(rest);
 }
@@ -194,7 +202,9 @@ bool GameHarness::Screenshot(const std::filesystem::path& file) {
     return engine_->SaveScreenshot(file);
 }
 
-std::vector<std::string> GameHarness::LogLines() const { return log_->Snapshot(); }
+std::vector<std::string> GameHarness::LogLines() const {
+    return log_->Snapshot();
+}
 
 bool GameHarness::Logged(const std::string& fragment) const {
     for (const auto& l : log_->Snapshot())
@@ -202,4 +212,6 @@ bool GameHarness::Logged(const std::string& fragment) const {
     return false;
 }
 
-void GameHarness::ClearLog() { log_->Clear(); }
+void GameHarness::ClearLog() {
+    log_->Clear();
+}

@@ -59,7 +59,7 @@ public:
     // An object by path: from a root ("Canvas/PopLayer/PopTips(Clone)/Window"), or from a panel
     // by its name ("PopTips/Window/AdBtn" finds the PopTips panel wherever it is).
     engine::GameObject* Find(const std::string& path) const;
-    bool Active(const std::string& path) const;  // exists and active in the hierarchy
+    bool Active(const std::string& path) const;       // exists and active in the hierarchy
     std::string Text(const std::string& path) const;  // the Text on the object ("" if none)
     // Taps the middle of the object through the event system. True when the tap reached it (or
     // one of its children); a hidden or covered button is not reached.

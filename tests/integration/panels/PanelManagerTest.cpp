@@ -6,8 +6,10 @@
 #include "TipsPanel.h"
 #include "UIManager.h"
 #include "engine/GameObject.h"
+#include "engine/assets/TemplateBinder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 
 namespace {
 int CountLines(const GameHarness& h, const std::string& line) {
@@ -126,6 +128,27 @@ TEST(PanelManager, MessagesAndRegistrationsThatMissAreLogged) {
     EXPECT_EQ(ui.OpenUI("NoSuchPanel", ui.popTrans), nullptr);
     EXPECT_TRUE(h.Logged("不能实例化空的资源：res:NoSuchPanel"));
     EXPECT_EQ(ui.GetUIState("NoSuchPanel"), UIState::Null);
+}
+
+namespace {
+// A panel whose template lacks a part it binds.
+class MisboundPanel : public UIBase {
+protected:
+    void Awake() override {
+        UIBase::Awake();
+        engine::TemplateBinder(gameObject()).Get<engine::Text>("Window/Title");
+    }
+};
+}  // namespace
+
+TEST(PanelManager, PanelMissingAPartOfItsTemplateIsNotOpened) {
+    GameHarness h;
+    UIManager::RegisterPanel<MisboundPanel>("HelpRewardItem");
+    EXPECT_EQ(h.ui().OpenUI("HelpRewardItem", h.ui().popTrans), nullptr);
+    EXPECT_TRUE(h.Logged("打开面板失败:HelpRewardItem"));
+    EXPECT_TRUE(h.Logged("Window/Title"));
+    EXPECT_EQ(h.ui().GetUIState("HelpRewardItem"), UIState::Null);
+    UIManager::RegisterPanel<UIBase>("HelpRewardItem");  // leave the registry as other tests expect
 }
 
 TEST(PanelManager, BackClosesTheTopmostPopUpWithACloseAction) {

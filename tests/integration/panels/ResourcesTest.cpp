@@ -14,7 +14,8 @@ TEST(Resources, EveryTemplateReadsAndBuilds) {
     auto templates = engine::AssetStore::Main().All(engine::AssetKind::Template);
     EXPECT_GE(templates.size(), 5u);
     for (const engine::AssetEntry* e : templates) {
-        engine::GameObject* go = ResourcesManager::Instance()->GetObjInstance(e->name, h.ui().popTrans->gameObject());
+        engine::GameObject* go =
+            ResourcesManager::Instance()->GetObjInstance(e->name, h.ui().popTrans->gameObject());
         ASSERT_NE(go, nullptr) << e->name;
         EXPECT_EQ(go->name, e->name + "(Clone)");
     }
@@ -27,7 +28,8 @@ TEST(Resources, IndexKeepsTheFirstOfTwoAssetsNamedAlike) {
     ASSERT_NE(first, nullptr);
     engine::AssetEntry twin{engine::AssetKind::Template, "ui_panel", "other/ui_panel.json"};
     res.AddRes("other", {&twin});
-    EXPECT_TRUE(h.Logged("添加资源:ui_panel失败！原因：同一文件下存在同名资源：文件名：other 资源名：ui_panel"));
+    EXPECT_TRUE(
+        h.Logged("添加资源:ui_panel失败！原因：同一文件下存在同名资源：文件名：other 资源名：ui_panel"));
     EXPECT_EQ(res.GetResByName("ui_panel"), first);
 
     res.RemoveRes("no_such_list");

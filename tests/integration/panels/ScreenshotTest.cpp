@@ -19,14 +19,17 @@ TEST(Screenshots, CommonPopUpsAreDrawn) {
         std::function<void(GameHarness&)> show;
     };
     const Shot shots[] = {
-        {"panels-tip.png", [](GameHarness& h) { h.Open<TipsPanel>()->ShowTips("愉悦度达到5解锁，快去升级澡堂吧！"); }},
-        {"panels-poptips-gold.png", [](GameHarness& h) { h.Open<PopTips>()->SetData(PopTipsType::Gold, nullptr); }},
+        {"panels-tip.png",
+         [](GameHarness& h) { h.Open<TipsPanel>()->ShowTips("愉悦度达到5解锁，快去升级澡堂吧！"); }},
+        {"panels-poptips-gold.png",
+         [](GameHarness& h) { h.Open<PopTips>()->SetData(PopTipsType::Gold, nullptr); }},
         {"panels-poptips-diamond.png",
          [](GameHarness& h) {
              h.data().adDiamondLimit = 3;
              h.Open<PopTips>()->SetData(PopTipsType::Diamond, nullptr);
          }},
-        {"panels-poptips-soft.png", [](GameHarness& h) { h.Open<PopTips>()->SetData(PopTipsType::Soft, nullptr); }},
+        {"panels-poptips-soft.png",
+         [](GameHarness& h) { h.Open<PopTips>()->SetData(PopTipsType::Soft, nullptr); }},
         {"panels-settings.png", [](GameHarness& h) { h.Open<HelpPanel>(); }},
         {"panels-settings-effects-off.png",
          [](GameHarness& h) {

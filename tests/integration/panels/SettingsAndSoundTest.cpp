@@ -27,7 +27,8 @@ TEST(Sound, MusicSwitchedOffKeepsNewMusicPlayingSilently) {
 
     // Switching music on in the settings makes it audible at once, without a restart of the clip.
     h.Open<HelpPanel>();
-    EXPECT_EQ(h.ui().GetUI<HelpPanel>()->musicBtn->GetComponent<engine::Image>()->sprite(), "ui_btn_disabled");
+    EXPECT_EQ(h.ui().GetUI<HelpPanel>()->musicBtn->GetComponent<engine::Image>()->sprite(),
+              "ui_btn_disabled");
     EXPECT_TRUE(h.Click("HelpPanel/Window/Music/MusicBtn"));
     EXPECT_EQ(PlayerPrefs::GetInt(DataObject::Setting_music), 1);
     EXPECT_EQ(AudioSystem::Main().MusicVolume(), 1.0f);
@@ -64,8 +65,10 @@ namespace {
 // A redemption service that knows one code.
 void FakeRedemption(const std::string& json, int* confirms = nullptr) {
     SDKMgr::Instance()->redemptionInquire = [json](const std::string& code, auto ok, auto fail) {
-        if (code == "GIFT2026") ok(json);
-        else fail(404, "unknown code");
+        if (code == "GIFT2026")
+            ok(json);
+        else
+            fail(404, "unknown code");
     };
     SDKMgr::Instance()->redemptionConfirm = [confirms](const std::string&, auto ok, auto) {
         if (confirms) ++*confirms;
@@ -78,8 +81,8 @@ std::string Package(const std::vector<std::pair<std::string, int>>& items) {
     for (const auto& [key, count] : items)
         tools += std::string(tools.empty() ? "" : ",") + R"({"name":"奖励","key":")" + key + R"(","count":)" +
                  std::to_string(count) + "}";
-    return R"({"code":"GIFT2026","redemption_package_id":7,"redemption_package_name":"新春礼包","tools":[)" + tools +
-           R"(],"started_at":0,"expired_at":0,"timestamp":0})";
+    return R"({"code":"GIFT2026","redemption_package_id":7,"redemption_package_name":"新春礼包","tools":[)" +
+           tools + R"(],"started_at":0,"expired_at":0,"timestamp":0})";
 }
 
 struct Popups {

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "GameHarness.h"
-#include "PopTips.h"
-#include "TipsPanel.h"
 #include "DataObject.h"
+#include "GameHarness.h"
 #include "GuanzhuPanel.h"
 #include "NumberUtil.h"
+#include "PopTips.h"
+#include "TipsPanel.h"
 #include "UiHooks.h"
-#include "engine/PlayerPrefs.h"
 #include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -68,9 +68,12 @@ TEST(ShortagePopUp, ShowsTheTextsOfEachKind) {
         const char* adLabel;
     };
     const Case cases[] = {
-        {PopTipsType::Gold, "金币补充", "金币不够了?\n兔基金发起了一笔高额投资款!!", "继续奋斗", true, "接受投资"},
-        {PopTipsType::Diamond, "钻石不足", "钻石不足了？\n别慌，兔子带了一大包钻石来帮你了！", "去获取", true, "快乐躺平"},
-        {PopTipsType::Soft, "愉悦度不足", "您可以通过升级其他已满足条件的装饰物，提升愉悦度。", "去升级", false, ""},
+        {PopTipsType::Gold, "金币补充", "金币不够了?\n兔基金发起了一笔高额投资款!!", "继续奋斗", true,
+         "接受投资"},
+        {PopTipsType::Diamond, "钻石不足", "钻石不足了？\n别慌，兔子带了一大包钻石来帮你了！", "去获取", true,
+         "快乐躺平"},
+        {PopTipsType::Soft, "愉悦度不足", "您可以通过升级其他已满足条件的装饰物，提升愉悦度。", "去升级",
+         false, ""},
     };
     GameHarness h;
     for (const Case& c : cases) {
@@ -79,7 +82,9 @@ TEST(ShortagePopUp, ShowsTheTextsOfEachKind) {
         EXPECT_EQ(h.Text("PopTips/Window/TipsText"), c.text);
         EXPECT_EQ(h.Text("PopTips/Window/OperateBtn/Text"), c.operate);
         EXPECT_EQ(h.Active("PopTips/Window/AdBtn"), c.ad);
-        if (c.ad) EXPECT_EQ(h.Text("PopTips/Window/AdBtn/Text"), c.adLabel);
+        if (c.ad) {
+            EXPECT_EQ(h.Text("PopTips/Window/AdBtn/Text"), c.adLabel);
+        }
         EXPECT_FALSE(pop->showGold->activeSelf());
         EXPECT_FALSE(pop->showDiamond->activeSelf());
     }
