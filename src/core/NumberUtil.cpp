@@ -5,6 +5,9 @@
 
 #include "Log.h"
 #include "engine/DeviceClock.h"
+#include "engine/GameObject.h"
+#include "engine/RectTransform.h"
+#include "engine/ui/Canvas.h"
 
 const std::array<const char*, 12> NumberUtil::unitList = {"",   "K",  "M",  "B",  "T",  "aa",
                                                           "ab", "ac", "ad", "ae", "af", "ag"};
@@ -70,4 +73,9 @@ bool NumberUtil::IsSameDay(const DateTime& a, const DateTime& b) {
 
 int64_t NumberUtil::LongAgo() {
     return ConvertDataTimeLong(DateTime::Make(2022, 1, 1));
+}
+
+engine::Vector3 NumberUtil::GetScreenPosition(const engine::GameObject& obj) {
+    // World objects share the canvas's units and centre, so the projection is exact.
+    return engine::Canvas::WorldToCanvasPoint(obj.transform()->position());
 }

@@ -6,7 +6,11 @@
 
 #include "NumberUtil.h"
 #include "engine/DeviceClock.h"
+#include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/RectTransform.h"
+#include "engine/World.h"
+#include "engine/ui/Canvas.h"
 
 using engine::DeviceClock;
 
@@ -129,4 +133,19 @@ TEST_F(LocalTimeTest, CurrentSecondIsExactInTheRepeatedDstHour) {
         EXPECT_EQ(NumberUtil::GetCurTimeSeconds(), ts);
         EXPECT_EQ(DateTime::Now().Hour(), 2);
     }
+}
+
+TEST(NumberUtil, ScreenPositionOfAWorldObjectIsItsCanvasPoint) {
+    engine::World::Get().Reset();
+    engine::Canvas::Create();
+    engine::GameObject* world = engine::Canvas::CreateWorldLayer();
+    engine::GameObject* line = engine::GameObject::Create("line", world);
+    engine::GameObject* seat = engine::GameObject::Create("seat", line);
+    line->transform()->SetLocalPosition({-120, 300, 0});
+    seat->transform()->SetLocalPosition({40, -25, 0});
+    engine::Vector3 p = NumberUtil::GetScreenPosition(*seat);
+    EXPECT_FLOAT_EQ(p.x, -80);
+    EXPECT_FLOAT_EQ(p.y, 275);
+    EXPECT_FLOAT_EQ(p.z, 0);
+    engine::World::Get().Reset();
 }
