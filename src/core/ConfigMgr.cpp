@@ -53,6 +53,9 @@ ConfigMgr ConfigMgr::FromFile(const std::filesystem::path& file) {
             c.guide = ReadBool(file, v, key);
         } else if (key == "nativeAd") {
             c.nativeAd = ReadBool(file, v, key);
+        } else if (key == "timeSource") {
+            if (!v.is_string()) Fail(file, "\"timeSource\" must be a text");
+            c.timeSource = v.get<std::string>();
         } else {
             // A misspelt key would silently keep the release value; say so instead.
             Fail(file, "unknown setting \"" + key + "\"");
@@ -76,6 +79,7 @@ std::string ConfigMgr::ToJson() const {
     j["GM"] = GM;
     j["guide"] = guide;
     j["nativeAd"] = nativeAd;
+    j["timeSource"] = timeSource;
     return j.dump(2) + "\n";
 }
 
@@ -87,4 +91,5 @@ void ConfigOverrides::ApplyTo(ConfigMgr& c) const {
     if (GM) c.GM = *GM;
     if (guide) c.guide = *guide;
     if (nativeAd) c.nativeAd = *nativeAd;
+    if (timeSource) c.timeSource = *timeSource;
 }

@@ -15,6 +15,8 @@ struct ConfigMgr {
     bool GM = false;
     bool guide = true;
     bool nativeAd = true;
+    // Address asked for the web time when timeType is NetWork; empty: none, the device clock stands in.
+    std::string timeSource;
 
     static constexpr const char* kFileName = "settings.json";
 
@@ -31,6 +33,7 @@ struct ConfigMgr {
 struct ConfigOverrides {
     std::optional<bool> GM, clearingData, needAd, guide, log, nativeAd;
     std::optional<TimeType> timeType;
+    std::optional<std::string> timeSource;
 
     void ApplyTo(ConfigMgr& config) const;
 };

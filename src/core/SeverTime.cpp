@@ -162,7 +162,10 @@ void SeverTime::Awake() {
     MonoSingleton<SeverTime>::Awake();
     timeType_ = settings.timeType;
     address_ = settings.address;
-    if (GameRoot::Exists()) timeType_ = GameRoot::Instance()->configMgr.timeType;
+    if (GameRoot::Exists()) {
+        timeType_ = GameRoot::Instance()->configMgr.timeType;
+        if (!GameRoot::Instance()->configMgr.timeSource.empty()) address_ = GameRoot::Instance()->configMgr.timeSource;
+    }
     if (timeType_ == TimeType::NetWork) getServerTime();
 }
 
