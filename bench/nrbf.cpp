@@ -35,7 +35,8 @@ std::vector<uint8_t> ReadFile(const fs::path& p) {
 }
 
 void WriteFile(const fs::path& p, const std::vector<uint8_t>& b) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 // The Mono program times its own reads and writes over many iterations and prints microseconds per op.
@@ -47,7 +48,8 @@ void TimeWithMono(Subject& s, int iterations) {
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return;
     char line[256] = {};
-    if (fgets(line, sizeof line, p)) std::sscanf(line, "read_us=%lf write_us=%lf", &s.monoReadUs, &s.monoWriteUs);
+    if (fgets(line, sizeof line, p))
+        std::sscanf(line, "read_us=%lf write_us=%lf", &s.monoReadUs, &s.monoWriteUs);
     pclose(p);
 }
 
@@ -87,9 +89,11 @@ public:
             std::printf("\n(reference timings unavailable: build Zaotang.exe with mcs and install mono)\n");
             return;
         }
-        std::printf("\n%-34s %12s %12s %9s\n", "codec vs reference BinaryFormatter", "ours (us)", "mono (us)", "speedup");
+        std::printf("\n%-34s %12s %12s %9s\n", "codec vs reference BinaryFormatter", "ours (us)", "mono (us)",
+                    "speedup");
         for (const Row& row : rows_)
-            std::printf("%-34s %12.2f %12.2f %8.1fx\n", row.name.c_str(), row.ours, row.mono, row.mono / row.ours);
+            std::printf("%-34s %12.2f %12.2f %8.1fx\n", row.name.c_str(), row.ours, row.mono,
+                        row.mono / row.ours);
     }
 
 private:
@@ -118,7 +122,8 @@ int main(int argc, char** argv) {
     Subjects()["save"] = save;
     Subjects()["data"] = data;
 
-    benchmark::RegisterBenchmark("NrbfDeserialize/LateGameSave", BM_Deserialize<LocalData>, std::string("save"))
+    benchmark::RegisterBenchmark("NrbfDeserialize/LateGameSave", BM_Deserialize<LocalData>,
+                                 std::string("save"))
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("NrbfSerialize/LateGameSave", BM_Serialize<LocalData>, std::string("save"))
         ->Unit(benchmark::kMicrosecond);

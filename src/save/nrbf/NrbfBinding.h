@@ -40,15 +40,22 @@ struct IsOptional : std::false_type {};
 template <class X>
 struct IsOptional<std::optional<X>> : std::true_type {};
 template <class T>
-concept Record = requires { T::kTypeName; };
+concept Record = requires {
+    T::kTypeName;
+};
 
 template <class T>
 constexpr PrimitiveType PrimitiveOf() {
-    if constexpr (std::is_same_v<T, bool>) return PrimitiveType::Boolean;
-    else if constexpr (std::is_same_v<T, int32_t>) return PrimitiveType::Int32;
-    else if constexpr (std::is_same_v<T, int64_t>) return PrimitiveType::Int64;
-    else if constexpr (std::is_same_v<T, float>) return PrimitiveType::Single;
-    else return PrimitiveType::None;
+    if constexpr (std::is_same_v<T, bool>)
+        return PrimitiveType::Boolean;
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return PrimitiveType::Int32;
+    else if constexpr (std::is_same_v<T, int64_t>)
+        return PrimitiveType::Int64;
+    else if constexpr (std::is_same_v<T, float>)
+        return PrimitiveType::Single;
+    else
+        return PrimitiveType::None;
 }
 template <class T>
 constexpr bool kPrimitive = PrimitiveOf<T>() != PrimitiveType::None;
@@ -105,16 +112,24 @@ void WriteObject(NrbfWriter& w, int32_t id, const void* p);
 
 template <class F>
 void WriteMember(NrbfWriter& w, const F& f) {
-    if constexpr (std::is_same_v<F, bool>) w.Bool(f);
-    else if constexpr (std::is_same_v<F, int32_t>) w.I32(f);
-    else if constexpr (std::is_same_v<F, int64_t>) w.I64(f);
-    else if constexpr (std::is_same_v<F, float>) w.F32(f);
+    if constexpr (std::is_same_v<F, bool>)
+        w.Bool(f);
+    else if constexpr (std::is_same_v<F, int32_t>)
+        w.I32(f);
+    else if constexpr (std::is_same_v<F, int64_t>)
+        w.I64(f);
+    else if constexpr (std::is_same_v<F, float>)
+        w.F32(f);
     else if constexpr (std::is_same_v<F, NString>) {
-        if (f.IsNull()) w.Null();
-        else w.StringObject(f.str());
+        if (f.IsNull())
+            w.Null();
+        else
+            w.StringObject(f.str());
     } else if constexpr (IsOptional<F>::value) {
-        if (!f) w.Null();
-        else WriteMember(w, *f);
+        if (!f)
+            w.Null();
+        else
+            WriteMember(w, *f);
     } else {
         w.Reference(w.Enqueue(&f, &WriteObject<F>));
     }
@@ -122,10 +137,11 @@ void WriteMember(NrbfWriter& w, const F& f) {
 
 // The runtime's hash table sizes for a dictionary filled by Add from empty: 3, 7, 17, 37, 89 ...
 inline int32_t DictionaryHashSize(size_t count) {
-    static const int32_t kPrimes[] = {3, 7, 11, 17, 23, 29, 37, 47, 59, 71, 89, 107, 131, 163, 197, 239, 293, 353,
-                                      431, 521, 631, 761, 919, 1103, 1327, 1597, 1931, 2333, 2801, 3371, 4049, 4861,
-                                      5839, 7013, 8419, 10103, 12143, 14591, 17519, 21023, 25229, 30293, 36353, 43627,
-                                      52361, 62851, 75431, 90523, 108631, 130363, 156437, 187751, 225307, 270371};
+    static const int32_t kPrimes[] = {
+        3,     7,     11,    17,    23,    29,    37,     47,     59,     71,     89,     107,   131,   163,
+        197,   239,   293,   353,   431,   521,   631,    761,    919,    1103,   1327,   1597,  1931,  2333,
+        2801,  3371,  4049,  4861,  5839,  7013,  8419,   10103,  12143,  14591,  17519,  21023, 25229, 30293,
+        36353, 43627, 52361, 62851, 75431, 90523, 108631, 130363, 156437, 187751, 225307, 270371};
     auto prime = [](int64_t min) -> int32_t {
         for (int32_t p : kPrimes)
             if (p >= min) return p;
@@ -225,7 +241,8 @@ struct Where {
 
 class Binder {
 public:
-    explicit Binder(const NrbfReader& r) : r_(r), budget_(64 * uint64_t(r.Size()) + (1u << 20)), busy_(r.ObjectCount(), 0) {}
+    explicit Binder(const NrbfReader& r)
+        : r_(r), budget_(64 * uint64_t(r.Size()) + (1u << 20)), busy_(r.ObjectCount(), 0) {}
 
     const NrbfReader& reader() const { return r_; }
 
@@ -241,14 +258,19 @@ public:
     // nullptr for a null value
     const ParsedObject* Resolve(const Slot& s, Where w) const {
         switch (s.kind) {
-            case SlotKind::Null: return nullptr;
-            case SlotKind::Object: return &r_.Object(static_cast<uint32_t>(s.value));
+            case SlotKind::Null:
+                return nullptr;
+            case SlotKind::Object:
+                return &r_.Object(static_cast<uint32_t>(s.value));
             case SlotKind::Reference: {
                 const ParsedObject* o = r_.Find(static_cast<int32_t>(static_cast<uint32_t>(s.value)));
-                if (!o) Fail(s.offset, "reference to missing object " + std::to_string(int32_t(uint32_t(s.value))), w);
+                if (!o)
+                    Fail(s.offset,
+                         "reference to missing object " + std::to_string(int32_t(uint32_t(s.value))), w);
                 return o;
             }
-            default: Fail(s.offset, "expected an object reference", w);
+            default:
+                Fail(s.offset, "expected an object reference", w);
         }
     }
     void Enter(const ParsedObject& o, Where w) {
@@ -259,7 +281,8 @@ public:
     void Leave(const ParsedObject& o) { busy_[r_.IndexOf(o)] = 0; }
 
     void ExpectClass(const ParsedObject& o, const TypeDesc* d, Where w) const {
-        if (o.kind != ObjectKind::Class || r_.Meta(o).desc != d) Fail(o.offset, "expected a '" + d->name + "' object", w);
+        if (o.kind != ObjectKind::Class || r_.Meta(o).desc != d)
+            Fail(o.offset, "expected a '" + d->name + "' object", w);
     }
 
 private:
@@ -421,9 +444,12 @@ void Bind(Binder& b, const Slot& s, F& out, Where w) {
             out = F{};  // a null where a value is required reads as the default
             return;
         }
-        if constexpr (IsVector<F>::value) BindList(b, *o, out, w);
-        else if constexpr (IsMap<F>::value) BindMap(b, *o, out, w);
-        else BindRecord(b, *o, out, w);
+        if constexpr (IsVector<F>::value)
+            BindList(b, *o, out, w);
+        else if constexpr (IsMap<F>::value)
+            BindMap(b, *o, out, w);
+        else
+            BindRecord(b, *o, out, w);
     }
 }
 

@@ -9,7 +9,8 @@ namespace nrbf {
 // record class and member, so a bad save or table file can be pinned down.
 class Error : public std::runtime_error {
 public:
-    Error(size_t offset, const std::string& message, const std::string& record = {}, const std::string& member = {})
+    Error(size_t offset, const std::string& message, const std::string& record = {},
+          const std::string& member = {})
         : std::runtime_error(Format(offset, message, record, member)), offset_(offset) {}
 
     size_t offset() const { return offset_; }

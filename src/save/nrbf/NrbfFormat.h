@@ -47,16 +47,22 @@ enum class PrimitiveType : uint8_t {
 
 inline int PrimitiveSize(PrimitiveType p) {
     switch (p) {
-        case PrimitiveType::Boolean: return 1;
-        case PrimitiveType::Int32: return 4;
-        case PrimitiveType::Single: return 4;
-        case PrimitiveType::Int64: return 8;
-        default: return 0;
+        case PrimitiveType::Boolean:
+            return 1;
+        case PrimitiveType::Int32:
+            return 4;
+        case PrimitiveType::Single:
+            return 4;
+        case PrimitiveType::Int64:
+            return 8;
+        default:
+            return 0;
     }
 }
 
 // The library our record classes are recorded under; the interop assembly carries the same name.
 inline constexpr const char* kLibraryName = "Zaotang, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
-inline constexpr const char* kCoreLibrary = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+inline constexpr const char* kCoreLibrary =
+    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 
 }  // namespace nrbf

@@ -4,7 +4,8 @@
 #include <cstring>
 #include <limits>
 
-static_assert(std::endian::native == std::endian::little, "the stream is little-endian; so is every target we ship");
+static_assert(std::endian::native == std::endian::little,
+              "the stream is little-endian; so is every target we ship");
 
 namespace nrbf {
 namespace {
@@ -52,24 +53,42 @@ bool ValidUtf8(const uint8_t* s, size_t n) {
 
 const char* RecordName(RecordType rt) {
     switch (rt) {
-        case RecordType::SerializedStreamHeader: return "SerializationHeader";
-        case RecordType::ClassWithId: return "ClassWithId";
-        case RecordType::SystemClassWithMembers: return "SystemClassWithMembers";
-        case RecordType::ClassWithMembers: return "ClassWithMembers";
-        case RecordType::SystemClassWithMembersAndTypes: return "SystemClassWithMembersAndTypes";
-        case RecordType::ClassWithMembersAndTypes: return "ClassWithMembersAndTypes";
-        case RecordType::BinaryObjectString: return "BinaryObjectString";
-        case RecordType::BinaryArray: return "BinaryArray";
-        case RecordType::MemberPrimitiveTyped: return "MemberPrimitiveTyped";
-        case RecordType::MemberReference: return "MemberReference";
-        case RecordType::ObjectNull: return "ObjectNull";
-        case RecordType::MessageEnd: return "MessageEnd";
-        case RecordType::BinaryLibrary: return "BinaryLibrary";
-        case RecordType::ObjectNullMultiple256: return "ObjectNullMultiple256";
-        case RecordType::ObjectNullMultiple: return "ObjectNullMultiple";
-        case RecordType::ArraySinglePrimitive: return "ArraySinglePrimitive";
-        case RecordType::ArraySingleObject: return "ArraySingleObject";
-        case RecordType::ArraySingleString: return "ArraySingleString";
+        case RecordType::SerializedStreamHeader:
+            return "SerializationHeader";
+        case RecordType::ClassWithId:
+            return "ClassWithId";
+        case RecordType::SystemClassWithMembers:
+            return "SystemClassWithMembers";
+        case RecordType::ClassWithMembers:
+            return "ClassWithMembers";
+        case RecordType::SystemClassWithMembersAndTypes:
+            return "SystemClassWithMembersAndTypes";
+        case RecordType::ClassWithMembersAndTypes:
+            return "ClassWithMembersAndTypes";
+        case RecordType::BinaryObjectString:
+            return "BinaryObjectString";
+        case RecordType::BinaryArray:
+            return "BinaryArray";
+        case RecordType::MemberPrimitiveTyped:
+            return "MemberPrimitiveTyped";
+        case RecordType::MemberReference:
+            return "MemberReference";
+        case RecordType::ObjectNull:
+            return "ObjectNull";
+        case RecordType::MessageEnd:
+            return "MessageEnd";
+        case RecordType::BinaryLibrary:
+            return "BinaryLibrary";
+        case RecordType::ObjectNullMultiple256:
+            return "ObjectNullMultiple256";
+        case RecordType::ObjectNullMultiple:
+            return "ObjectNullMultiple";
+        case RecordType::ArraySinglePrimitive:
+            return "ArraySinglePrimitive";
+        case RecordType::ArraySingleObject:
+            return "ArraySingleObject";
+        case RecordType::ArraySingleString:
+            return "ArraySingleString";
     }
     return "unknown";
 }
@@ -77,31 +96,40 @@ const char* RecordName(RecordType rt) {
 bool Compatible(BinaryType bt, PrimitiveType prim, std::string_view declaredName, const TypeDesc& expected) {
     using K = TypeDesc::Kind;
     switch (bt) {
-        case BinaryType::Primitive: return expected.kind == K::Primitive && expected.prim == prim;
-        case BinaryType::String: return expected.kind == K::String;
-        case BinaryType::Object: return true;  // each value then carries its own type
-        case BinaryType::PrimitiveArray: return expected.kind == K::PrimitiveArray && expected.prim == prim;
+        case BinaryType::Primitive:
+            return expected.kind == K::Primitive && expected.prim == prim;
+        case BinaryType::String:
+            return expected.kind == K::String;
+        case BinaryType::Object:
+            return true;  // each value then carries its own type
+        case BinaryType::PrimitiveArray:
+            return expected.kind == K::PrimitiveArray && expected.prim == prim;
         case BinaryType::SystemClass:
         case BinaryType::Class: {
             if (declaredName == expected.name) return true;  // as we and the reference write it
             std::string canon = CanonicalTypeName(declaredName);
-            if (expected.kind == K::Comparer) return canon == expected.canonical || IsAcceptedComparerName(canon, *expected.key);
+            if (expected.kind == K::Comparer)
+                return canon == expected.canonical || IsAcceptedComparerName(canon, *expected.key);
             if (expected.IsClass() || expected.kind == K::ClassArray) return canon == expected.canonical;
             return false;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
 }  // namespace
 
-NrbfReader::NrbfReader(std::span<const uint8_t> bytes, const Schema& schema) : bytes_(bytes), schema_(schema) {}
+NrbfReader::NrbfReader(std::span<const uint8_t> bytes, const Schema& schema)
+    : bytes_(bytes), schema_(schema) {}
 
 void NrbfReader::Fail(size_t offset, const std::string& message, const std::string& record) const {
     throw Error(offset, message, record);
 }
 
-void NrbfReader::Truncated() const { Fail(bytes_.size(), "unexpected end of data"); }
+void NrbfReader::Truncated() const {
+    Fail(bytes_.size(), "unexpected end of data");
+}
 
 std::string_view NrbfReader::String() {
     size_t at = pos_;
@@ -117,7 +145,8 @@ std::string_view NrbfReader::String() {
         }
     }
     if (len > kMaxStringBytes) Fail(at, "string of " + std::to_string(len) + " bytes is too long");
-    if (bytes_.size() - pos_ < len) Fail(at, "string of " + std::to_string(len) + " bytes runs past the end of data");
+    if (bytes_.size() - pos_ < len)
+        Fail(at, "string of " + std::to_string(len) + " bytes runs past the end of data");
     std::string_view s(reinterpret_cast<const char*>(bytes_.data()) + pos_, len);
     if (!ValidUtf8(bytes_.data() + pos_, len)) Fail(at, "string is not valid UTF-8");
     pos_ += len;
@@ -137,19 +166,22 @@ RecordType NrbfReader::NextRecord() {
 }
 
 void NrbfReader::ReadHeader() {
-    if (U8() != uint8_t(RecordType::SerializedStreamHeader)) Fail(0, "not an MS-NRBF stream (no header record)");
+    if (U8() != uint8_t(RecordType::SerializedStreamHeader))
+        Fail(0, "not an MS-NRBF stream (no header record)");
     rootId_ = I32();
     I32();  // header id: unused by the binary format
     int32_t major = I32();
     int32_t minor = I32();
-    if (major != 1 || minor != 0) Fail(9, "unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
+    if (major != 1 || minor != 0)
+        Fail(9, "unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
 }
 
 void NrbfReader::ReadLibrary() {
     size_t at = pos_ - 1;
     int32_t id = I32();
     String();  // any library name: classes are matched by name alone
-    if (!libraries_.insert(id).second) Fail(at, "duplicate library id " + std::to_string(id), "BinaryLibrary");
+    if (!libraries_.insert(id).second)
+        Fail(at, "duplicate library id " + std::to_string(id), "BinaryLibrary");
 }
 
 uint32_t NrbfReader::AddObject(const ParsedObject& o) {
@@ -184,7 +216,8 @@ uint32_t NrbfReader::ReadMetadata(RecordType rt, int32_t id, uint32_t at) {
     for (int32_t j = 0; j < count; ++j) {
         size_t memberAt = pos_;
         names[j] = String();
-        size_t k = static_cast<size_t>(j) < desc->members.size() && desc->members[j].name == names[j] ? j : kNone;
+        size_t k =
+            static_cast<size_t>(j) < desc->members.size() && desc->members[j].name == names[j] ? j : kNone;
         for (size_t i = 0; k == kNone && i < desc->members.size(); ++i)
             if (desc->members[i].name == names[j]) k = i;
         if (k == kNone) throw Error(memberAt, "unexpected member", className, std::string(names[j]));
@@ -203,7 +236,8 @@ uint32_t NrbfReader::ReadMetadata(RecordType rt, int32_t id, uint32_t at) {
         for (auto& t : types) {
             size_t typeAt = pos_;
             uint8_t b = U8();
-            if (b > uint8_t(BinaryType::PrimitiveArray)) Fail(typeAt, "unknown member type " + std::to_string(b), className);
+            if (b > uint8_t(BinaryType::PrimitiveArray))
+                Fail(typeAt, "unknown member type " + std::to_string(b), className);
             t.first = BinaryType(b);
         }
         for (int32_t j = 0; j < count; ++j) {
@@ -213,7 +247,8 @@ uint32_t NrbfReader::ReadMetadata(RecordType rt, int32_t id, uint32_t at) {
             if (bt == BinaryType::Primitive || bt == BinaryType::PrimitiveArray) {
                 uint8_t p = U8();
                 if (!SupportedPrimitive(p))
-                    throw Error(infoAt, "unsupported primitive type " + std::to_string(p), className, std::string(names[j]));
+                    throw Error(infoAt, "unsupported primitive type " + std::to_string(p), className,
+                                std::string(names[j]));
                 prim = PrimitiveType(p);
             } else if (bt == BinaryType::SystemClass) {
                 declared = String();
@@ -247,7 +282,8 @@ uint32_t NrbfReader::ReadClass(RecordType rt, uint32_t at) {
     if (rt == RecordType::ClassWithId) {
         int32_t metaId = I32();
         auto it = metaById_.find(metaId);
-        if (it == metaById_.end()) Fail(at, "class metadata " + std::to_string(metaId) + " not defined before use", "ClassWithId");
+        if (it == metaById_.end())
+            Fail(at, "class metadata " + std::to_string(metaId) + " not defined before use", "ClassWithId");
         o.meta = it->second;
     } else {
         o.meta = ReadMetadata(rt, o.id, at);
@@ -306,7 +342,8 @@ uint32_t NrbfReader::ReadArray(RecordType rt, uint32_t at) {
     if (length < 0) Fail(at, "negative array length", RecordName(rt));
     o.length = static_cast<uint32_t>(length);
     if (elemType == BinaryType::Primitive) {
-        if (!SupportedPrimitive(prim)) Fail(at, "unsupported primitive type " + std::to_string(prim), RecordName(rt));
+        if (!SupportedPrimitive(prim))
+            Fail(at, "unsupported primitive type " + std::to_string(prim), RecordName(rt));
         o.kind = ObjectKind::PrimitiveArray;
         o.prim = PrimitiveType(prim);
         size_t bytes = size_t(o.length) * size_t(PrimitiveSize(o.prim));
@@ -338,12 +375,15 @@ void NrbfReader::ReadValue(Slot& slot, bool inArray, std::string_view context) {
     Slot s;
     s.offset = at;
     switch (rt) {
-        case RecordType::ObjectNull: s.kind = SlotKind::Null; break;
+        case RecordType::ObjectNull:
+            s.kind = SlotKind::Null;
+            break;
         case RecordType::ObjectNullMultiple256:
         case RecordType::ObjectNullMultiple: {
             if (!inArray) Fail(at, "null run outside an array", std::string(context));
             uint32_t n = rt == RecordType::ObjectNullMultiple256 ? U8() : static_cast<uint32_t>(I32());
-            if (n == 0 || n > uint32_t(std::numeric_limits<int32_t>::max())) Fail(at, "bad null run count", std::string(context));
+            if (n == 0 || n > uint32_t(std::numeric_limits<int32_t>::max()))
+                Fail(at, "bad null run count", std::string(context));
             s.kind = SlotKind::NullRun;
             s.value = n;
             break;
@@ -354,7 +394,8 @@ void NrbfReader::ReadValue(Slot& slot, bool inArray, std::string_view context) {
             break;
         case RecordType::MemberPrimitiveTyped: {
             uint8_t p = U8();
-            if (!SupportedPrimitive(p)) Fail(at, "unsupported primitive type " + std::to_string(p), std::string(context));
+            if (!SupportedPrimitive(p))
+                Fail(at, "unsupported primitive type " + std::to_string(p), std::string(context));
             s.kind = SlotKind::Primitive;
             s.prim = PrimitiveType(p);
             int size = PrimitiveSize(s.prim);
@@ -383,7 +424,9 @@ void NrbfReader::ReadValue(Slot& slot, bool inArray, std::string_view context) {
             s.value = ReadArray(rt, at);
             break;
         }
-        default: Fail(at, std::string(RecordName(rt)) + " record where a value was expected", std::string(context));
+        default:
+            Fail(at, std::string(RecordName(rt)) + " record where a value was expected",
+                 std::string(context));
     }
     slot = s;
 }
@@ -419,7 +462,8 @@ void NrbfReader::StepFrame() {
         Slot s;
         ReadValue(s, true, ClassName(f.object));
         uint32_t add = s.kind == SlotKind::NullRun ? static_cast<uint32_t>(s.value) : 1;
-        if (add > f.total - f.next) Fail(s.offset, "more elements than the array's length", std::string(ClassName(f.object)));
+        if (add > f.total - f.next)
+            Fail(s.offset, "more elements than the array's length", std::string(ClassName(f.object)));
         stack_[self].next += add;
         temps_[f.temp].push_back(s);
         return;
@@ -474,15 +518,22 @@ void NrbfReader::Parse() {
                 // bytes after the end record are ignored, as the save file may be longer than its record
                 BuildIndex();
                 return;
-            case RecordType::BinaryObjectString: ReadString(at); break;
+            case RecordType::BinaryObjectString:
+                ReadString(at);
+                break;
             case RecordType::ClassWithId:
             case RecordType::SystemClassWithMembers:
             case RecordType::ClassWithMembers:
             case RecordType::SystemClassWithMembersAndTypes:
-            case RecordType::ClassWithMembersAndTypes: ReadClass(rt, at); break;
+            case RecordType::ClassWithMembersAndTypes:
+                ReadClass(rt, at);
+                break;
             case RecordType::BinaryArray:
-            case RecordType::ArraySinglePrimitive: ReadArray(rt, at); break;
-            default: Fail(at, std::string(RecordName(rt)) + " record is not accepted here");
+            case RecordType::ArraySinglePrimitive:
+                ReadArray(rt, at);
+                break;
+            default:
+                Fail(at, std::string(RecordName(rt)) + " record is not accepted here");
         }
     }
 }
@@ -500,7 +551,9 @@ void NrbfReader::BuildIndex() {
         dense_.assign(static_cast<size_t>(span), kNone);
         for (uint32_t i = 0; i < objects_.size(); ++i) {
             uint32_t& e = dense_[static_cast<size_t>(int64_t(objects_[i].id) - lo)];
-            if (e != kNone) Fail(objects_[i].offset, "duplicate object id " + std::to_string(objects_[i].id), std::string(ClassName(i)));
+            if (e != kNone)
+                Fail(objects_[i].offset, "duplicate object id " + std::to_string(objects_[i].id),
+                     std::string(ClassName(i)));
             e = i;
         }
     } else {
@@ -510,7 +563,8 @@ void NrbfReader::BuildIndex() {
         for (size_t i = 1; i < sorted_.size(); ++i) {
             if (sorted_[i].first == sorted_[i - 1].first) {
                 uint32_t later = std::max(sorted_[i].second, sorted_[i - 1].second);
-                Fail(objects_[later].offset, "duplicate object id " + std::to_string(sorted_[i].first), std::string(ClassName(later)));
+                Fail(objects_[later].offset, "duplicate object id " + std::to_string(sorted_[i].first),
+                     std::string(ClassName(later)));
             }
         }
     }

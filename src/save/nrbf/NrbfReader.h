@@ -32,8 +32,9 @@ struct ParsedObject {
     uint32_t offset = 0;             // record start
     uint32_t meta = 0;               // Class: its metadata
     const TypeDesc* elem = nullptr;  // ClassArray: element class
-    uint32_t begin = 0;   // Class: first member slot; ClassArray: first element slot; String/PrimitiveArray: byte offset
-    uint32_t count = 0;   // Class: members; ClassArray: element slots; String: bytes; PrimitiveArray: elements
+    uint32_t begin =
+        0;  // Class: first member slot; ClassArray: first element slot; String/PrimitiveArray: byte offset
+    uint32_t count = 0;  // Class: members; ClassArray: element slots; String: bytes; PrimitiveArray: elements
     uint32_t length = 0;  // arrays: declared length
 };
 
@@ -43,7 +44,7 @@ struct ClassMeta {
     uint32_t offset = 0;
     uint32_t memberTypes = 0;  // first entry in the member-type table
     uint32_t memberCount = 0;
-    uint32_t fieldMap = 0;     // first entry: schema member k -> member index in the record
+    uint32_t fieldMap = 0;  // first entry: schema member k -> member index in the record
 };
 
 // First pass over an untrusted MS-NRBF stream: reads every record into flat tables without recursion,

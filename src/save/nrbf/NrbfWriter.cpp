@@ -54,7 +54,8 @@ void NrbfWriter::ClassHeader(const TypeDesc& desc, int32_t id, bool withoutOptio
         }
     }
     written_.push_back({&desc, withoutOptional, id});
-    U8(uint8_t(desc.system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes));
+    U8(uint8_t(desc.system ? RecordType::SystemClassWithMembersAndTypes
+                           : RecordType::ClassWithMembersAndTypes));
     I32(id);
     const auto& meta = withoutOptional ? desc.metadataEmpty : desc.metadata;
     Put(meta.data(), meta.size());

@@ -3,7 +3,9 @@
 
 namespace nrbf {
 
-Schema::Schema(const TypeDesc* root) : root_(root) { Collect(root, 0); }
+Schema::Schema(const TypeDesc* root) : root_(root) {
+    Collect(root, 0);
+}
 
 void Schema::Collect(const TypeDesc* d, int depth) {
     // Record types nest only as deep as the C++ types do; the cap guards against a recursive record.

@@ -39,24 +39,34 @@ void PutString(std::vector<uint8_t>& out, std::string_view s) {
 
 BinaryType MemberBinaryType(const TypeDesc& t) {
     switch (t.kind) {
-        case TypeDesc::Kind::Primitive: return BinaryType::Primitive;
-        case TypeDesc::Kind::String: return BinaryType::String;
-        case TypeDesc::Kind::PrimitiveArray: return BinaryType::PrimitiveArray;
-        case TypeDesc::Kind::ClassArray: return t.elem->system ? BinaryType::SystemClass : BinaryType::Class;
-        default: return t.system ? BinaryType::SystemClass : BinaryType::Class;
+        case TypeDesc::Kind::Primitive:
+            return BinaryType::Primitive;
+        case TypeDesc::Kind::String:
+            return BinaryType::String;
+        case TypeDesc::Kind::PrimitiveArray:
+            return BinaryType::PrimitiveArray;
+        case TypeDesc::Kind::ClassArray:
+            return t.elem->system ? BinaryType::SystemClass : BinaryType::Class;
+        default:
+            return t.system ? BinaryType::SystemClass : BinaryType::Class;
     }
 }
 
 void PutMemberInfo(std::vector<uint8_t>& out, const TypeDesc& t) {
     switch (MemberBinaryType(t)) {
         case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: out.push_back(static_cast<uint8_t>(t.prim)); break;
-        case BinaryType::SystemClass: PutString(out, t.name); break;
+        case BinaryType::PrimitiveArray:
+            out.push_back(static_cast<uint8_t>(t.prim));
+            break;
+        case BinaryType::SystemClass:
+            PutString(out, t.name);
+            break;
         case BinaryType::Class:
             PutString(out, t.name);
             PutI32(out, kWriterLibraryId);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -65,13 +75,16 @@ std::vector<uint8_t> BuildMetadata(const TypeDesc& d, size_t memberCount) {
     PutString(out, d.name);
     PutI32(out, static_cast<int32_t>(memberCount));
     for (size_t i = 0; i < memberCount; ++i) PutString(out, d.members[i].name);
-    for (size_t i = 0; i < memberCount; ++i) out.push_back(static_cast<uint8_t>(MemberBinaryType(*d.members[i].type)));
+    for (size_t i = 0; i < memberCount; ++i)
+        out.push_back(static_cast<uint8_t>(MemberBinaryType(*d.members[i].type)));
     for (size_t i = 0; i < memberCount; ++i) PutMemberInfo(out, *d.members[i].type);
     if (!d.system) PutI32(out, kWriterLibraryId);
     return out;
 }
 
-std::string CoreQualified(const std::string& name) { return name + ", " + kCoreLibrary; }
+std::string CoreQualified(const std::string& name) {
+    return name + ", " + kCoreLibrary;
+}
 
 const TypeDesc* MakeClassArray(const TypeDesc* elem) {
     TypeDesc* d = Allocate();
@@ -186,11 +199,16 @@ const TypeDesc* TypeDesc::Primitive(PrimitiveType p) {
     static const TypeDesc* const kLong = MakePrimitive(PrimitiveType::Int64, "System.Int64");
     static const TypeDesc* const kSingle = MakePrimitive(PrimitiveType::Single, "System.Single");
     switch (p) {
-        case PrimitiveType::Boolean: return kBool;
-        case PrimitiveType::Int32: return kInt;
-        case PrimitiveType::Int64: return kLong;
-        case PrimitiveType::Single: return kSingle;
-        default: return nullptr;
+        case PrimitiveType::Boolean:
+            return kBool;
+        case PrimitiveType::Int32:
+            return kInt;
+        case PrimitiveType::Int64:
+            return kLong;
+        case PrimitiveType::Single:
+            return kSingle;
+        default:
+            return nullptr;
     }
 }
 
@@ -208,7 +226,9 @@ TypeDesc* TypeDesc::NewRecord(const char* typeName) {
     return d;
 }
 
-void TypeDesc::FinishRecord(TypeDesc* d) { d->metadata = BuildMetadata(*d, d->members.size()); }
+void TypeDesc::FinishRecord(TypeDesc* d) {
+    d->metadata = BuildMetadata(*d, d->members.size());
+}
 
 const TypeDesc* TypeDesc::MakeList(const TypeDesc* elem) {
     TypeDesc* d = Allocate();
@@ -232,7 +252,8 @@ const TypeDesc* TypeDesc::MakeDictionary(const TypeDesc* key, const TypeDesc* va
     kvp->system = true;
     kvp->key = key;
     kvp->value = value;
-    kvp->name = "System.Collections.Generic.KeyValuePair`2[[" + key->qualified + "],[" + value->qualified + "]]";
+    kvp->name =
+        "System.Collections.Generic.KeyValuePair`2[[" + key->qualified + "],[" + value->qualified + "]]";
     kvp->qualified = CoreQualified(kvp->name);
     kvp->canonical = CanonicalTypeName(kvp->name);
     kvp->members = {{"key", key}, {"value", value}};
@@ -249,7 +270,8 @@ const TypeDesc* TypeDesc::MakeDictionary(const TypeDesc* key, const TypeDesc* va
     d->canonical = CanonicalTypeName(d->name);
     d->comparer = MakeComparer(key);
     d->items = MakeClassArray(kvp);
-    d->members = {{"Version", kInt}, {"Comparer", d->comparer}, {"HashSize", kInt}, {"KeyValuePairs", d->items, true}};
+    d->members = {
+        {"Version", kInt}, {"Comparer", d->comparer}, {"HashSize", kInt}, {"KeyValuePairs", d->items, true}};
     d->metadata = BuildMetadata(*d, 4);
     d->metadataEmpty = BuildMetadata(*d, 3);
     return d;

@@ -18,7 +18,17 @@ struct MemberDesc {
 // What one .NET type looks like in the stream: its kind, names and members. Built once per C++ type
 // from its Fields and shared by the reader (to validate) and the writer (to emit metadata).
 struct TypeDesc {
-    enum class Kind : uint8_t { Primitive, String, Record, List, Dictionary, KeyValuePair, Comparer, PrimitiveArray, ClassArray };
+    enum class Kind : uint8_t {
+        Primitive,
+        String,
+        Record,
+        List,
+        Dictionary,
+        KeyValuePair,
+        Comparer,
+        PrimitiveArray,
+        ClassArray
+    };
 
     Kind kind = Kind::Primitive;
     PrimitiveType prim = PrimitiveType::None;  // Primitive and PrimitiveArray

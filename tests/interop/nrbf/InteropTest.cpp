@@ -22,7 +22,8 @@ std::vector<uint8_t> ReadFile(const fs::path& p) {
 }
 
 void WriteFile(const fs::path& p, const std::vector<uint8_t>& bytes) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 class NrbfInterop : public ::testing::Test {
@@ -38,8 +39,8 @@ protected:
 #ifdef ZT_MONO
         fs::path out = dir_.Path() / "mono.out";
         fs::path err = dir_.Path() / "mono.err";
-        std::string cmd = std::string("'") + ZT_MONO + "' '" + ZT_INTEROP_EXE + "' " + args + " > '" + out.string() +
-                          "' 2> '" + err.string() + "'";
+        std::string cmd = std::string("'") + ZT_MONO + "' '" + ZT_INTEROP_EXE + "' " + args + " > '" +
+                          out.string() + "' 2> '" + err.string() + "'";
         int rc = std::system(cmd.c_str());
         auto text = [](const fs::path& p) {
             std::ifstream f(p);

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <type_traits>
 #include <vector>
-#include <nlohmann/json.hpp>
 #include "NString.h"
 #include "OrderedMap.h"
 #include "nrbf/NrbfBinding.h"

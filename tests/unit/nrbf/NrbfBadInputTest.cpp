@@ -24,7 +24,7 @@ struct RecOf {
 using Rec = RecOf<int32_t, Drop>;
 using RecWideX = RecOf<int64_t, Drop>;               // x as a long
 using RecOtherRow = RecOf<int32_t, WorkerSaveData>;  // row of another class
-struct RecExtra : Rec {                               // one member more
+struct RecExtra : Rec {                              // one member more
     int32_t y = 0;
     template <class Self, class V>
     static void Fields(Self& self, V&& v) {
@@ -88,13 +88,19 @@ TEST(NrbfBadInput, CorruptedStreamsAreRejected) {
     };
     const std::vector<Case> cases = {
         {"dangling reference",
-         [](auto& b) { b[FindBytes(b, {9, 4, 0, 0, 0}) + 1] = 0x70; },
+         [](auto& b) {
+             b[FindBytes(b, {9, 4, 0, 0, 0}) + 1] = 0x70;
+         },
          "reference to missing object 112"},
         {"duplicate object id",
-         [](auto& b) { b[FindBytes(b, {6, 6, 0, 0, 0, 2, 'c', 'd'}) + 1] = 5; },
+         [](auto& b) {
+             b[FindBytes(b, {6, 6, 0, 0, 0, 2, 'c', 'd'}) + 1] = 5;
+         },
          "duplicate object id 5"},
         {"list whose items are the list itself",
-         [](auto& b) { b[FindBytes(b, {9, 7, 0, 0, 0}) + 1] = 4; },
+         [](auto& b) {
+             b[FindBytes(b, {9, 7, 0, 0, 0}) + 1] = 4;
+         },
          "expected an array"},
         {"string longer than the data",
          [](auto& b) {
@@ -123,7 +129,9 @@ TEST(NrbfBadInput, CorruptedStreamsAreRejected) {
          },
          "at byte offset"},
         {"invalid UTF-8 in a string",
-         [](auto& b) { b[FindBytes(b, {2, 'a', 'b'}) + 1] = 0xC3; },
+         [](auto& b) {
+             b[FindBytes(b, {2, 'a', 'b'}) + 1] = 0xC3;
+         },
          "not valid UTF-8"},
         {"overlong UTF-8 in a string",
          [](auto& b) {
@@ -133,14 +141,16 @@ TEST(NrbfBadInput, CorruptedStreamsAreRejected) {
          },
          "not valid UTF-8"},
         {"unknown record type",
-         [](auto& b) { b[FindBytes(b, {6, 5, 0, 0, 0})] = 0x33; },
+         [](auto& b) {
+             b[FindBytes(b, {6, 5, 0, 0, 0})] = 0x33;
+         },
          "unknown record type 51"},
         {"list size beyond its array",
-         [](auto& b) { b[FindBytes(b, {9, 7, 0, 0, 0, 3, 0, 0, 0}) + 5] = 9; },
+         [](auto& b) {
+             b[FindBytes(b, {9, 7, 0, 0, 0, 3, 0, 0, 0}) + 5] = 9;
+         },
          "list size exceeds its array"},
-        {"wrong format version",
-         [](auto& b) { b[9] = 2; },
-         "unsupported format version"},
+        {"wrong format version", [](auto& b) { b[9] = 2; }, "unsupported format version"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

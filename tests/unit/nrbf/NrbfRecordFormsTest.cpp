@@ -48,7 +48,8 @@ int ReplaceAll(std::vector<uint8_t>& b, const std::string& fromText, const std::
     std::vector<uint8_t> out;
     int n = 0;
     for (size_t i = 0; i < b.size();) {
-        if (b.size() - i >= from.size() && std::equal(from.begin(), from.end(), b.begin() + static_cast<std::ptrdiff_t>(i))) {
+        if (b.size() - i >= from.size() &&
+            std::equal(from.begin(), from.end(), b.begin() + static_cast<std::ptrdiff_t>(i))) {
             ++n;
             out.insert(out.end(), to.begin(), to.end());
             i += from.size();
@@ -66,8 +67,8 @@ TEST(NrbfRecordForms, UntypedClassWithBoxedValuesAndForwardStringReference) {
     Bytes b;
     b.Header();
     b.U8(3).I32(1).Str("Drop").I32(3).Str("id").Str("name").Str("res").I32(2);  // ClassWithMembers
-    b.U8(8).U8(8).I32(7);                                                      // MemberPrimitiveTyped Int32
-    b.U8(9).I32(3);                                                            // reference to a later string
+    b.U8(8).U8(8).I32(7);                                                       // MemberPrimitiveTyped Int32
+    b.U8(9).I32(3);                                                             // reference to a later string
     b.U8(10);
     b.U8(6).I32(3).Str("ab");  // the string, at top level
     b.U8(11);

@@ -61,8 +61,8 @@ TEST(NrbfRoundTrip, ExtremesNullsAndEmptiesSurvive) {
     d.goldSpeed = std::numeric_limits<float>::denorm_min();
     d.dailyBoxRewardState = {true, false, false, true, true};
     d.shop_toolBuyNumList = OrderedMap<int32_t, int32_t>{};  // present but empty stays present
-    d.maxFoodGroupStateDic.reset();                         // absent stays absent
-    d.wareHouseData = {{5, 1}, {-3, 2}, {100, 3}};            // map order, not key order
+    d.maxFoodGroupStateDic.reset();                          // absent stays absent
+    d.wareHouseData = {{5, 1}, {-3, 2}, {100, 3}};           // map order, not key order
     ToolData t;
     t.dropData = Drop{9, NString::Null(), ""};
     d.gameToolsData.Add(9, t);
@@ -99,7 +99,8 @@ TEST(NrbfRoundTrip, WriterFollowsTheReferenceLayout) {
     Drop row{7, "ab", NString::Null()};
     std::vector<uint8_t> b = nrbf::Serialize(row);
     // header (root 1, header id -1, version 1.0), library 2, then the class record with id 1
-    const std::vector<uint8_t> head = {0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0, 12, 2, 0, 0, 0};
+    const std::vector<uint8_t> head = {0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0,
+                                       0, 0, 0, 0, 0, 0,    12,   2,    0,    0, 0};
     ASSERT_GT(b.size(), head.size());
     EXPECT_TRUE(std::equal(head.begin(), head.end(), b.begin()));
     const std::vector<uint8_t> tail = {7, 0, 0, 0, 6, 3, 0, 0, 0, 2, 'a', 'b', 10, 11};

@@ -10,7 +10,8 @@ namespace nrbfsamples {
 
 inline Data Tables(int dishes = 30, int staff = 40) {
     Data d;
-    const char* const names[] = {"钻石", "金币", "体力", "加速卡", "双倍卡", "超级加速", "大丰收", "经验书", "菜品", "积分"};
+    const char* const names[] = {"钻石",     "金币",   "体力",   "加速卡", "双倍卡",
+                                 "超级加速", "大丰收", "经验书", "菜品",   "积分"};
     for (int i = 1; i <= 10; ++i) d.dropBaseDatas.push_back({i, names[i - 1], "icon_" + std::to_string(i)});
     for (int i = 1; i <= dishes; ++i) {
         Food f;
