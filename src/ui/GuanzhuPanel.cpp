@@ -5,8 +5,6 @@
 #include "engine/assets/TemplateBinder.h"
 #include "engine/ui/Button.h"
 
-REGISTER_UI_PANEL(GuanzhuPanel);
-
 void GuanzhuPanel::Awake() {
     UIBase::Awake();
     engine::TemplateBinder bind(gameObject());

@@ -20,8 +20,6 @@
 #include "engine/ui/Text.h"
 #include "sdk/SDKMgr.h"
 
-REGISTER_UI_PANEL(HelpPanel);
-
 using engine::PlayerPrefs;
 
 namespace {

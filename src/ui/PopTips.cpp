@@ -16,8 +16,6 @@
 #include "engine/ui/Text.h"
 #include "sdk/SDKMgr.h"
 
-REGISTER_UI_PANEL(PopTips);
-
 namespace {
 std::string DropRes(size_t index) {
     const auto& drops = GameRoot::Instance()->ExcelData().dropBaseDatas;

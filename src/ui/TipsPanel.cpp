@@ -7,8 +7,6 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Text.h"
 
-REGISTER_UI_PANEL(TipsPanel);
-
 namespace tw = engine::tween;
 
 void TipsPanel::Awake() {

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "GameObjectPool.h"
+#include "GamePanels.h"
 #include "Log.h"
 #include "engine/Engine.h"
 #include "engine/render/Renderer.h"
@@ -50,6 +51,7 @@ std::string UIManager::DemangledTail(const char* mangled) {
 
 void UIManager::Awake() {
     MonoSingleton<UIManager>::Awake();
+    GamePanels::RegisterAll();
     es = &engine::EventSystem::Current();
     CanvasTrans();
     int w = 750, h = 1334;

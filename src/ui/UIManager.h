@@ -36,7 +36,7 @@ public:
     bool BolckMouse = false;
 
     // Panel classes by name, so a panel opened by name gets its component. OpenUI<T> registers T
-    // itself; REGISTER_UI_PANEL does it for panels only ever opened by name.
+    // itself; GamePanels::RegisterAll lists every panel for those opened by name.
     using Factory = std::function<UIBase*(engine::GameObject*)>;
     static void RegisterPanel(const std::string& name, Factory factory);
     template <class T>
@@ -124,6 +124,3 @@ private:
     engine::GameObject* LayerObject(engine::Transform* layer);
     int backListener_ = 0;
 };
-
-// Registers a panel class under its own name when its file is linked in.
-#define REGISTER_UI_PANEL(T) static const bool T##_registered_ = (UIManager::RegisterPanel<T>(#T), true)
