@@ -7,6 +7,7 @@
 
 #include "AssetData.h"
 #include "GameRoot.h"
+#include "ArtSheet.h"
 #include "PanelPreview.h"
 #include "RecordJson.h"
 #include "engine/Application.h"
@@ -38,6 +39,7 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
     app.add_flag("--print-record", printRecord_, "print the ready save record as JSON after the summary");
     app.add_option("--open", openPanel_, "show one panel after the start-up (PopTips:Diamond, HelpPanel, ...)");
     app.add_option("--screenshot", screenshot_, "with --open: write the screen to this PNG and quit");
+    app.add_option("--art-sheet", artSheet_, "write a contact sheet of every sprite as PREFIX-1.png … and quit");
     app.add_option("--after", screenshotAfter_, "seconds to wait before the screenshot");
     app.add_flag_callback(
         "--network-time", [this] { overrides_.timeType = TimeType::NetWork; },
@@ -48,6 +50,7 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
         return app.exit(e, out, err);
     }
 
+    if (!artSheet_.empty()) return ArtSheet::Render(artSheet_, out, err);
     if (!assetsDir_.empty()) engine::Application::SetStreamingAssetsPath(assetsDir_);
     engine::Application::SetPersistentDataPath(
         dataDir_.empty() ? AssetData::DefaultPersistentDataPath().string() : dataDir_);

@@ -21,6 +21,6 @@ private:
     std::string assetsDir_;
     ConfigOverrides overrides_;
     bool printRecord_ = false;
-    std::string openPanel_, screenshot_;
+    std::string openPanel_, screenshot_, artSheet_;
     float screenshotAfter_ = 0.5f;
 };
