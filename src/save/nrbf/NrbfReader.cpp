@@ -501,7 +501,7 @@ void NrbfReader::StepFrame() {
 
 void NrbfReader::Parse() {
     // rough sizes from typical files, to spare most regrowth
-    objects_.reserve(bytes_.size() / 24 + 8);
+    objects_.reserve(bytes_.size() / 12 + 8);
     stack_.reserve(32);
     classSlots_.reserve(bytes_.size() / 5 + 8);
     arraySlots_.reserve(bytes_.size() / 16 + 8);
