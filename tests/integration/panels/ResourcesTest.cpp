@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
 #include "GameHarness.h"
 #include "GameObjectPool.h"
 #include "ResourcesManager.h"
@@ -88,4 +93,47 @@ TEST(Pool, ReturnedObjectIsReusedUnderTheNewParentAndDestroyedOnesAreSkipped) {
     EXPECT_TRUE(fresh->activeSelf());
     h.Advance(0.3);
     EXPECT_FALSE(fresh->activeSelf());
+}
+
+namespace {
+void CollectStrings(const nlohmann::json& j, std::vector<std::string>& names) {
+    if (j.is_string()) names.push_back(j.get<std::string>());
+    if (j.is_array() || j.is_object())
+        for (const auto& v : j) CollectStrings(v, names);
+}
+
+// Sprite names anywhere in a template or clip: under "sprite"/"sprites"/"frames" keys (plain or
+// as keyframes) and the part → sprite maps of "skins".
+void CollectSpriteNames(const nlohmann::json& j, std::vector<std::string>& names) {
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "sprite" || key == "sprites" || key == "frames" || key == "skins")
+                CollectStrings(it.value(), names);
+            else
+                CollectSpriteNames(it.value(), names);
+        }
+    } else if (j.is_array()) {
+        for (const auto& v : j) CollectSpriteNames(v, names);
+    }
+}
+}  // namespace
+
+TEST(Resources, EverySpriteATemplateOrClipNamesExists) {
+    GameHarness h;
+    auto& store = engine::AssetStore::Main();
+    std::vector<std::string> missing;
+    size_t checked = 0;
+    for (auto kind : {engine::AssetKind::Template, engine::AssetKind::Clip}) {
+        for (const engine::AssetEntry* e : store.All(kind)) {
+            std::ifstream in(e->path);
+            std::vector<std::string> names;
+            CollectSpriteNames(nlohmann::json::parse(in, nullptr, false), names);
+            checked += names.size();
+            for (const auto& n : names)
+                if (!n.empty() && !store.Find(engine::AssetKind::Sprite, n)) missing.push_back(e->name + ": " + n);
+        }
+    }
+    EXPECT_GT(checked, 20u) << "the walk found no sprite names at all";
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
