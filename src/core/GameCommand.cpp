@@ -76,6 +76,9 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
     const bool ready = root->startState() != GameRoot::StartState::Failed;
     if (ready) {
         out << Summary(*root);
+        // In play the first income tick writes the ready record ten seconds in; the headless run
+        // ends sooner, so it writes it now and the next run loads this game.
+        root->SaveData();
         if (printRecord_) out << recordjson::ToJson(root->localData()).dump(2) << "\n";
         if (!openPanel_.empty() && PanelPreview::Run(openPanel_, screenshot_, screenshotAfter_, err) != 0) {
             engine::World::Get().Reset();

@@ -51,6 +51,11 @@ TEST_F(StartupTest, GameCommandPrintsTheStartUpSummary) {
     EXPECT_NE(text.find(SavePath().string()), std::string::npos);
     auto record = recordjson::FromJson<LocalData>(recordjson::Json::parse(text.substr(text.find('{'))));
     EXPECT_EQ(record.creatingStateList[2].level, 10);
+
+    // The next run finds the game the first one started.
+    std::ostringstream again, againErr;
+    EXPECT_EQ(GameCommand().Run(static_cast<int>(argv.size()), argv.data(), again, againErr), 0) << againErr.str();
+    EXPECT_NE(again.str().find("(loaded)"), std::string::npos) << again.str();
 }
 
 TEST_F(StartupTest, GameExecutableReportsBrokenTables) {
