@@ -25,7 +25,7 @@ ConfigMgr ConfigMgr::FromFile(const std::filesystem::path& file) {
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(buf.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         Fail(file, std::string("not valid JSON: ") + e.what());
     }
     if (!j.is_object()) Fail(file, "the settings must be one JSON object");

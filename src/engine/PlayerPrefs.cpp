@@ -99,7 +99,7 @@ std::string Parse(const std::string& text, std::map<std::string, Value>& out) {
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         return std::string("not valid JSON (") + e.what() + ")";
     }
     if (!j.is_object()) return "the top level must be an object of keys";

@@ -87,7 +87,7 @@ public:
         Json j;
         try {
             j = Json::parse(ReadFile(file));
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {
             throw std::runtime_error(file.string() + ": " + e.what());
         }
         std::string f = file.string();

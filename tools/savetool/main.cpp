@@ -80,7 +80,7 @@ int Write(const std::string& file) {
     recordjson::Json j;
     try {
         j = recordjson::Json::parse(text);
-    } catch (const recordjson::Json::parse_error& e) {
+    } catch (const recordjson::Json::exception& e) {
         std::cerr << "stdin: not valid JSON: " << e.what() << "\n";
         return 1;
     }

@@ -43,7 +43,7 @@ std::vector<Clip> LoadClips(const fs::path& dir) {
         sfx::Json j;
         try {
             j = sfx::Json::parse(Slurp(f));
-        } catch (const sfx::Json::parse_error& e) {
+        } catch (const sfx::Json::exception& e) {
             throw std::runtime_error(f.string() + ": " + e.what());
         }
         for (const char* section : {"effects", "music"}) {

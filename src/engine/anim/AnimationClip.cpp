@@ -110,6 +110,9 @@ public:
             j = json::parse(text);
         } catch (const json::parse_error& e) {
             Fail(fmt::format("byte {}", e.byte), std::string("not valid JSON: ") + e.what());
+        } catch (const json::exception& e) {
+            // Valid syntax the reader cannot hold, such as a number beyond a double's range.
+            Fail("", std::string("not valid JSON: ") + e.what());
         }
         AllowOnly(j, "clip", {"name", "duration", "loop", "tracks", "events", "skins"});
         auto clip = std::make_shared<AnimationClip>();

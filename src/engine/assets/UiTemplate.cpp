@@ -629,6 +629,9 @@ std::shared_ptr<const UiTemplate> UiTemplate::Parse(std::string_view text, const
         j = json::parse(text);
     } catch (const json::parse_error& e) {
         throw TemplateError(file, "", fmt::format("not valid JSON at byte {}: {}", e.byte, e.what()));
+    } catch (const json::exception& e) {
+        // Valid syntax the reader cannot hold, such as a number beyond a double's range.
+        throw TemplateError(file, "", std::string("not valid JSON: ") + e.what());
     }
     auto t = std::shared_ptr<UiTemplate>(new UiTemplate());
     t->name_ = name;

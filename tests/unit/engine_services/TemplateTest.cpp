@@ -118,6 +118,7 @@ TEST_F(TemplateTest, BadTemplatesNameTheFileAndTheNode) {
     };
     for (const Case& c : {
              Case{"{\"name\": \"Panel\", ", "ui/Panel.json: not valid JSON at byte"},
+             Case{R"({"name": 4444444444444444444e44444444})", "ui/Panel.json: not valid JSON"},
              Case{"[1, 2]", "a node must be an object"},
              Case{R"({"name": "Other"})", "node \"Other\": the root must be named after the file"},
              Case{R"({"name": "Panel", "colour": "red"})", "node \"Panel\": unknown key \"colour\""},
