@@ -22,7 +22,4 @@ struct CsvRecord {
 std::optional<std::vector<CsvRecord>> ReadCsv(std::string_view bytes, const std::string& file,
                                               Diagnostics& diag);
 
-// True when text is well-formed UTF-8.
-bool IsValidUtf8(std::string_view text);
-
 }  // namespace tablegen

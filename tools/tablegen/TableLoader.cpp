@@ -7,6 +7,7 @@
 
 #include "CsvReader.h"
 #include "TableText.h"
+#include "Utf8.h"
 
 namespace tablegen {
 
@@ -164,7 +165,7 @@ std::vector<Row> ReadTable(std::string_view bytes, const std::string& file, Tabl
         Row::Fields(row, [&](const char* name, auto& field) {
             const std::string& cell = record.cells[k];
             const int col = static_cast<int>(++k);
-            if (!IsValidUtf8(cell)) {
+            if (!Utf8::IsValid(cell)) {
                 diag.Add(file, record.row, col, std::string(name) + ": not valid UTF-8 text");
                 return;
             }
