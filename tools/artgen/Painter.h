@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <optional>
 // Draws one sprite from a template: a list of layers (shapes, emoji, text, effects) in
 // template units, scaled to the output size. One Painter per thread: it owns its font faces.
 #include <cairo.h>
@@ -27,6 +29,8 @@ struct SpriteJob {
     std::string templ;
     Vars vars;
     double scale = 1.0;
+    // Nine-slice borders [left, top, right, bottom] in output pixels, for sprites drawn sliced.
+    std::optional<std::array<double, 4>> slice;
     std::string origin;  // where the recipe came from, for error messages
 };
 

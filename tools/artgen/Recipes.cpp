@@ -203,6 +203,23 @@ private:
         if (!plan_.lib.templates.count(job.templ))
             throw std::runtime_error(where + ": unknown template '" + job.templ + "'");
         job.scale = entry.value("scale", 1.0);
+        // "slice" on the entry, else on its template: [left, top, right, bottom] in template pixels.
+        const Json& templ = plan_.lib.templates.at(job.templ);
+        const Json* slice = entry.contains("slice") ? &entry["slice"] : templ.contains("slice") ? &templ["slice"] : nullptr;
+        if (slice) {
+            if (!slice->is_array() || slice->size() != 4)
+                throw std::runtime_error(where + ": slice must be [left, top, right, bottom]");
+            std::array<double, 4> b{};
+            for (size_t i = 0; i < 4; ++i) {
+                if (!(*slice)[i].is_number() || (*slice)[i].get<double>() < 0)
+                    throw std::runtime_error(where + ": slice borders must be numbers of 0 or more");
+                b[i] = (*slice)[i].get<double>() * job.scale;
+            }
+            double w = templ["w"].get<double>() * job.scale, h = templ["h"].get<double>() * job.scale;
+            if (b[0] + b[2] > w || b[1] + b[3] > h)
+                throw std::runtime_error(where + ": slice borders are wider or taller than the sprite");
+            job.slice = b;
+        }
         job.vars = std::move(v);
         job.origin = where;
         plan_.jobs.push_back(std::move(job));

@@ -103,6 +103,18 @@ int WriteSheet(const Plan& plan, const FontFiles& fonts, const fs::path& outDir,
 
 }  // namespace
 
+// sprites/borders.json: the nine-slice borders of every sprite that has them, read by the game's
+// asset store so that a sliced image keeps its corners at any size.
+void WriteBorders(const Plan& plan, const fs::path& outDir) {
+    Json borders = Json::object();
+    for (const SpriteJob& j : plan.jobs)
+        if (j.slice) borders[j.name] = {std::lround((*j.slice)[0]), std::lround((*j.slice)[1]), std::lround((*j.slice)[2]), std::lround((*j.slice)[3])};
+    fs::path file = outDir / "borders.json";
+    fs::path tmp = outDir / "borders.json.tmp";
+    std::ofstream(tmp) << borders.dump(1) << "\n";
+    fs::rename(tmp, file);
+}
+
 int main(int argc, char** argv) {
     CLI::App app{"Renders the game's sprites from recipes and tables"};
     std::string recipes, tables, out, sheet, stamp;
@@ -134,6 +146,7 @@ int main(int argc, char** argv) {
             }
             bytes += e.file_size();
         }
+        WriteBorders(plan, out);
         double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         std::printf("artgen: %zu sprites, %.1f MB, %.2f s on %d threads\n", plan.jobs.size(), bytes / 1048576.0, secs, jobs);
         if (!sheet.empty()) std::printf("artgen: %d contact sheet pages at %s-*.png\n", WriteSheet(plan, fonts, out, sheet), sheet.c_str());

@@ -2,6 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -72,6 +75,7 @@ fs::path AssetStore::DefaultRoot() {
 void AssetStore::Clear() {
     entries_.clear();
     byKey_.clear();
+    borders_.clear();
     root_.clear();
     indexed_ = false;
     ++generation_;
@@ -113,7 +117,36 @@ std::vector<std::string> AssetStore::Index(const fs::path& root) {
         }
         entries_.push_back({*kind, std::move(name), file});
     }
+    if (fs::exists(root / "sprites" / "borders.json", ec)) ReadBorders(root / "sprites" / "borders.json", problems);
     return problems;
+}
+
+void AssetStore::ReadBorders(const fs::path& file, std::vector<std::string>& problems) {
+    auto bad = [&](const std::string& what) {
+        problems.push_back(file.string() + ": " + what);
+        spdlog::error("{}", problems.back());
+    };
+    std::ifstream in(file, std::ios::binary);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return bad("not a JSON object of sprite borders");
+    for (auto& [name, b] : j.items()) {
+        bool ok = b.is_array() && b.size() == 4;
+        std::array<float, 4> v{};
+        for (size_t i = 0; ok && i < 4; ++i) {
+            ok = b[i].is_number() && b[i].get<double>() >= 0 && b[i].get<double>() <= 4096;
+            if (ok) v[i] = b[i].get<float>();
+        }
+        if (!ok) {
+            bad("sprite \"" + name + "\" needs four borders [left, top, right, bottom] from 0 to 4096");
+            continue;
+        }
+        borders_[name] = v;
+    }
+}
+
+const std::array<float, 4>* AssetStore::SpriteBorder(std::string_view sprite) const {
+    auto it = borders_.find(std::string(sprite));
+    return it == borders_.end() ? nullptr : &it->second;
 }
 
 const AssetEntry* AssetStore::Find(AssetKind kind, std::string_view name) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ struct AssetEntry {
 // The built-in resource store: every generated asset under one folder, indexed once at start-up by
 // its base name, so the game can ask for "relax" or "BtnClick" without knowing where the file lives.
 //   sprites/**/*.png   audio/**/*.wav|*.ogg   ui/**/*.json   anim/**/*.json
+// and sprites/borders.json, the nine-slice borders of the sprites drawn at any size.
 class AssetStore {
 public:
     // The store the game and the engine's widgets share.
@@ -37,6 +39,8 @@ public:
     void EnsureIndexed();
 
     const AssetEntry* Find(AssetKind kind, std::string_view name) const;
+    // Nine-slice borders [left, top, right, bottom] in pixels that sprites/borders.json gives a sprite.
+    const std::array<float, 4>* SpriteBorder(std::string_view sprite) const;
     // Entries of one kind in path order.
     std::vector<const AssetEntry*> All(AssetKind kind) const;
     const std::filesystem::path& Root() const { return root_; }
@@ -50,6 +54,9 @@ private:
     unsigned generation_ = 0;
     std::vector<AssetEntry> entries_;
     std::unordered_map<std::string, size_t> byKey_;  // kind + '/' + name → entries_ index
+    std::unordered_map<std::string, std::array<float, 4>> borders_;
+
+    void ReadBorders(const std::filesystem::path& file, std::vector<std::string>& problems);
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/Engine.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/RectTransform.h"
 #include "engine/World.h"
 
@@ -56,7 +57,9 @@ void Image::RegisterSpriteBorder(const std::string& sprite, render::Border b) {
 }
 render::Border Image::SpriteBorder(const std::string& sprite) {
     auto it = Borders().find(sprite);
-    return it == Borders().end() ? render::Border{} : it->second;
+    if (it != Borders().end()) return it->second;
+    if (const auto* b = AssetStore::Main().SpriteBorder(sprite)) return {(*b)[0], (*b)[1], (*b)[2], (*b)[3]};
+    return {};
 }
 
 void Image::SetNativeSize() {

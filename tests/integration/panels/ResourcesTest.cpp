@@ -8,6 +8,7 @@
 #include "GameHarness.h"
 #include "GameObjectPool.h"
 #include "ResourcesManager.h"
+#include "TestPaths.h"
 #include "engine/GameObject.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/TemplateLibrary.h"
@@ -136,4 +137,55 @@ TEST(Resources, EverySpriteATemplateOrClipNamesExists) {
     }
     EXPECT_GT(checked, 20u) << "the walk found no sprite names at all";
     EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
+
+namespace {
+// Images drawn "sliced" anywhere in a template, with whether the node sets its own borders.
+void CollectSlicedImages(const nlohmann::json& j, std::vector<std::pair<std::string, bool>>& out) {
+    if (j.is_object()) {
+        auto image = j.find("image");
+        if (image != j.end() && image->is_object() && image->value("type", "") == "sliced")
+            out.emplace_back(image->value("sprite", ""), image->contains("border"));
+        for (const auto& v : j) CollectSlicedImages(v, out);
+    } else if (j.is_array()) {
+        for (const auto& v : j) CollectSlicedImages(v, out);
+    }
+}
+}  // namespace
+
+// A sliced image without borders is stretched whole, and its rounded corners turn into ovals.
+TEST(Resources, EverySlicedImageHasBorders) {
+    GameHarness h;
+    auto& store = engine::AssetStore::Main();
+    std::vector<std::string> bare;
+    size_t checked = 0;
+    for (const engine::AssetEntry* e : store.All(engine::AssetKind::Template)) {
+        std::ifstream in(e->path);
+        std::vector<std::pair<std::string, bool>> images;
+        CollectSlicedImages(nlohmann::json::parse(in, nullptr, false), images);
+        for (const auto& [sprite, own] : images) {
+            ++checked;
+            if (!own && !store.SpriteBorder(sprite)) bare.push_back(e->name + ": " + sprite);
+        }
+    }
+    EXPECT_GT(checked, 10u);
+    EXPECT_TRUE(bare.empty()) << ::testing::PrintToString(bare);
+}
+
+TEST(Resources, BadSpriteBordersAreReportedAndTheGoodOnesKept) {
+    testpaths::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "sprites");
+    std::ofstream(dir.Path() / "sprites" / "borders.json")
+        << R"({"frame": [10, 12, 10, 14], "short": [1, 2], "negative": [-1, 0, 0, 0], "word": ["a", 0, 0, 0]})";
+    engine::AssetStore store;
+    auto problems = store.Index(dir.Path());
+    ASSERT_EQ(problems.size(), 3u) << ::testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find("borders.json"), std::string::npos);
+    ASSERT_NE(store.SpriteBorder("frame"), nullptr);
+    EXPECT_EQ(*store.SpriteBorder("frame"), (std::array<float, 4>{10, 12, 10, 14}));
+    EXPECT_EQ(store.SpriteBorder("short"), nullptr);
+
+    std::ofstream(dir.Path() / "sprites" / "borders.json") << "{ not json";
+    EXPECT_EQ(store.Index(dir.Path()).size(), 1u);
+    EXPECT_EQ(store.SpriteBorder("frame"), nullptr);
 }

@@ -1,6 +1,8 @@
 // The asset generators: table reading, recipe expressions, colour emoji, and the clear
 // errors that stop the build when a recipe or table is wrong.
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 #include <png.h>
 
 #include <cstdio>
@@ -137,6 +139,25 @@ TEST(Artgen, DrawsColourEmojiFromTheTables) {
     EXPECT_GT(red, 200);
 }
 
+// Slice borders come from the entry or its template, scaled with the sprite, into borders.json.
+TEST(Artgen, WritesTheSliceBordersOfScalableSprites) {
+    ArtFixture f;
+    f.dir.Write("art/b.json", R"({
+      "templates": {"frame": {"w": 40, "h": 40, "slice": [10, 12, 10, 8], "layers": [
+        {"type": "rect", "x": 0, "y": 0, "w": 40, "h": 40, "r": 8, "fill": "cream"}]}},
+      "sprites": [{"name": "frame", "template": "frame"}, {"name": "frame_big", "template": "frame", "scale": 2},
+                  {"name": "frame_own", "template": "frame", "slice": [4, 4, 4, 4]}]
+    })");
+    RunResult r = f.Artgen();
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream in(f.dir.Path() / "out" / "borders.json");
+    auto j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["frame"], nlohmann::json::parse("[10, 12, 10, 8]"));
+    EXPECT_EQ(j["frame_big"], nlohmann::json::parse("[20, 24, 20, 16]"));
+    EXPECT_EQ(j["frame_own"], nlohmann::json::parse("[4, 4, 4, 4]"));
+    EXPECT_FALSE(j.contains("food_1"));
+}
+
 TEST(Artgen, StopsWithAClearMessage) {
     struct Case {
         const char* what;
@@ -158,6 +179,12 @@ TEST(Artgen, StopsWithAClearMessage) {
         {"a colour defined twice", [](const ArtFixture& f) { f.dir.Write("art/b.json", R"({"colors": {"cream": "#000000"}})"); },
          {"b.json: colour 'cream' is already defined in", "a.json"}},
         {"a missing table", [](const ArtFixture& f) { fs::remove(f.dir.Path() / "tables" / "Food.csv"); }, {"Food.csv: cannot open"}},
+        {"slice borders wider than the sprite", [](const ArtFixture& f) {
+             f.dir.Write("art/b.json", R"({"sprites": [{"name": "x", "template": "dish", "vars": {"emoji": "🍎"}, "slice": [40, 0, 30, 0]}]})"); },
+         {"b.json sprites[0]", "slice borders are wider"}},
+        {"slice borders that are not four numbers", [](const ArtFixture& f) {
+             f.dir.Write("art/b.json", R"({"sprites": [{"name": "x", "template": "dish", "vars": {"emoji": "🍎"}, "slice": [4, 4]}]})"); },
+         {"b.json sprites[0]", "slice must be"}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
