@@ -14,6 +14,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -105,16 +106,46 @@ GameObject* Label(GameObject* parent, const std::string& s, Vector2 pos, Vector2
     return g;
 }
 
+// The game's style kit when its sprites are in the asset store, else shapes of the demo's own.
+struct Look {
+    bool kit = false;
+    const char* panel = "demo_frame";
+    const char* button = "demo_round";
+    const char* row = "demo_round";
+    const char* field = "demo_round";
+    const char* barBack = "";
+    const char* barFill = "";
+    const char* toast = "demo_frame";
+};
+
+const Look& CurrentLook() {
+    static Look look = [] {
+        Look l;
+        AssetStore& store = AssetStore::Main();
+        store.EnsureIndexed();
+        for (const char* n : {"ui_panel", "ui_btn_confirm", "ui_list_item", "ui_input", "ui_progress_back",
+                              "ui_progress_fill", "ui_tip_bg"})
+            if (!store.Find(AssetKind::Sprite, n)) return l;
+        l = {true, "ui_panel", "ui_btn_confirm", "ui_list_item", "ui_input", "ui_progress_back", "ui_progress_fill",
+             "ui_tip_bg"};
+        return l;
+    }();
+    return look;
+}
+
+// Kit sprites carry their own colours; the demo's white shapes take the tint.
+Color Tint(Color c) { return CurrentLook().kit ? Color::white() : c; }
+
 GameObject* Panel(GameObject* parent, const char* name, Vector2 pos, Vector2 size, Color c) {
     GameObject* p = Node(name, parent, pos, size);
-    AddImage(p, "demo_frame", c, Image::Type::Sliced);
+    AddImage(p, CurrentLook().panel, Tint(c), Image::Type::Sliced);
     return p;
 }
 
 Button* MakeButton(GameObject* parent, const char* name, const std::string& label, Vector2 pos, Color c,
                    bool enabled) {
     GameObject* g = Node(name, parent, pos, {200, 72});
-    AddImage(g, "demo_round", c, Image::Type::Sliced);
+    AddImage(g, CurrentLook().button, Tint(c), Image::Type::Sliced);
     auto* b = g->AddComponent<Button>();
     b->SetInteractable(enabled);
     GameObject* l = Node("Text", g, {0, 0}, {0, 0});
@@ -155,15 +186,15 @@ void BuildDemoScene() {
     GameObject* pop = canvas->gameObject()->Find("PopLayer");
 
     // Title panel with rich text in Chinese and emoji.
-    GameObject* title = Panel(base, "TitlePanel", {0, 560}, {700, 180}, cream);
+    GameObject* title = Panel(base, "TitlePanel", {0, 555}, {700, 200}, cream);
     Label(title, "<color=#d0021b>澡堂</color><b>美食坊</b> 🍜🍣🛁", {0, 30}, {660, 70}, 48, ink);
     Label(title, "富文本：<color=teal>青色</color>、<size=22>小字</size>、<b>加粗</b>、换行\n第二行 😀👍",
           {0, -40}, {660, 80}, 26, ink);
 
     // Scroll list of forty rows.
     GameObject* listPanel = Panel(base, "ListPanel", {-170, 80}, {340, 700}, cream);
-    Label(listPanel, "订单列表", {0, 315}, {300, 50}, 32, ink);
-    GameObject* viewport = Node("Viewport", listPanel, {0, -30}, {310, 610});
+    Label(listPanel, "订单列表", {0, 300}, {300, 50}, 32, ink);
+    GameObject* viewport = Node("Viewport", listPanel, {0, -36}, {300, 590});
     AddImage(viewport, "", Color{1, 1, 1, 0.01f});
     viewport->AddComponent<RectMask>();
     GameObject* content = Node("Content", viewport, {0, 0}, {0, 0});
@@ -180,8 +211,8 @@ void BuildDemoScene() {
     const char* foods[] = {"🍜 拉面", "🍣 寿司", "🥟 饺子", "🍡 团子", "🍢 关东煮"};
     for (int i = 0; i < 40; ++i) {
         GameObject* row = Node("Row", content, {0, 0}, {280, 56});
-        AddImage(row, "demo_round",
-                 i % 2 ? Color::FromBytes(0xff, 0xe0, 0xb8) : Color::FromBytes(0xff, 0xec, 0xd2),
+        AddImage(row, CurrentLook().row,
+                 Tint(i % 2 ? Color::FromBytes(0xff, 0xe0, 0xb8) : Color::FromBytes(0xff, 0xec, 0xd2)),
                  Image::Type::Sliced);
         Label(row, std::to_string(i + 1) + ". " + foods[i % 5] + "  ×" + std::to_string(i * 3 + 2), {0, 0},
               {260, 50}, 24, ink, TextAnchor::MiddleLeft);
@@ -194,9 +225,9 @@ void BuildDemoScene() {
     GameObject* bars = Panel(base, "BarsPanel", {185, 240}, {340, 380}, cream);
     Label(bars, "进度", {0, 150}, {300, 50}, 32, ink);
     GameObject* track = Node("Track", bars, {0, 90}, {280, 36});
-    AddImage(track, "", Color::FromBytes(0xe8, 0xd5, 0xc0));
+    AddImage(track, CurrentLook().barBack, Tint(Color::FromBytes(0xe8, 0xd5, 0xc0)), Image::Type::Sliced);
     GameObject* fill = Node("Fill", track, {0, 0}, {272, 28});
-    Image* fi = AddImage(fill, "", orange, Image::Type::Filled);
+    Image* fi = AddImage(fill, CurrentLook().barFill, Tint(orange), Image::Type::Filled);
     fi->SetFillMethod(Image::FillMethod::Horizontal);
     fi->SetFillAmount(0.65f);
     Label(track, "65%", {0, 0}, {280, 36}, 22, Color::white());
@@ -220,7 +251,7 @@ void BuildDemoScene() {
         [counter, clicks]() mutable { counter->SetText("点击次数：" + std::to_string(++clicks)); });
     MakeButton(btns, "LockedButton", "未解锁", {0, 20}, orange, false);
     GameObject* field = Node("NameField", btns, {0, -80}, {280, 60});
-    AddImage(field, "demo_round", Color::white(), Image::Type::Sliced);
+    AddImage(field, CurrentLook().field, Color::white(), Image::Type::Sliced);
     GameObject* ph = Node("Placeholder", field, {0, 0}, {250, 50});
     AddText(ph, "输入名字…", 24, Color{0.5f, 0.45f, 0.4f, 1}, TextAnchor::MiddleLeft);
     GameObject* ft = Node("Text", field, {0, 0}, {250, 50});
@@ -239,7 +270,8 @@ void BuildDemoScene() {
     a2->transform()->SetLocalEulerAngles({0, 180, 0});
 
     // A fading pop-up over everything, with a canvas group.
-    GameObject* toast = Panel(pop, "FadingPanel", {0, -540}, {600, 120}, Color{0.15f, 0.12f, 0.1f, 0.9f});
+    GameObject* toast = Node("FadingPanel", pop, {0, -540}, {600, 120});
+    AddImage(toast, CurrentLook().toast, Tint(Color{0.15f, 0.12f, 0.1f, 0.9f}), Image::Type::Sliced);
     toast->AddComponent<CanvasGroup>()->SetAlpha(0.6f);
     Label(toast, "提示：<color=yellow>金币不足</color> 💰 半透明淡入淡出", {0, 0}, {560, 100}, 28,
           Color::white());
