@@ -16,6 +16,7 @@
 #include "engine/render/Color.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DimHole.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
@@ -171,11 +172,16 @@ public:
         if (!node.use.empty())
             n.Allow({"name", "use", "active", "rect"});
         else
-            n.Allow({"name", "active", "rect", "image", "text", "button", "canvasGroup", "scrollRect", "mask",
+            n.Allow({"name", "active", "rect", "image", "dimHole", "text", "button", "canvasGroup", "scrollRect", "mask",
                      "layout", "fit", "layoutElement", "input", "animator", "children"});
         n.Read("active", node.active);
         if (const json* r = n.Get("rect")) ParseRect(*r, node);
         if (const json* v = n.Get("image")) ParseImage(*v, node);
+        if (const json* v = n.Get("dimHole")) {
+            Fields d(*v, file_, node.path, "dimHole");
+            d.Allow({"color"});
+            d.Read("color", node.dimHole.emplace().color);
+        }
         if (const json* v = n.Get("text")) ParseText(*v, node);
         if (const json* v = n.Get("button")) ParseButton(*v, node);
         if (const json* v = n.Get("canvasGroup")) ParseCanvasGroup(*v, node);
@@ -186,8 +192,8 @@ public:
         if (const json* v = n.Get("layoutElement")) ParseLayoutElement(*v, node);
         if (const json* v = n.Get("input")) ParseInput(*v, node);
         if (const json* v = n.Get("animator")) ParseAnimator(*v, node);
-        if (node.image && node.text)
-            throw TemplateError(file_, node.path, "one node cannot hold both an image and a text");
+        if (int(node.image.has_value()) + int(node.text.has_value()) + int(node.dimHole.has_value()) > 1)
+            throw TemplateError(file_, node.path, "one node holds one graphic: an image, a text or a dimHole");
         if (const json* c = n.Get("children")) {
             if (!c->is_array()) throw TemplateError(file_, node.path, "\"children\" must be a list of nodes");
             std::set<std::string> names;
@@ -509,6 +515,10 @@ private:
             img->raycastTarget = s.raycastTarget;
             if (s.border) img->SetBorder({(*s.border)[0], (*s.border)[1], (*s.border)[2], (*s.border)[3]});
             if (s.nativeSize) img->SetNativeSize();
+        }
+        if (node.dimHole) {
+            auto* dim = go->AddComponent<DimHole>();
+            dim->SetColor(node.dimHole->color.value_or(Color{0, 0, 0, 0.7f}));
         }
         if (node.text) {
             const TextSpec& s = *node.text;

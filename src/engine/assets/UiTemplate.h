@@ -52,6 +52,10 @@ struct ImageSpec {
     std::optional<std::array<float, 4>> border;  // left, top, right, bottom
 };
 
+struct DimHoleSpec {
+    std::optional<Color> color;
+};
+
 struct TextSpec {
     std::string content;
     std::optional<float> size;
@@ -122,6 +126,7 @@ struct Node {
     RectSpec rect;
     std::string use;  // instance of another template in place of this node
     std::optional<ImageSpec> image;
+    std::optional<DimHoleSpec> dimHole;
     std::optional<TextSpec> text;
     std::optional<ButtonSpec> button;
     std::optional<CanvasGroupSpec> canvasGroup;

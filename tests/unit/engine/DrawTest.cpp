@@ -4,6 +4,7 @@
 #include "EngineFixture.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DimHole.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 
@@ -64,6 +65,34 @@ TEST_F(Drawing, MaskClipsChildrenToItsRectangle) {
     Rect("Row", viewport, {0, -150}, {200, 200}, Color::red());  // half below the viewport
     EXPECT_EQ(PixelAt({0, -90}).r, 255);
     EXPECT_EQ(PixelAt({0, -120}).r, 0) << "outside the mask nothing is drawn";
+}
+
+// The tutorial's dimming: dark everywhere but the rectangle it points at, which moves and shrinks.
+TEST_F(Drawing, DimmingLeavesTheHoleClearAndFollowsIt) {
+    Rect("Ground", Layer("BaseLayer"), {0, 0}, {750, 1334}, Color::white());
+    GameObject* dimObj = Box("Dim", Layer("PopLayer"), {0, 0}, {0, 0});
+    dimObj->transform()->StretchToParent();
+    auto* dim = dimObj->AddComponent<DimHole>();
+    dim->SetColor({0, 0, 0, 0.5f});
+    EXPECT_TRUE(dim->SetVector("_Center", {100, 200}));
+    EXPECT_TRUE(dim->SetFloat("_SliderX", 60));
+    EXPECT_TRUE(dim->SetFloat("_SliderY", 40));
+    EXPECT_FALSE(dim->SetFloat("_Radius", 3));
+    struct {
+        Vector2 at;
+        bool clear;
+    } points[] = {{{100, 200}, true}, {{150, 230}, true}, {{170, 200}, false}, {{100, 250}, false},
+                  {{100, 150}, false}, {{30, 200}, false}, {{-300, -600}, false}};
+    for (const auto& p : points) {
+        Rgb c = PixelAt(p.at);
+        EXPECT_NEAR(c.r, p.clear ? 255 : 128, 1) << p.at.x << "," << p.at.y;
+    }
+    // A hole partly off the screen is cut to it; an empty one dims everything.
+    dim->SetCenter({375, 0});
+    EXPECT_EQ(PixelAt({360, 0}).r, 255);
+    EXPECT_NEAR(PixelAt({300, 0}).r, 128, 1);
+    dim->SetSlider(0, 0);
+    EXPECT_NEAR(PixelAt({360, 0}).r, 128, 1);
 }
 
 }  // namespace

@@ -136,7 +136,11 @@ TEST_F(TemplateTest, BadTemplatesNameTheFileAndTheNode) {
              Case{R"({"name": "Panel", "children": [{"name": "U", "use": "Item", "image": {}}]})",
                   "node \"Panel/U\": unknown key \"image\""},
              Case{R"({"name": "Panel", "children": [{"name": "X", "image": {}, "text": {}}]})",
-                  "node \"Panel/X\": one node cannot hold both"},
+                  "node \"Panel/X\": one node holds one graphic"},
+             Case{R"({"name": "Panel", "children": [{"name": "X", "image": {}, "dimHole": {}}]})",
+                  "node \"Panel/X\": one node holds one graphic"},
+             Case{R"({"name": "Panel", "children": [{"name": "D", "dimHole": {"alpha": 1}}]})",
+                  "node \"Panel/D\": dimHole: unknown key \"alpha\""},
              Case{R"({"name": "Panel", "rect": {"stretch": true, "size": [1, 1]}})",
                   "\"stretch\" sets the anchors"},
          }) {
