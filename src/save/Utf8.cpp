@@ -1,36 +1,55 @@
 #include "Utf8.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
+// The text is read as little-endian words of eight bytes (first byte lowest), the last one padded with
+// zeros: a sequence cut short by the end meets a zero where a continuation byte must be, and fails.
+// ASCII is skipped up to the next high byte, and each longer sequence is tested in one go.
 bool Utf8::IsValid(std::string_view text) {
     const auto* s = reinterpret_cast<const uint8_t*>(text.data());
     const size_t n = text.size();
-    auto cont = [&](size_t k) { return (s[k] & 0xC0) == 0x80; };
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
     size_t i = 0;
     while (i < n) {
-        if (n - i >= 8) {  // names and most texts are ASCII: eight bytes at a time
-            uint64_t w;
-            std::memcpy(&w, s + i, 8);
-            if ((w & 0x8080808080808080ull) == 0) {
-                i += 8;
-                continue;
-            }
+        uint64_t a = 0;
+        if (n - i >= 8) {
+            std::memcpy(&a, s + i, 8);
+        } else if (n >= 8) {  // the last eight bytes, shifted down to start at i
+            std::memcpy(&a, s + n - 8, 8);
+            a >>= 8 * (8 - (n - i));
+        } else {
+            for (size_t k = i; k < n; ++k) a |= uint64_t(s[k]) << (8 * (k - i));
         }
-        uint8_t c = s[i];
-        if (c < 0x80) {
-            ++i;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            if (n - i < 2 || !cont(i + 1)) return false;
-            i += 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            // no overlong forms (E0 needs A0..BF next) and no surrogates (ED needs 80..9F next)
-            if (n - i < 3 || !cont(i + 1) || !cont(i + 2)) return false;
-            if ((c == 0xE0 && s[i + 1] < 0xA0) || (c == 0xED && s[i + 1] > 0x9F)) return false;
+        const uint64_t high = a & kHigh;
+        if (high == 0) {
+            i += 8;
+            continue;
+        }
+        if (size_t ascii = size_t(std::countr_zero(high)) >> 3) {
+            i += ascii;
+            continue;
+        }
+        // 1110xxxx 10xxxxxx 10xxxxxx, the form of most of the game's text. A lead nibble of 0 with bit 5
+        // of the next byte clear is an overlong form (E0 80..9F); nibble D with it set a surrogate.
+        auto bad3 = [](uint64_t w) {
+            uint64_t t = w & 0x200F;
+            return t == 0 || t == 0x200D;
+        };
+        if ((a & 0xC0C0F0C0C0F0ull) == 0x8080E08080E0ull) {  // two of them
+            if (bad3(a) || bad3(a >> 24)) return false;
+            i += 6;
+        } else if ((a & 0xC0C0F0) == 0x8080E0) {
+            if (bad3(a)) return false;
             i += 3;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            if (n - i < 4 || !cont(i + 1) || !cont(i + 2) || !cont(i + 3)) return false;
-            if ((c == 0xF0 && s[i + 1] < 0x90) || (c == 0xF4 && s[i + 1] > 0x8F)) return false;
+        } else if ((a & 0xC0E0) == 0x80C0) {
+            if ((a & 0x1E) == 0) return false;  // C0, C1: overlong
+            i += 2;
+        } else if ((a & 0xC0C0C0F8) == 0x808080F0) {
+            // the code point's top bits, from the lead and the next byte: U+10000..U+10FFFF only
+            uint64_t top = ((a & 0x07) << 18) | ((a & 0x3F00) << 4);
+            if (top < 0x10000 || top > 0x10FFFF) return false;
             i += 4;
         } else {
             return false;

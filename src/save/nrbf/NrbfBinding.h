@@ -236,17 +236,16 @@ void WriteObject(NrbfWriter& w, int32_t id, const void* p) {
 
 struct Where {
     std::string_view record;
-    std::string_view member;
+    const char* member = "";  // read only for messages: no length taken on the way
 };
 
 class Binder {
 public:
-    explicit Binder(const NrbfReader& r)
-        : r_(r), budget_(64 * uint64_t(r.Size()) + (1u << 20)), busy_(r.ObjectCount(), 0) {}
+    explicit Binder(NrbfReader& r) : r_(r), budget_(64 * uint64_t(r.Size()) + (1u << 20)), busy_(r.BusyFlags()) {}
 
     const NrbfReader& reader() const { return r_; }
 
-    [[noreturn]] void Fail(uint32_t offset, const std::string& message, Where w) const {
+    [[noreturn, gnu::cold, gnu::noinline]] void Fail(uint32_t offset, const std::string& message, Where w) const {
         throw Error(offset, message, std::string(w.record), std::string(w.member));
     }
     // Shared references may repeat an object many times; output is capped relative to the input so a
@@ -256,7 +255,7 @@ public:
         budget_ -= bytes;
     }
     // nullptr for a null value
-    const ParsedObject* Resolve(const Slot& s, Where w) const {
+    [[gnu::always_inline]] const ParsedObject* Resolve(const Slot& s, Where w) const {
         switch (s.kind) {
             case SlotKind::Null:
                 return nullptr;
@@ -288,11 +287,11 @@ public:
 private:
     const NrbfReader& r_;
     uint64_t budget_;
-    std::vector<uint8_t> busy_;
+    std::vector<uint8_t>& busy_;
 };
 
 template <class P>
-P ReadPrimitive(Binder& b, const Slot& s, Where w) {
+[[gnu::always_inline]] inline P ReadPrimitive(Binder& b, const Slot& s, Where w) {
     if (s.kind != SlotKind::Primitive || s.prim != PrimitiveOf<P>())
         b.Fail(s.offset, "expected a value of type " + Desc<P>()->name, w);
     if constexpr (std::is_same_v<P, bool>) {
@@ -312,9 +311,16 @@ void BindRecord(Binder& b, const ParsedObject& o, R& out, Where w) {
     const TypeDesc* d = Desc<R>();
     b.ExpectClass(o, d, w);
     b.Enter(o, w);
+    // every member of a record is in the stream: only dictionary pairs may be left out
+    const NrbfReader::Members members = b.reader().MembersOf(o);
     size_t k = 0;
     R::Fields(out, [&](const char* name, auto& field) {
-        Bind(b, *b.reader().Member(o, k++), field, Where{d->name, name});
+        using F = std::remove_cvref_t<decltype(field)>;
+        const Slot& s = members.slots[members.map[k++]];
+        if constexpr (kPrimitive<F>)
+            field = ReadPrimitive<F>(b, s, Where{d->name, name});
+        else
+            Bind(b, s, field, Where{d->name, name});
     });
     b.Leave(o);
 }

@@ -89,37 +89,80 @@ bool Compatible(BinaryType bt, PrimitiveType prim, std::string_view declaredName
 }  // namespace
 
 NrbfReader::NrbfReader(std::span<const uint8_t> bytes, const Schema& schema)
-    : bytes_(bytes), schema_(schema) {}
+    : bytes_(bytes), schema_(schema) {
+    std::swap(t_, Spare());
+}
+
+NrbfReader::~NrbfReader() {
+    // a file far beyond the game's own does not leave its tables behind
+    constexpr size_t kKeep = size_t(32) << 20;
+    t_.Clear();
+    if (t_.Bytes() <= kKeep) std::swap(t_, Spare());
+}
+
+NrbfReader::Tables& NrbfReader::Spare() {
+    thread_local Tables spare;
+    return spare;
+}
+
+void NrbfReader::Tables::Clear() {
+    objects.clear();
+    metas.clear();
+    memberTypes.clear();
+    fieldMap.clear();
+    classSlots.clear();
+    arraySlots.clear();
+    for (auto& t : temps) t.clear();
+    stack.clear();
+    streamToSchema.clear();
+    metaById.clear();
+    libraries.clear();
+    dense.clear();
+    sorted.clear();
+    busy.clear();
+}
+
+size_t NrbfReader::Tables::Bytes() const {
+    size_t n = objects.capacity() * sizeof(ParsedObject) + metas.capacity() * sizeof(ClassMeta) +
+               memberTypes.capacity() * sizeof(memberTypes[0]) + fieldMap.capacity() * sizeof(uint16_t) +
+               (classSlots.capacity() + arraySlots.capacity()) * sizeof(Slot) +
+               stack.capacity() * sizeof(Frame) + streamToSchema.capacity() * sizeof(uint32_t) +
+               dense.capacity() * sizeof(uint32_t) + sorted.capacity() * sizeof(sorted[0]) + busy.capacity();
+    for (const auto& t : temps) n += t.capacity() * sizeof(Slot);
+    return n;
+}
 
 void NrbfReader::Fail(size_t offset, const std::string& message, const std::string& record) const {
     throw Error(offset, message, record);
+}
+
+void NrbfReader::FailIdZero(uint32_t offset) const {
+    Fail(offset, "object id 0");
 }
 
 void NrbfReader::Truncated() const {
     Fail(bytes_.size(), "unexpected end of data");
 }
 
-std::string_view NrbfReader::String() {
+std::string_view NrbfReader::LongString() {
     size_t at = pos_;
     uint32_t len = 0;
-    if (pos_ < bytes_.size() && bytes_[pos_] < 0x80) {
-        len = bytes_[pos_++];  // the usual one-byte length
-    } else {
-        for (int shift = 0;; shift += 7) {
-            uint8_t b = U8();
-            if (shift == 28 && b > 0x07) Fail(at, "string length does not fit 31 bits");
-            len |= uint32_t(b & 0x7F) << shift;
-            if (!(b & 0x80)) break;
-        }
+    for (int shift = 0;; shift += 7) {
+        uint8_t b = U8();
+        if (shift == 28 && b > 0x07) Fail(at, "string length does not fit 31 bits");
+        len |= uint32_t(b & 0x7F) << shift;
+        if (!(b & 0x80)) break;
     }
     if (len > kMaxStringBytes) Fail(at, "string of " + std::to_string(len) + " bytes is too long");
     if (bytes_.size() - pos_ < len)
         Fail(at, "string of " + std::to_string(len) + " bytes runs past the end of data");
     std::string_view s(reinterpret_cast<const char*>(bytes_.data()) + pos_, len);
-    if (!Utf8::IsValid({reinterpret_cast<const char*>(bytes_.data() + pos_), len}))
-        Fail(at, "string is not valid UTF-8");
     pos_ += len;
     return s;
+}
+
+void NrbfReader::CheckUtf8(std::string_view s, size_t at) const {
+    if (!Utf8::IsValid(s)) Fail(at, "string is not valid UTF-8");
 }
 
 RecordType NrbfReader::NextRecord() {
@@ -149,98 +192,126 @@ void NrbfReader::ReadLibrary() {
     size_t at = pos_ - 1;
     int32_t id = I32();
     String();  // any library name: classes are matched by name alone
-    if (!libraries_.insert(id).second)
+    if (!t_.libraries.insert(id).second)
         Fail(at, "duplicate library id " + std::to_string(id), "BinaryLibrary");
-}
-
-uint32_t NrbfReader::AddObject(const ParsedObject& o) {
-    if (o.id == 0) Fail(o.offset, "object id 0");
-    objects_.push_back(o);
-    return static_cast<uint32_t>(objects_.size() - 1);
 }
 
 uint32_t NrbfReader::ReadMetadata(RecordType rt, int32_t id, uint32_t at) {
     const bool withTypes =
         rt == RecordType::ClassWithMembersAndTypes || rt == RecordType::SystemClassWithMembersAndTypes;
     const bool withLibrary = rt == RecordType::ClassWithMembersAndTypes || rt == RecordType::ClassWithMembers;
-    std::string_view name = String();
-    std::string className(name);
+    // Names that match the schema's are valid text; only the others are checked before use.
+    size_t nameAt = pos_;
+    const std::string_view name = RawString();
     const TypeDesc* desc = schema_.FindClassExact(name);
-    if (!desc) desc = schema_.FindClass(CanonicalTypeName(name));
-    if (!desc) Fail(at, "class '" + className + "' is not one this file may contain", className);
+    if (!desc) {
+        CheckUtf8(name, nameAt);
+        desc = schema_.FindClass(CanonicalTypeName(name));
+    }
+    auto className = [&] { return std::string(name); };
+    if (!desc) Fail(at, "class '" + className() + "' is not one this file may contain", className());
     int32_t count = I32();
-    if (count < 0 || count > 0xFFFE) Fail(at, "bad member count " + std::to_string(count), className);
+    if (count < 0 || count > 0xFFFE) Fail(at, "bad member count " + std::to_string(count), className());
     // every member name takes at least one byte: a count the data cannot hold is refused before allocating
     Need(static_cast<size_t>(count));
 
+    const std::vector<MemberDesc>& members = desc->members;
     ClassMeta meta;
     meta.desc = desc;
     meta.offset = at;
     meta.memberCount = static_cast<uint32_t>(count);
-    meta.memberTypes = static_cast<uint32_t>(memberTypes_.size());
-    meta.fieldMap = static_cast<uint32_t>(fieldMap_.size());
-    fieldMap_.resize(fieldMap_.size() + desc->members.size(), kAbsent);
+    meta.memberTypes = static_cast<uint32_t>(t_.memberTypes.size());
+    meta.fieldMap = static_cast<uint32_t>(t_.fieldMap.size());
+    t_.fieldMap.resize(t_.fieldMap.size() + members.size(), kAbsent);
+    uint16_t* fieldMap = t_.fieldMap.data() + meta.fieldMap;
+    std::vector<uint32_t>& schemaOf = t_.streamToSchema;
+    schemaOf.resize(static_cast<size_t>(count));
 
-    std::vector<std::string_view> names(static_cast<size_t>(count));
     for (int32_t j = 0; j < count; ++j) {
         size_t memberAt = pos_;
-        names[j] = String();
-        size_t k =
-            static_cast<size_t>(j) < desc->members.size() && desc->members[j].name == names[j] ? j : kNone;
-        for (size_t i = 0; k == kNone && i < desc->members.size(); ++i)
-            if (desc->members[i].name == names[j]) k = i;
-        if (k == kNone) throw Error(memberAt, "unexpected member", className, std::string(names[j]));
-        uint16_t& slot = fieldMap_[meta.fieldMap + k];
-        if (slot != kAbsent) throw Error(memberAt, "duplicate member", className, std::string(names[j]));
+        std::string_view member = RawString();
+        size_t k = static_cast<size_t>(j) < members.size() && members[j].name == member ? j : kNone;
+        for (size_t i = 0; k == kNone && i < members.size(); ++i)
+            if (members[i].name == member) k = i;
+        if (k == kNone) {
+            CheckUtf8(member, memberAt);
+            throw Error(memberAt, "unexpected member", className(), std::string(member));
+        }
+        uint16_t& slot = fieldMap[k];
+        if (slot != kAbsent) throw Error(memberAt, "duplicate member", className(), std::string(member));
         slot = static_cast<uint16_t>(j);
+        schemaOf[size_t(j)] = static_cast<uint32_t>(k);
     }
-    for (size_t k = 0; k < desc->members.size(); ++k) {
-        if (fieldMap_[meta.fieldMap + k] == kAbsent && !desc->members[k].optional)
-            throw Error(at, "missing member", className, desc->members[k].name);
+    for (size_t k = 0; k < members.size(); ++k) {
+        if (fieldMap[k] == kAbsent && !members[k].optional)
+            throw Error(at, "missing member", className(), members[k].name);
     }
 
-    std::vector<std::pair<BinaryType, PrimitiveType>> types(static_cast<size_t>(count),
-                                                            {BinaryType::Object, PrimitiveType::None});
+    t_.memberTypes.resize(t_.memberTypes.size() + size_t(count), {BinaryType::Object, PrimitiveType::None});
+    auto* types = t_.memberTypes.data() + meta.memberTypes;
     if (withTypes) {
-        for (auto& t : types) {
+        for (int32_t j = 0; j < count; ++j) {
             size_t typeAt = pos_;
             uint8_t b = U8();
             if (b > uint8_t(BinaryType::PrimitiveArray))
-                Fail(typeAt, "unknown member type " + std::to_string(b), className);
-            t.first = BinaryType(b);
+                Fail(typeAt, "unknown member type " + std::to_string(b), className());
+            types[j].first = BinaryType(b);
         }
         for (int32_t j = 0; j < count; ++j) {
             auto& [bt, prim] = types[j];
+            const MemberDesc& m = members[schemaOf[size_t(j)]];
             size_t infoAt = pos_;
             std::string_view declared;
             if (bt == BinaryType::Primitive || bt == BinaryType::PrimitiveArray) {
                 uint8_t p = U8();
                 if (!SupportedPrimitive(p))
-                    throw Error(infoAt, "unsupported primitive type " + std::to_string(p), className,
-                                std::string(names[j]));
+                    throw Error(infoAt, "unsupported primitive type " + std::to_string(p), className(), m.name);
                 prim = PrimitiveType(p);
-            } else if (bt == BinaryType::SystemClass) {
-                declared = String();
-            } else if (bt == BinaryType::Class) {
-                declared = String();
-                I32();  // library id of the member's class: classes are matched by name
+            } else if (bt == BinaryType::SystemClass || bt == BinaryType::Class) {
+                declared = RawString();
+                if (declared != m.type->name) CheckUtf8(declared, infoAt);
+                if (bt == BinaryType::Class) I32();  // library id of the member's class: matched by name
             }
-            size_t k = 0;
-            while (fieldMap_[meta.fieldMap + k] != j) ++k;
-            if (!Compatible(bt, prim, declared, *desc->members[k].type))
-                throw Error(infoAt, "member type does not match", className, std::string(names[j]));
+            if (!Compatible(bt, prim, declared, *m.type))
+                throw Error(infoAt, "member type does not match", className(), m.name);
         }
     }
-    memberTypes_.insert(memberTypes_.end(), types.begin(), types.end());
     if (withLibrary) {
         size_t libAt = pos_;
         int32_t lib = I32();
-        if (!libraries_.count(lib)) Fail(libAt, "unknown library id " + std::to_string(lib), className);
+        if (!t_.libraries.count(lib)) Fail(libAt, "unknown library id " + std::to_string(lib), className());
     }
-    metas_.push_back(meta);
-    auto index = static_cast<uint32_t>(metas_.size() - 1);
-    metaById_[id] = index;
+    t_.metas.push_back(meta);
+    auto index = static_cast<uint32_t>(t_.metas.size() - 1);
+    t_.metaById[id] = index;
     return index;
+}
+
+// The values that open no record of their own: strings, references and nulls. False for anything
+// else (and at the end of data), which then takes the general path.
+inline bool NrbfReader::ReadSimpleValue(Slot& s) {
+    if (pos_ >= bytes_.size()) return false;
+    const auto at = static_cast<uint32_t>(pos_);
+    switch (RecordType(bytes_[pos_])) {
+        case RecordType::BinaryObjectString:
+            ++pos_;
+            s = {SlotKind::Object, PrimitiveType::None, at, ReadString(at)};
+            return true;
+        case RecordType::MemberReference: {
+            if (bytes_.size() - pos_ < 5) return false;
+            uint32_t id;
+            std::memcpy(&id, bytes_.data() + pos_ + 1, 4);
+            pos_ += 5;
+            s = {SlotKind::Reference, PrimitiveType::None, at, id};
+            return true;
+        }
+        case RecordType::ObjectNull:
+            ++pos_;
+            s = {SlotKind::Null, PrimitiveType::None, at, 0};
+            return true;
+        default:
+            return false;
+    }
 }
 
 uint32_t NrbfReader::ReadClass(RecordType rt, uint32_t at) {
@@ -250,24 +321,47 @@ uint32_t NrbfReader::ReadClass(RecordType rt, uint32_t at) {
     o.id = I32();
     if (rt == RecordType::ClassWithId) {
         int32_t metaId = I32();
-        auto it = metaById_.find(metaId);
-        if (it == metaById_.end())
+        auto it = t_.metaById.find(metaId);
+        if (it == t_.metaById.end())
             Fail(at, "class metadata " + std::to_string(metaId) + " not defined before use", "ClassWithId");
         o.meta = it->second;
     } else {
         o.meta = ReadMetadata(rt, o.id, at);
     }
-    const ClassMeta& meta = metas_[o.meta];
+    const ClassMeta& meta = t_.metas[o.meta];
     Need(meta.memberCount);  // each member value takes at least one byte
-    o.begin = static_cast<uint32_t>(classSlots_.size());
+    o.begin = static_cast<uint32_t>(t_.classSlots.size());
     o.count = meta.memberCount;
-    classSlots_.resize(classSlots_.size() + meta.memberCount);
+    t_.classSlots.resize(t_.classSlots.size() + meta.memberCount);
     uint32_t index = AddObject(o);
-    if (o.count > 0) {
-        if (stack_.size() >= kMaxNesting) Fail(at, "objects nested too deeply", meta.desc->name);
-        stack_.push_back({index, 0, o.count, 0, false});
+    // Members that open no record are read at once; a frame is left only for a nested record.
+    uint32_t next = ReadSimpleMembers(index, 0);
+    if (next < o.count) {
+        if (t_.stack.size() >= kMaxNesting) Fail(at, "objects nested too deeply", meta.desc->name);
+        t_.stack.push_back({index, next, o.count, 0, false});
     }
     return index;
+}
+
+uint32_t NrbfReader::ReadSimpleMembers(uint32_t object, uint32_t next) {
+    // Simple values add string objects but no slots or metadata, so these pointers stay valid.
+    const ParsedObject& o = t_.objects[object];
+    const uint32_t total = o.count;
+    const auto* types = t_.memberTypes.data() + t_.metas[o.meta].memberTypes;
+    Slot* slots = t_.classSlots.data() + o.begin;
+    for (; next < total; ++next) {
+        auto [bt, prim] = types[next];
+        Slot& s = slots[next];
+        if (bt == BinaryType::Primitive) {
+            s.kind = SlotKind::Primitive;
+            s.prim = prim;
+            s.offset = static_cast<uint32_t>(pos_);
+            s.value = ReadPrimitiveBits(prim);
+        } else if (!ReadSimpleValue(s)) {
+            break;
+        }
+    }
+    return next;
 }
 
 uint32_t NrbfReader::ReadString(uint32_t at) {
@@ -281,6 +375,36 @@ uint32_t NrbfReader::ReadString(uint32_t at) {
     return AddObject(o);
 }
 
+uint64_t NrbfReader::ReadPrimitiveBits(PrimitiveType prim) {
+    uint64_t v = 0;
+    const uint8_t* p = bytes_.data() + pos_;
+    const size_t left = bytes_.size() - pos_;
+    switch (prim) {
+        case PrimitiveType::Boolean:
+            if (left < 1) Truncated();
+            v = *p;
+            pos_ += 1;
+            break;
+        case PrimitiveType::Int32:
+        case PrimitiveType::Single: {
+            if (left < 4) Truncated();
+            uint32_t w;
+            std::memcpy(&w, p, 4);
+            v = w;
+            pos_ += 4;
+            break;
+        }
+        case PrimitiveType::Int64:
+            if (left < 8) Truncated();
+            std::memcpy(&v, p, 8);
+            pos_ += 8;
+            break;
+        default:
+            break;  // the metadata admits no other
+    }
+    return v;
+}
+
 uint32_t NrbfReader::ReadArray(RecordType rt, uint32_t at) {
     ParsedObject o;
     o.offset = at;
@@ -288,6 +412,7 @@ uint32_t NrbfReader::ReadArray(RecordType rt, uint32_t at) {
     BinaryType elemType = BinaryType::Primitive;
     uint8_t prim = 0;
     std::string_view elemName;
+    const TypeDesc* elem = nullptr;
     int32_t length;
     if (rt == RecordType::ArraySinglePrimitive) {
         length = I32();
@@ -302,7 +427,10 @@ uint32_t NrbfReader::ReadArray(RecordType rt, uint32_t at) {
             prim = U8();
         } else if (bt == uint8_t(BinaryType::Class) || bt == uint8_t(BinaryType::SystemClass)) {
             elemType = BinaryType(bt);
-            elemName = String();
+            size_t nameAt = pos_;
+            elemName = RawString();
+            elem = schema_.FindClassExact(elemName);
+            if (!elem) CheckUtf8(elemName, nameAt);
             if (bt == uint8_t(BinaryType::Class)) I32();
         } else {
             Fail(at, "array element type " + std::to_string(bt) + " is not accepted", "BinaryArray");
@@ -322,18 +450,18 @@ uint32_t NrbfReader::ReadArray(RecordType rt, uint32_t at) {
         pos_ += bytes;
         return AddObject(o);
     }
-    std::string name(elemName);
     o.kind = ObjectKind::ClassArray;
-    o.elem = schema_.FindClassExact(elemName);
-    if (!o.elem) o.elem = schema_.FindClass(CanonicalTypeName(elemName));
-    if (!o.elem) Fail(at, "array of class '" + name + "' is not one this file may contain", "BinaryArray");
+    o.elem = elem ? elem : schema_.FindClass(CanonicalTypeName(elemName));
+    if (!o.elem)
+        Fail(at, "array of class '" + std::string(elemName) + "' is not one this file may contain",
+             "BinaryArray");
     uint32_t index = AddObject(o);
     if (o.length > 0) {
-        if (stack_.size() >= kMaxNesting) Fail(at, "objects nested too deeply", "BinaryArray");
+        if (t_.stack.size() >= kMaxNesting) Fail(at, "objects nested too deeply", "BinaryArray");
         uint32_t t = arrayDepth_++;
-        if (temps_.size() <= t) temps_.emplace_back();
-        temps_[t].clear();
-        stack_.push_back({index, 0, o.length, t, true});
+        if (t_.temps.size() <= t) t_.temps.emplace_back();
+        t_.temps[t].clear();
+        t_.stack.push_back({index, 0, o.length, t, true});
     }
     return index;
 }
@@ -401,82 +529,77 @@ void NrbfReader::ReadValue(Slot& slot, bool inArray, std::string_view context) {
 }
 
 void NrbfReader::FinishArray(const Frame& f) {
-    ParsedObject& o = objects_[f.object];
-    std::vector<Slot>& t = temps_[f.temp];
-    o.begin = static_cast<uint32_t>(arraySlots_.size());
+    ParsedObject& o = t_.objects[f.object];
+    std::vector<Slot>& t = t_.temps[f.temp];
+    o.begin = static_cast<uint32_t>(t_.arraySlots.size());
     o.count = static_cast<uint32_t>(t.size());
-    arraySlots_.insert(arraySlots_.end(), t.begin(), t.end());
+    t_.arraySlots.insert(t_.arraySlots.end(), t.begin(), t.end());
     t.clear();
     --arrayDepth_;
 }
 
 std::string_view NrbfReader::ClassName(uint32_t object) const {
-    const ParsedObject& o = objects_[object];
-    if (o.kind == ObjectKind::Class) return metas_[o.meta].desc->name;
+    const ParsedObject& o = t_.objects[object];
+    if (o.kind == ObjectKind::Class) return t_.metas[o.meta].desc->name;
     if (o.kind == ObjectKind::ClassArray) return o.elem->name;
     return "array";
 }
 
 void NrbfReader::StepFrame() {
-    Frame f = stack_.back();
-    if (f.next == f.total) {
-        stack_.pop_back();
-        if (f.array) FinishArray(f);
-        return;
-    }
+    const Frame f = t_.stack.back();
+    const size_t self = t_.stack.size() - 1;  // a nested record read below pushes its frame above this one
+    uint32_t next = f.next;
     if (f.array) {
         // Element slots go to a buffer of this array's own, so a nested record's arrays cannot
         // interleave with them; the buffer is moved into place when the array ends.
-        size_t self = stack_.size() - 1;  // ReadValue may push a child frame above this one
         Slot s;
-        ReadValue(s, true, ClassName(f.object));
-        uint32_t add = s.kind == SlotKind::NullRun ? static_cast<uint32_t>(s.value) : 1;
-        if (add > f.total - f.next)
-            Fail(s.offset, "more elements than the array's length", std::string(ClassName(f.object)));
-        stack_[self].next += add;
-        temps_[f.temp].push_back(s);
+        while (next < f.total) {
+            if (ReadSimpleValue(s)) {
+                t_.temps[f.temp].push_back(s);
+                ++next;
+                continue;
+            }
+            ReadValue(s, true, ClassName(f.object));
+            uint32_t add = s.kind == SlotKind::NullRun ? static_cast<uint32_t>(s.value) : 1;
+            if (add > f.total - next)
+                Fail(s.offset, "more elements than the array's length", std::string(ClassName(f.object)));
+            next += add;
+            t_.temps[f.temp].push_back(s);
+            if (t_.stack.size() != self + 1) {  // a nested record is now on top
+                t_.stack[self].next = next;
+                return;
+            }
+        }
+        t_.stack.pop_back();
+        FinishArray(f);
         return;
     }
     // Members are read in one go until one opens a nested record, which then takes over the stack.
-    // Nested reads grow the tables, so only indices and stable names are kept across them.
-    const size_t self = stack_.size() - 1;
-    const uint32_t begin = objects_[f.object].begin;
-    const ClassMeta& meta = metas_[objects_[f.object].meta];
-    const uint32_t typesBegin = meta.memberTypes;
-    const std::string_view className = meta.desc->name;
-    const auto* types = memberTypes_.data() + typesBegin;
-    for (uint32_t next = f.next; next < f.total; ++next) {
-        auto [bt, prim] = types[next];
+    // Nested reads grow the tables, so only indices are kept across them.
+    for (;;) {
+        next = ReadSimpleMembers(f.object, next);
+        if (next == f.total) break;
         Slot s;
-        if (bt == BinaryType::Primitive) {
-            s.kind = SlotKind::Primitive;
-            s.prim = prim;
-            s.offset = static_cast<uint32_t>(pos_);
-            size_t size = size_t(PrimitiveSize(prim));
-            Need(size);
-            std::memcpy(&s.value, bytes_.data() + pos_, size);
-            pos_ += size;
-            classSlots_[begin + next] = s;
-            continue;
+        ReadValue(s, false, t_.metas[t_.objects[f.object].meta].desc->name);
+        t_.classSlots[t_.objects[f.object].begin + next] = s;
+        ++next;
+        if (t_.stack.size() != self + 1) {  // a nested record is now on top
+            t_.stack[self].next = next;
+            return;
         }
-        stack_[self].next = next + 1;
-        ReadValue(s, false, className);
-        classSlots_[begin + next] = s;
-        if (stack_.size() != self + 1) return;  // a nested record is now on top
-        types = memberTypes_.data() + typesBegin;
     }
-    stack_[self].next = f.total;
+    t_.stack.pop_back();
 }
 
 void NrbfReader::Parse() {
     // rough sizes from typical files, to spare most regrowth
-    objects_.reserve(bytes_.size() / 12 + 8);
-    stack_.reserve(32);
-    classSlots_.reserve(bytes_.size() / 5 + 8);
-    arraySlots_.reserve(bytes_.size() / 16 + 8);
+    t_.objects.reserve(bytes_.size() / 12 + 8);
+    t_.stack.reserve(32);
+    t_.classSlots.reserve(bytes_.size() / 5 + 8);
+    t_.arraySlots.reserve(bytes_.size() / 16 + 8);
     ReadHeader();
     for (;;) {
-        if (!stack_.empty()) {
+        if (!t_.stack.empty()) {
             StepFrame();
             continue;
         }
@@ -508,51 +631,43 @@ void NrbfReader::Parse() {
 }
 
 void NrbfReader::BuildIndex() {
-    if (objects_.empty()) Fail(pos_, "stream holds no objects");
-    int32_t lo = objects_[0].id, hi = objects_[0].id;
-    for (const auto& o : objects_) {
-        lo = std::min(lo, o.id);
-        hi = std::max(hi, o.id);
-    }
+    const auto& objects = t_.objects;
+    if (objects.empty()) Fail(pos_, "stream holds no objects");
+    const int32_t lo = minId_, hi = maxId_;  // kept by AddObject
     int64_t span = int64_t(hi) - int64_t(lo) + 1;
-    if (span <= int64_t(objects_.size()) * 4 + 1024) {
-        minId_ = lo;
-        dense_.assign(static_cast<size_t>(span), kNone);
-        for (uint32_t i = 0; i < objects_.size(); ++i) {
-            uint32_t& e = dense_[static_cast<size_t>(int64_t(objects_[i].id) - lo)];
-            if (e != kNone)
-                Fail(objects_[i].offset, "duplicate object id " + std::to_string(objects_[i].id),
+    if (span <= int64_t(objects.size()) * 4 + 1024) {
+        t_.dense.assign(static_cast<size_t>(span), kNoObject);
+        for (uint32_t i = 0; i < objects.size(); ++i) {
+            uint32_t& e = t_.dense[static_cast<size_t>(int64_t(objects[i].id) - lo)];
+            if (e != kNoObject)
+                Fail(objects[i].offset, "duplicate object id " + std::to_string(objects[i].id),
                      std::string(ClassName(i)));
             e = i;
         }
     } else {
-        sorted_.reserve(objects_.size());
-        for (uint32_t i = 0; i < objects_.size(); ++i) sorted_.emplace_back(objects_[i].id, i);
-        std::sort(sorted_.begin(), sorted_.end());
-        for (size_t i = 1; i < sorted_.size(); ++i) {
-            if (sorted_[i].first == sorted_[i - 1].first) {
-                uint32_t later = std::max(sorted_[i].second, sorted_[i - 1].second);
-                Fail(objects_[later].offset, "duplicate object id " + std::to_string(sorted_[i].first),
+        auto& sorted = t_.sorted;
+        sorted.reserve(objects.size());
+        for (uint32_t i = 0; i < objects.size(); ++i) sorted.emplace_back(objects[i].id, i);
+        std::sort(sorted.begin(), sorted.end());
+        for (size_t i = 1; i < sorted.size(); ++i) {
+            if (sorted[i].first == sorted[i - 1].first) {
+                uint32_t later = std::max(sorted[i].second, sorted[i - 1].second);
+                Fail(objects[later].offset, "duplicate object id " + std::to_string(sorted[i].first),
                      std::string(ClassName(later)));
             }
         }
     }
     const ParsedObject* root = Find(rootId_);
     if (!root) Fail(1, "root object " + std::to_string(rootId_) + " is missing");
-    if (root->kind != ObjectKind::Class || metas_[root->meta].desc != schema_.Root())
+    if (root->kind != ObjectKind::Class || t_.metas[root->meta].desc != schema_.Root())
         Fail(root->offset, "root object is not a '" + schema_.Root()->name + "'");
     rootIndex_ = IndexOf(*root);
 }
 
-const ParsedObject* NrbfReader::Find(int32_t id) const {
-    if (!dense_.empty()) {
-        int64_t i = int64_t(id) - minId_;
-        if (i < 0 || i >= int64_t(dense_.size()) || dense_[size_t(i)] == kNone) return nullptr;
-        return &objects_[dense_[size_t(i)]];
-    }
-    auto it = std::lower_bound(sorted_.begin(), sorted_.end(), std::make_pair(id, uint32_t(0)));
-    if (it == sorted_.end() || it->first != id) return nullptr;
-    return &objects_[it->second];
+const ParsedObject* NrbfReader::FindSorted(int32_t id) const {
+    auto it = std::lower_bound(t_.sorted.begin(), t_.sorted.end(), std::make_pair(id, uint32_t(0)));
+    if (it == t_.sorted.end() || it->first != id) return nullptr;
+    return &t_.objects[it->second];
 }
 
 }  // namespace nrbf

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -55,30 +56,56 @@ public:
     static constexpr uint16_t kAbsent = 0xFFFF;
     static constexpr size_t kMaxNesting = 256;
     static constexpr uint32_t kMaxStringBytes = 1u << 24;
+    static constexpr uint32_t kNoObject = 0xFFFFFFFFu;
 
     NrbfReader(std::span<const uint8_t> bytes, const Schema& schema);
 
     // Throws nrbf::Error for any malformed, truncated or foreign content.
     void Parse();
 
-    const ParsedObject& Root() const { return objects_[rootIndex_]; }
+    const ParsedObject& Root() const { return t_.objects[rootIndex_]; }
     // The object with that id, or nullptr for a dangling reference.
-    const ParsedObject* Find(int32_t id) const;
-    uint32_t IndexOf(const ParsedObject& o) const { return static_cast<uint32_t>(&o - objects_.data()); }
-    const ParsedObject& Object(uint32_t index) const { return objects_[index]; }
-    size_t ObjectCount() const { return objects_.size(); }
-    const ClassMeta& Meta(const ParsedObject& o) const { return metas_[o.meta]; }
-    // Slot of schema member k of a class record, or nullptr when the stream left it out.
-    const Slot* Member(const ParsedObject& o, size_t k) const {
-        uint16_t j = fieldMap_[metas_[o.meta].fieldMap + k];
-        return j == kAbsent ? nullptr : &classSlots_[o.begin + j];
+    const ParsedObject* Find(int32_t id) const {
+        if (!t_.dense.empty()) {
+            uint64_t i = uint64_t(int64_t(id) - minId_);
+            if (i >= t_.dense.size() || t_.dense[size_t(i)] == kNoObject) return nullptr;
+            return &t_.objects[t_.dense[size_t(i)]];
+        }
+        return FindSorted(id);
     }
-    const Slot& ArraySlot(size_t i) const { return arraySlots_[i]; }
+    uint32_t IndexOf(const ParsedObject& o) const { return static_cast<uint32_t>(&o - t_.objects.data()); }
+    const ParsedObject& Object(uint32_t index) const { return t_.objects[index]; }
+    size_t ObjectCount() const { return t_.objects.size(); }
+    const ClassMeta& Meta(const ParsedObject& o) const { return t_.metas[o.meta]; }
+    // Where a class record's members stand: schema member k is slots[map[k]], unless map[k] is kAbsent
+    // (left out of the stream).
+    struct Members {
+        const uint16_t* map;
+        const Slot* slots;
+    };
+    Members MembersOf(const ParsedObject& o) const {
+        return {t_.fieldMap.data() + t_.metas[o.meta].fieldMap, t_.classSlots.data() + o.begin};
+    }
+    // Slot of schema member k of a class record, or nullptr when the stream left it out.
+    [[gnu::always_inline]] const Slot* Member(const ParsedObject& o, size_t k) const {
+        uint16_t j = t_.fieldMap[t_.metas[o.meta].fieldMap + k];
+        return j == kAbsent ? nullptr : &t_.classSlots[o.begin + j];
+    }
+    const Slot& ArraySlot(size_t i) const { return t_.arraySlots[i]; }
     std::string_view StringValue(const ParsedObject& o) const {
         return {reinterpret_cast<const char*>(bytes_.data()) + o.begin, o.count};
     }
     const uint8_t* Bytes(uint32_t offset) const { return bytes_.data() + offset; }
     size_t Size() const { return bytes_.size(); }
+    // One flag per object, all clear, for the binder's cycle check.
+    std::vector<uint8_t>& BusyFlags() {
+        t_.busy.assign(t_.objects.size(), 0);
+        return t_.busy;
+    }
+
+    ~NrbfReader();
+    NrbfReader(const NrbfReader&) = delete;
+    NrbfReader& operator=(const NrbfReader&) = delete;
 
 private:
     struct Frame {
@@ -91,6 +118,7 @@ private:
 
     [[noreturn]] void Fail(size_t offset, const std::string& message, const std::string& record = {}) const;
     [[noreturn]] void Truncated() const;
+    [[noreturn, gnu::cold]] void FailIdZero(uint32_t offset) const;
     void Need(size_t n) const {
         if (bytes_.size() - pos_ < n) Truncated();
     }
@@ -105,7 +133,33 @@ private:
         pos_ += 4;
         return v;
     }
-    std::string_view String();
+    // A length-prefixed string as it stands; String() also checks it is UTF-8. Names compared with the
+    // schema's own need no check when they match.
+    std::string_view RawString() {
+        if (pos_ < bytes_.size() && bytes_[pos_] < 0x80) {  // the usual one-byte length
+            size_t len = bytes_[pos_];
+            if (bytes_.size() - pos_ - 1 >= len) {
+                std::string_view s(reinterpret_cast<const char*>(bytes_.data()) + pos_ + 1, len);
+                pos_ += 1 + len;
+                return s;
+            }
+        }
+        return LongString();
+    }
+    std::string_view LongString();
+    std::string_view String() {
+        size_t at = pos_;
+        std::string_view s = RawString();
+        CheckUtf8(s, at);
+        return s;
+    }
+    void CheckUtf8(std::string_view s, size_t at) const;
+    const ParsedObject* FindSorted(int32_t id) const;
+    bool ReadSimpleValue(Slot& s);
+    // Reads members of a class record from `next` on while they open no record of their own; returns
+    // the first member left to read (the member count when all are read).
+    uint32_t ReadSimpleMembers(uint32_t object, uint32_t next);
+    uint64_t ReadPrimitiveBits(PrimitiveType prim);
     RecordType NextRecord();  // skips library records
 
     void ReadHeader();
@@ -114,7 +168,14 @@ private:
     uint32_t ReadMetadata(RecordType rt, int32_t id, uint32_t at);
     uint32_t ReadString(uint32_t at);
     uint32_t ReadArray(RecordType rt, uint32_t at);
-    uint32_t AddObject(const ParsedObject& o);
+    [[gnu::always_inline]] uint32_t AddObject(const ParsedObject& o) {
+        if (o.id == 0) FailIdZero(o.offset);
+        if (t_.objects.empty()) minId_ = maxId_ = o.id;
+        minId_ = std::min(minId_, o.id);
+        maxId_ = std::max(maxId_, o.id);
+        t_.objects.push_back(o);
+        return static_cast<uint32_t>(t_.objects.size() - 1);
+    }
     void ReadValue(Slot& slot, bool inArray, std::string_view context);
     void StepFrame();
     void FinishArray(const Frame& f);
@@ -127,22 +188,33 @@ private:
     int32_t rootId_ = 0;
     uint32_t rootIndex_ = 0;
 
-    std::vector<ParsedObject> objects_;
-    std::vector<ClassMeta> metas_;
-    std::vector<std::pair<BinaryType, PrimitiveType>> memberTypes_;
-    std::vector<uint16_t> fieldMap_;
-    std::vector<Slot> classSlots_;
-    std::vector<Slot> arraySlots_;
-    std::vector<std::vector<Slot>> temps_;
-    uint32_t arrayDepth_ = 0;
-    std::vector<Frame> stack_;
-    std::unordered_map<int32_t, uint32_t> metaById_;
-    std::unordered_set<int32_t> libraries_;
+    // The tables grow to the size of the file read; each thread keeps one set for its next read, so a
+    // read allocates nothing of its own once the first one has sized them.
+    struct Tables {
+        std::vector<ParsedObject> objects;
+        std::vector<ClassMeta> metas;
+        std::vector<std::pair<BinaryType, PrimitiveType>> memberTypes;
+        std::vector<uint16_t> fieldMap;
+        std::vector<Slot> classSlots;
+        std::vector<Slot> arraySlots;
+        std::vector<std::vector<Slot>> temps;
+        std::vector<Frame> stack;
+        std::vector<uint32_t> streamToSchema;  // ReadMetadata: stream member j -> schema member
+        std::unordered_map<int32_t, uint32_t> metaById;
+        std::unordered_set<int32_t> libraries;
+        std::vector<uint32_t> dense;
+        std::vector<std::pair<int32_t, uint32_t>> sorted;
+        std::vector<uint8_t> busy;
+        void Clear();
+        size_t Bytes() const;
+    };
+    static Tables& Spare();
 
+    Tables t_;
+    uint32_t arrayDepth_ = 0;
     // id lookup: dense table when ids are compact, sorted pairs otherwise
     int32_t minId_ = 0;
-    std::vector<uint32_t> dense_;
-    std::vector<std::pair<int32_t, uint32_t>> sorted_;
+    int32_t maxId_ = 0;
 };
 
 }  // namespace nrbf

@@ -1,4 +1,7 @@
 #include "Schema.h"
+#include <cstdint>
+#include <cstring>
+#include <algorithm>
 #include <stdexcept>
 
 namespace nrbf {
@@ -23,6 +26,24 @@ void Schema::Collect(const TypeDesc* d, int depth) {
     Collect(d->value, depth + 1);
     Collect(d->comparer, depth + 1);
     Collect(d->items, depth + 1);
+}
+
+size_t Schema::NameHash::operator()(std::string_view s) const {
+    const size_t n = s.size();
+    uint64_t h = n * 0x9E3779B97F4A7C15ull;
+    auto mix = [&](size_t at) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + at, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 29;
+    };
+    if (n >= 8) {
+        for (size_t at : {size_t(0), n / 4, n / 2, n / 4 * 3, n - 8})
+            mix(std::min(at, n - 8));
+    } else {
+        for (char c : s) h = (h ^ uint8_t(c)) * 0x100000001B3ull;
+    }
+    return static_cast<size_t>(h);
 }
 
 const TypeDesc* Schema::FindClassExact(std::string_view name) const {

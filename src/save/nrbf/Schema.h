@@ -22,9 +22,15 @@ public:
 private:
     void Collect(const TypeDesc* d, int depth);
 
+    // Our class names are long and differ in their generic arguments: a few words from the start,
+    // middle and end tell them apart without hashing every byte. Lookups compare the whole name.
+    struct NameHash {
+        size_t operator()(std::string_view s) const;
+    };
+
     const TypeDesc* root_;
     std::unordered_map<std::string, const TypeDesc*> classes_;
-    std::unordered_map<std::string_view, const TypeDesc*> exact_;
+    std::unordered_map<std::string_view, const TypeDesc*, NameHash> exact_;
 };
 
 }  // namespace nrbf
