@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -360,7 +361,7 @@ void BindList(Binder& b, const ParsedObject& o, V& out, Where w) {
             if (size > 0) std::memcpy(out.data(), src, size_t(size) * sizeof(E));
         }
     } else {
-        if (items->kind != ObjectKind::ClassArray || items->elem != d->elem)
+        if (items->kind != ObjectKind::ClassArray || r.ElemOf(*items) != d->elem)
             b.Fail(items->offset, "expected an array of " + d->elem->name, here);
         if (uint32_t(size) > items->length) b.Fail(sizeSlot.offset, "list size exceeds its array", here);
         b.Enter(*items, here);
@@ -401,7 +402,7 @@ void BindMap(Binder& b, const ParsedObject& o, M& out, Where w) {
     const ParsedObject* pairs = pairsSlot ? b.Resolve(*pairsSlot, here) : nullptr;
     if (pairs) {
         const TypeDesc* kvp = d->elem;
-        if (pairs->kind != ObjectKind::ClassArray || pairs->elem != kvp)
+        if (pairs->kind != ObjectKind::ClassArray || r.ElemOf(*pairs) != kvp)
             b.Fail(pairs->offset, "expected an array of " + kvp->name, here);
         b.Enter(*pairs, here);
         b.Spend(uint64_t(pairs->count) * sizeof(typename M::value_type), pairs->offset, here);
@@ -437,7 +438,14 @@ void Bind(Binder& b, const Slot& s, F& out, Where w) {
         }
         if (o->kind != ObjectKind::String) b.Fail(o->offset, "expected a string", w);
         b.Spend(o->count, o->offset, w);
-        out = NString(b.reader().StringValue(*o));
+        // built in place: a move would cost more than the copy for most of these short texts
+        std::destroy_at(&out);
+        try {
+            std::construct_at(&out, b.reader().StringValue(*o));
+        } catch (...) {
+            std::construct_at(&out);
+            throw;
+        }
     } else if constexpr (IsOptional<F>::value) {
         if (s.kind == SlotKind::Null) {
             out.reset();

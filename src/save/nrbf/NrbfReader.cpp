@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstring>
 #include <limits>
-#include "Utf8.h"
 
 static_assert(std::endian::native == std::endian::little,
               "the stream is little-endian; so is every target we ship");
@@ -115,6 +114,7 @@ void NrbfReader::Tables::Clear() {
     for (auto& t : temps) t.clear();
     stack.clear();
     streamToSchema.clear();
+    arrayElems.clear();
     metaById.clear();
     libraries.clear();
     dense.clear();
@@ -123,12 +123,12 @@ void NrbfReader::Tables::Clear() {
 }
 
 size_t NrbfReader::Tables::Bytes() const {
-    size_t n = objects.capacity() * sizeof(ParsedObject) + metas.capacity() * sizeof(ClassMeta) +
+    size_t n = objects.CapacityBytes() + metas.capacity() * sizeof(ClassMeta) +
                memberTypes.capacity() * sizeof(memberTypes[0]) + fieldMap.capacity() * sizeof(uint16_t) +
-               (classSlots.capacity() + arraySlots.capacity()) * sizeof(Slot) +
-               stack.capacity() * sizeof(Frame) + streamToSchema.capacity() * sizeof(uint32_t) +
-               dense.capacity() * sizeof(uint32_t) + sorted.capacity() * sizeof(sorted[0]) + busy.capacity();
-    for (const auto& t : temps) n += t.capacity() * sizeof(Slot);
+               classSlots.CapacityBytes() + arraySlots.CapacityBytes() + stack.capacity() * sizeof(Frame) +
+               streamToSchema.capacity() * sizeof(uint32_t) + arrayElems.capacity() * sizeof(void*) + dense.capacity() * sizeof(uint32_t) +
+               sorted.capacity() * sizeof(sorted[0]) + busy.capacity();
+    for (const auto& t : temps) n += t.CapacityBytes();
     return n;
 }
 
@@ -161,8 +161,8 @@ std::string_view NrbfReader::LongString() {
     return s;
 }
 
-void NrbfReader::CheckUtf8(std::string_view s, size_t at) const {
-    if (!Utf8::IsValid(s)) Fail(at, "string is not valid UTF-8");
+void NrbfReader::FailUtf8(size_t at) const {
+    Fail(at, "string is not valid UTF-8");
 }
 
 RecordType NrbfReader::NextRecord() {
@@ -262,6 +262,7 @@ uint32_t NrbfReader::ReadMetadata(RecordType rt, int32_t id, uint32_t at) {
             const MemberDesc& m = members[schemaOf[size_t(j)]];
             size_t infoAt = pos_;
             std::string_view declared;
+            bool sameName = false;  // declared as we and the reference name it, which Compatible accepts
             if (bt == BinaryType::Primitive || bt == BinaryType::PrimitiveArray) {
                 uint8_t p = U8();
                 if (!SupportedPrimitive(p))
@@ -269,10 +270,11 @@ uint32_t NrbfReader::ReadMetadata(RecordType rt, int32_t id, uint32_t at) {
                 prim = PrimitiveType(p);
             } else if (bt == BinaryType::SystemClass || bt == BinaryType::Class) {
                 declared = RawString();
-                if (declared != m.type->name) CheckUtf8(declared, infoAt);
+                sameName = declared == m.type->name;
+                if (!sameName) CheckUtf8(declared, infoAt);
                 if (bt == BinaryType::Class) I32();  // library id of the member's class: matched by name
             }
-            if (!Compatible(bt, prim, declared, *m.type))
+            if (!sameName && !Compatible(bt, prim, declared, *m.type))
                 throw Error(infoAt, "member type does not match", className(), m.name);
         }
     }
@@ -284,6 +286,8 @@ uint32_t NrbfReader::ReadMetadata(RecordType rt, int32_t id, uint32_t at) {
     t_.metas.push_back(meta);
     auto index = static_cast<uint32_t>(t_.metas.size() - 1);
     t_.metaById[id] = index;
+    lastMetaId_ = id;
+    lastMeta_ = index;
     return index;
 }
 
@@ -321,18 +325,22 @@ uint32_t NrbfReader::ReadClass(RecordType rt, uint32_t at) {
     o.id = I32();
     if (rt == RecordType::ClassWithId) {
         int32_t metaId = I32();
-        auto it = t_.metaById.find(metaId);
-        if (it == t_.metaById.end())
-            Fail(at, "class metadata " + std::to_string(metaId) + " not defined before use", "ClassWithId");
-        o.meta = it->second;
+        if (metaId != lastMetaId_ || t_.metas.empty()) {  // rows of one table share their metadata
+            auto it = t_.metaById.find(metaId);
+            if (it == t_.metaById.end())
+                Fail(at, "class metadata " + std::to_string(metaId) + " not defined before use",
+                     "ClassWithId");
+            lastMetaId_ = metaId;
+            lastMeta_ = it->second;
+        }
+        o.meta = lastMeta_;
     } else {
         o.meta = ReadMetadata(rt, o.id, at);
     }
     const ClassMeta& meta = t_.metas[o.meta];
     Need(meta.memberCount);  // each member value takes at least one byte
-    o.begin = static_cast<uint32_t>(t_.classSlots.size());
     o.count = meta.memberCount;
-    t_.classSlots.resize(t_.classSlots.size() + meta.memberCount);
+    o.begin = static_cast<uint32_t>(t_.classSlots.Extend(meta.memberCount));
     uint32_t index = AddObject(o);
     // Members that open no record are read at once; a frame is left only for a nested record.
     uint32_t next = ReadSimpleMembers(index, 0);
@@ -341,6 +349,22 @@ uint32_t NrbfReader::ReadClass(RecordType rt, uint32_t at) {
         t_.stack.push_back({index, next, o.count, 0, false});
     }
     return index;
+}
+
+inline uint64_t NrbfReader::ReadPrimitiveBits(PrimitiveType prim) {
+    // sizes and masks by type code: Boolean 1, Int32 8, Int64 9, Single 11 (the metadata admits no other)
+    static constexpr uint8_t kSize[16] = {0, 1, 0, 0, 0, 0, 0, 0, 4, 8, 0, 4, 0, 0, 0, 0};
+    const size_t size = kSize[uint8_t(prim) & 15];
+    uint64_t v = 0;
+    if (bytes_.size() - pos_ >= 8) {  // one word read, then cut to the value's size
+        std::memcpy(&v, bytes_.data() + pos_, 8);
+        if (size < 8) v &= (uint64_t(1) << (8 * size)) - 1;
+    } else {
+        Need(size);
+        std::memcpy(&v, bytes_.data() + pos_, size);
+    }
+    pos_ += size;
+    return v;
 }
 
 uint32_t NrbfReader::ReadSimpleMembers(uint32_t object, uint32_t next) {
@@ -365,44 +389,13 @@ uint32_t NrbfReader::ReadSimpleMembers(uint32_t object, uint32_t next) {
 }
 
 uint32_t NrbfReader::ReadString(uint32_t at) {
-    ParsedObject o;
-    o.kind = ObjectKind::String;
-    o.offset = at;
-    o.id = I32();
-    std::string_view s = String();
-    o.begin = static_cast<uint32_t>(s.data() - reinterpret_cast<const char*>(bytes_.data()));
-    o.count = static_cast<uint32_t>(s.size());
-    return AddObject(o);
-}
-
-uint64_t NrbfReader::ReadPrimitiveBits(PrimitiveType prim) {
-    uint64_t v = 0;
-    const uint8_t* p = bytes_.data() + pos_;
-    const size_t left = bytes_.size() - pos_;
-    switch (prim) {
-        case PrimitiveType::Boolean:
-            if (left < 1) Truncated();
-            v = *p;
-            pos_ += 1;
-            break;
-        case PrimitiveType::Int32:
-        case PrimitiveType::Single: {
-            if (left < 4) Truncated();
-            uint32_t w;
-            std::memcpy(&w, p, 4);
-            v = w;
-            pos_ += 4;
-            break;
-        }
-        case PrimitiveType::Int64:
-            if (left < 8) Truncated();
-            std::memcpy(&v, p, 8);
-            pos_ += 8;
-            break;
-        default:
-            break;  // the metadata admits no other
-    }
-    return v;
+    const int32_t id = I32();
+    const std::string_view s = String();
+    ParsedObject& o = NewObject(id, at);
+    o = {ObjectKind::String, PrimitiveType::None, id, at, 0,
+         static_cast<uint32_t>(s.data() - reinterpret_cast<const char*>(bytes_.data())),
+         static_cast<uint32_t>(s.size()), 0};
+    return static_cast<uint32_t>(t_.objects.size() - 1);
 }
 
 uint32_t NrbfReader::ReadArray(RecordType rt, uint32_t at) {
@@ -451,10 +444,12 @@ uint32_t NrbfReader::ReadArray(RecordType rt, uint32_t at) {
         return AddObject(o);
     }
     o.kind = ObjectKind::ClassArray;
-    o.elem = elem ? elem : schema_.FindClass(CanonicalTypeName(elemName));
-    if (!o.elem)
+    if (!elem) elem = schema_.FindClass(CanonicalTypeName(elemName));
+    if (!elem)
         Fail(at, "array of class '" + std::string(elemName) + "' is not one this file may contain",
              "BinaryArray");
+    o.meta = static_cast<uint32_t>(t_.arrayElems.size());
+    t_.arrayElems.push_back(elem);
     uint32_t index = AddObject(o);
     if (o.length > 0) {
         if (t_.stack.size() >= kMaxNesting) Fail(at, "objects nested too deeply", "BinaryArray");
@@ -530,10 +525,10 @@ void NrbfReader::ReadValue(Slot& slot, bool inArray, std::string_view context) {
 
 void NrbfReader::FinishArray(const Frame& f) {
     ParsedObject& o = t_.objects[f.object];
-    std::vector<Slot>& t = t_.temps[f.temp];
+    Table<Slot>& t = t_.temps[f.temp];
     o.begin = static_cast<uint32_t>(t_.arraySlots.size());
     o.count = static_cast<uint32_t>(t.size());
-    t_.arraySlots.insert(t_.arraySlots.end(), t.begin(), t.end());
+    t_.arraySlots.Append(t.data(), t.size());
     t.clear();
     --arrayDepth_;
 }
@@ -541,7 +536,7 @@ void NrbfReader::FinishArray(const Frame& f) {
 std::string_view NrbfReader::ClassName(uint32_t object) const {
     const ParsedObject& o = t_.objects[object];
     if (o.kind == ObjectKind::Class) return t_.metas[o.meta].desc->name;
-    if (o.kind == ObjectKind::ClassArray) return o.elem->name;
+    if (o.kind == ObjectKind::ClassArray) return ElemOf(o)->name;
     return "array";
 }
 
@@ -592,11 +587,7 @@ void NrbfReader::StepFrame() {
 }
 
 void NrbfReader::Parse() {
-    // rough sizes from typical files, to spare most regrowth
-    t_.objects.reserve(bytes_.size() / 12 + 8);
     t_.stack.reserve(32);
-    t_.classSlots.reserve(bytes_.size() / 5 + 8);
-    t_.arraySlots.reserve(bytes_.size() / 16 + 8);
     ReadHeader();
     for (;;) {
         if (!t_.stack.empty()) {

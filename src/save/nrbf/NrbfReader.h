@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,8 +12,50 @@
 #include "NrbfError.h"
 #include "NrbfFormat.h"
 #include "Schema.h"
+#include "Utf8.h"
 
 namespace nrbf {
+
+// A growable table whose append stays inline: storage only grows (to twice its size) and is kept
+// when cleared, as the reader's tables are reused from one read to the next.
+template <class T>
+class Table {
+public:
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+    T* data() { return items_.data(); }
+    const T* data() const { return items_.data(); }
+    T& operator[](size_t i) { return items_[i]; }
+    const T& operator[](size_t i) const { return items_[i]; }
+    const T* begin() const { return items_.data(); }
+    const T* end() const { return items_.data() + size_; }
+    size_t CapacityBytes() const { return items_.capacity() * sizeof(T); }
+
+    void push_back(const T& v) {
+        if (size_ == items_.size()) [[unlikely]]
+            Grow(1);
+        items_[size_++] = v;
+    }
+    // Adds n entries left as they were (the caller writes each) and returns the first one's index.
+    size_t Extend(size_t n) {
+        if (items_.size() - size_ < n) [[unlikely]]
+            Grow(n);
+        size_t at = size_;
+        size_ += n;
+        return at;
+    }
+    void Append(const T* first, size_t n) {
+        size_t at = Extend(n);
+        std::copy(first, first + n, items_.data() + at);
+    }
+
+private:
+    void Grow(size_t n) { items_.resize(std::max({items_.size() * 2, size_ + n, size_t(64)})); }
+
+    std::vector<T> items_;
+    size_t size_ = 0;
+};
 
 enum class SlotKind : uint8_t { Null, NullRun, Primitive, Reference, Object };
 
@@ -30,12 +73,11 @@ struct ParsedObject {
     ObjectKind kind = ObjectKind::Class;
     PrimitiveType prim = PrimitiveType::None;  // PrimitiveArray
     int32_t id = 0;
-    uint32_t offset = 0;             // record start
-    uint32_t meta = 0;               // Class: its metadata
-    const TypeDesc* elem = nullptr;  // ClassArray: element class
-    uint32_t begin =
-        0;  // Class: first member slot; ClassArray: first element slot; String/PrimitiveArray: byte offset
-    uint32_t count = 0;  // Class: members; ClassArray: element slots; String: bytes; PrimitiveArray: elements
+    uint32_t offset = 0;  // record start
+    uint32_t meta = 0;    // Class: its metadata; ClassArray: its element class (NrbfReader::ElemOf)
+    // Class: first member slot; ClassArray: first element slot; String/PrimitiveArray: byte offset
+    uint32_t begin = 0;
+    uint32_t count = 0;   // Class: members; ClassArray: element slots; String: bytes; PrimitiveArray: elements
     uint32_t length = 0;  // arrays: declared length
 };
 
@@ -77,6 +119,7 @@ public:
     const ParsedObject& Object(uint32_t index) const { return t_.objects[index]; }
     size_t ObjectCount() const { return t_.objects.size(); }
     const ClassMeta& Meta(const ParsedObject& o) const { return t_.metas[o.meta]; }
+    const TypeDesc* ElemOf(const ParsedObject& o) const { return t_.arrayElems[o.meta]; }
     // Where a class record's members stand: schema member k is slots[map[k]], unless map[k] is kAbsent
     // (left out of the stream).
     struct Members {
@@ -153,7 +196,23 @@ private:
         CheckUtf8(s, at);
         return s;
     }
-    void CheckUtf8(std::string_view s, size_t at) const;
+    void CheckUtf8(std::string_view s, size_t at) const {
+        // most are short ASCII names and numbers: those need no call
+        const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+        const size_t n = s.size();
+        if (n <= 16) {
+            uint64_t a = 0, b = 0;
+            if (n >= 8) {
+                std::memcpy(&a, p, 8);
+                std::memcpy(&b, p + n - 8, 8);
+            } else {
+                for (size_t i = 0; i < n; ++i) a |= uint64_t(p[i]) << (8 * i);
+            }
+            if (((a | b) & 0x8080808080808080ull) == 0) return;
+        }
+        if (!Utf8::IsValid(s)) FailUtf8(at);
+    }
+    [[noreturn, gnu::cold]] void FailUtf8(size_t at) const;
     const ParsedObject* FindSorted(int32_t id) const;
     bool ReadSimpleValue(Slot& s);
     // Reads members of a class record from `next` on while they open no record of their own; returns
@@ -168,12 +227,15 @@ private:
     uint32_t ReadMetadata(RecordType rt, int32_t id, uint32_t at);
     uint32_t ReadString(uint32_t at);
     uint32_t ReadArray(RecordType rt, uint32_t at);
-    [[gnu::always_inline]] uint32_t AddObject(const ParsedObject& o) {
-        if (o.id == 0) FailIdZero(o.offset);
-        if (t_.objects.empty()) minId_ = maxId_ = o.id;
-        minId_ = std::min(minId_, o.id);
-        maxId_ = std::max(maxId_, o.id);
-        t_.objects.push_back(o);
+    // A new entry of the object table with that id; the caller fills it in before adding another.
+    [[gnu::always_inline]] ParsedObject& NewObject(int32_t id, uint32_t offset) {
+        if (id == 0) FailIdZero(offset);
+        minId_ = std::min(minId_, id);
+        maxId_ = std::max(maxId_, id);
+        return t_.objects[t_.objects.Extend(1)];
+    }
+    uint32_t AddObject(const ParsedObject& o) {
+        NewObject(o.id, o.offset) = o;
         return static_cast<uint32_t>(t_.objects.size() - 1);
     }
     void ReadValue(Slot& slot, bool inArray, std::string_view context);
@@ -191,15 +253,16 @@ private:
     // The tables grow to the size of the file read; each thread keeps one set for its next read, so a
     // read allocates nothing of its own once the first one has sized them.
     struct Tables {
-        std::vector<ParsedObject> objects;
+        Table<ParsedObject> objects;
         std::vector<ClassMeta> metas;
         std::vector<std::pair<BinaryType, PrimitiveType>> memberTypes;
         std::vector<uint16_t> fieldMap;
-        std::vector<Slot> classSlots;
-        std::vector<Slot> arraySlots;
-        std::vector<std::vector<Slot>> temps;
+        Table<Slot> classSlots;
+        Table<Slot> arraySlots;
+        std::vector<Table<Slot>> temps;
         std::vector<Frame> stack;
         std::vector<uint32_t> streamToSchema;  // ReadMetadata: stream member j -> schema member
+        std::vector<const TypeDesc*> arrayElems;
         std::unordered_map<int32_t, uint32_t> metaById;
         std::unordered_set<int32_t> libraries;
         std::vector<uint32_t> dense;
@@ -212,9 +275,11 @@ private:
 
     Tables t_;
     uint32_t arrayDepth_ = 0;
+    int32_t lastMetaId_ = 0;  // the metadata last defined or used, as the next record likely uses it
+    uint32_t lastMeta_ = 0;
     // id lookup: dense table when ids are compact, sorted pairs otherwise
-    int32_t minId_ = 0;
-    int32_t maxId_ = 0;
+    int32_t minId_ = std::numeric_limits<int32_t>::max();
+    int32_t maxId_ = std::numeric_limits<int32_t>::min();
 };
 
 }  // namespace nrbf
