@@ -71,6 +71,17 @@ TEST(NrbfBadInput, EveryTruncationIsAnError) {
     }
 }
 
+TEST(NrbfBadInput, AFailedReadLeavesNothingBehindForTheNext) {
+    // the reader keeps its tables from one read to the next: a read cut short must not taint them
+    LocalData game = nrbfsamples::NewGame(nrbfsamples::Tables(5, 2));
+    std::vector<uint8_t> full = nrbf::Serialize(game);
+    for (size_t n : {full.size() / 3, full.size() / 2, full.size() - 2}) {
+        std::vector<uint8_t> cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n));
+        EXPECT_THROW(nrbf::Deserialize<LocalData>(cut), nrbf::Error) << "length " << n;
+        EXPECT_EQ(nrbf::Deserialize<LocalData>(full), game) << "after a read of " << n << " bytes";
+    }
+}
+
 TEST(NrbfBadInput, ClassesAndMembersMustMatchTheRecords) {
     std::vector<uint8_t> b = Sample();
     ExpectError<RecWideX>(b, "member type does not match");
@@ -138,6 +149,16 @@ TEST(NrbfBadInput, CorruptedStreamsAreRejected) {
              size_t at = FindBytes(b, {2, 'a', 'b'});
              b[at + 1] = 0xC0;
              b[at + 2] = 0xAF;
+         },
+         "not valid UTF-8"},
+        {"invalid UTF-8 in a class name",
+         [](auto& b) {
+             b[FindBytes(b, {'R', 'e', 'c', 3, 0, 0, 0}) + 1] = 0xE5;
+         },
+         "not valid UTF-8"},
+        {"invalid UTF-8 in a member name",
+         [](auto& b) {
+             b[FindBytes(b, {3, 'r', 'o', 'w'}) + 1] = 0xC3;
          },
          "not valid UTF-8"},
         {"unknown record type",
