@@ -242,11 +242,13 @@ struct Where {
 
 class Binder {
 public:
-    explicit Binder(NrbfReader& r) : r_(r), budget_(64 * uint64_t(r.Size()) + (1u << 20)), busy_(r.BusyFlags()) {}
+    explicit Binder(NrbfReader& r)
+        : r_(r), budget_(64 * uint64_t(r.Size()) + (1u << 20)), busy_(r.BusyFlags()) {}
 
     const NrbfReader& reader() const { return r_; }
 
-    [[noreturn, gnu::cold, gnu::noinline]] void Fail(uint32_t offset, const std::string& message, Where w) const {
+    [[noreturn, gnu::cold, gnu::noinline]] void Fail(uint32_t offset, const std::string& message,
+                                                     Where w) const {
         throw Error(offset, message, std::string(w.record), std::string(w.member));
     }
     // Shared references may repeat an object many times; output is capped relative to the input so a

@@ -126,8 +126,8 @@ size_t NrbfReader::Tables::Bytes() const {
     size_t n = objects.CapacityBytes() + metas.capacity() * sizeof(ClassMeta) +
                memberTypes.capacity() * sizeof(memberTypes[0]) + fieldMap.capacity() * sizeof(uint16_t) +
                classSlots.CapacityBytes() + arraySlots.CapacityBytes() + stack.capacity() * sizeof(Frame) +
-               streamToSchema.capacity() * sizeof(uint32_t) + arrayElems.capacity() * sizeof(void*) + dense.capacity() * sizeof(uint32_t) +
-               sorted.capacity() * sizeof(sorted[0]) + busy.capacity();
+               streamToSchema.capacity() * sizeof(uint32_t) + arrayElems.capacity() * sizeof(void*) +
+               dense.capacity() * sizeof(uint32_t) + sorted.capacity() * sizeof(sorted[0]) + busy.capacity();
     for (const auto& t : temps) n += t.CapacityBytes();
     return n;
 }
@@ -266,7 +266,8 @@ uint32_t NrbfReader::ReadMetadata(RecordType rt, int32_t id, uint32_t at) {
             if (bt == BinaryType::Primitive || bt == BinaryType::PrimitiveArray) {
                 uint8_t p = U8();
                 if (!SupportedPrimitive(p))
-                    throw Error(infoAt, "unsupported primitive type " + std::to_string(p), className(), m.name);
+                    throw Error(infoAt, "unsupported primitive type " + std::to_string(p), className(),
+                                m.name);
                 prim = PrimitiveType(p);
             } else if (bt == BinaryType::SystemClass || bt == BinaryType::Class) {
                 declared = RawString();
@@ -392,9 +393,12 @@ uint32_t NrbfReader::ReadString(uint32_t at) {
     const int32_t id = I32();
     const std::string_view s = String();
     ParsedObject& o = NewObject(id, at);
-    o = {ObjectKind::String, PrimitiveType::None, id, at, 0,
-         static_cast<uint32_t>(s.data() - reinterpret_cast<const char*>(bytes_.data())),
-         static_cast<uint32_t>(s.size()), 0};
+    o = ParsedObject{};
+    o.kind = ObjectKind::String;
+    o.id = id;
+    o.offset = at;
+    o.begin = static_cast<uint32_t>(s.data() - reinterpret_cast<const char*>(bytes_.data()));
+    o.count = static_cast<uint32_t>(s.size());
     return static_cast<uint32_t>(t_.objects.size() - 1);
 }
 

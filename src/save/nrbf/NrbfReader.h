@@ -77,7 +77,7 @@ struct ParsedObject {
     uint32_t meta = 0;    // Class: its metadata; ClassArray: its element class (NrbfReader::ElemOf)
     // Class: first member slot; ClassArray: first element slot; String/PrimitiveArray: byte offset
     uint32_t begin = 0;
-    uint32_t count = 0;   // Class: members; ClassArray: element slots; String: bytes; PrimitiveArray: elements
+    uint32_t count = 0;  // Class: members; ClassArray: element slots; String: bytes; PrimitiveArray: elements
     uint32_t length = 0;  // arrays: declared length
 };
 

@@ -1,7 +1,7 @@
 #include "Schema.h"
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <algorithm>
 #include <stdexcept>
 
 namespace nrbf {
@@ -38,8 +38,7 @@ size_t Schema::NameHash::operator()(std::string_view s) const {
         h ^= h >> 29;
     };
     if (n >= 8) {
-        for (size_t at : {size_t(0), n / 4, n / 2, n / 4 * 3, n - 8})
-            mix(std::min(at, n - 8));
+        for (size_t at : {size_t(0), n / 4, n / 2, n / 4 * 3, n - 8}) mix(std::min(at, n - 8));
     } else {
         for (char c : s) h = (h ^ uint8_t(c)) * 0x100000001B3ull;
     }
