@@ -43,12 +43,18 @@ int PanelPreview::Run(const std::string& panel, const std::string& shotFile, flo
         if (tips) tips->ShowTips(variant.empty() ? "愉悦度达到5解锁，快去升级澡堂吧！" : variant, 60);
         shown = tips;
     } else if (name == "PopTips") {
+        PopTipsType type = PopTipsType::Gold;
+        if (variant == "Diamond") {
+            type = PopTipsType::Diamond;
+        } else if (variant == "Soft") {
+            type = PopTipsType::Soft;
+        } else if (!variant.empty() && variant != "Gold") {
+            err << "PopTips shows Gold, Diamond or Soft, not " << variant << "\n";
+            engine::World::Get().Reset();
+            return 1;
+        }
         auto* pop = ui.OpenUI<PopTips>("", ui.popTrans);
-        if (pop)
-            pop->SetData(variant == "Diamond" ? PopTipsType::Diamond
-                         : variant == "Soft"  ? PopTipsType::Soft
-                                              : PopTipsType::Gold,
-                         nullptr);
+        if (pop) pop->SetData(type, nullptr);
         shown = pop;
     } else if (!name.empty()) {
         shown = ui.OpenUI(name, ui.popTrans);

@@ -103,3 +103,18 @@ TEST_F(StartupTest, SaveToolDumpsAndWritesSaves) {
     EXPECT_EQ(garbage.code, 1);
     EXPECT_NE(garbage.out.find(edited.string()), std::string::npos) << garbage.out;
 }
+
+TEST_F(StartupTest, OpeningAPanelThatDoesNotExistIsAClearError) {
+    struct {
+        const char* panel;
+        const char* says;
+    } cases[] = {{"NoSuchPanel", "no panel named NoSuchPanel"},
+                 {"PopTips:Power", "PopTips shows Gold, Diamond or Soft, not Power"}};
+    for (const auto& c : cases) {
+        auto r = Shell(std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + ZT_GAME_EXE +
+                       " --no-log --data-dir " + Quote(data_.Path()) + " --assets-dir " + Quote(assets_.Path()) +
+                       " --open " + c.panel);
+        EXPECT_EQ(r.code, 1) << c.panel;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    }
+}
