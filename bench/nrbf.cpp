@@ -1,5 +1,6 @@
 // Save and table codec speed, side by side with the reference BinaryFormatter (Mono) on the same files.
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include "../tests/unit/nrbf/NrbfSamples.h"
 #include "TestPaths.h"
 #include "nrbf/NrbfBinding.h"
@@ -40,7 +42,7 @@ void WriteFile(const fs::path& p, const std::vector<uint8_t>& b) {
 }
 
 // The Mono program times its own reads and writes over many iterations and prints microseconds per op.
-void TimeWithMono(Subject& s, int iterations) {
+void TimeWithMonoOnce(Subject& s, int iterations) {
     fs::path exe = testpaths::BinaryDir() / "tests" / "interop" / "nrbf" / "Zaotang.exe";
     if (!fs::exists(exe) || std::system("mono --version > /dev/null 2>&1") != 0) return;
     std::string cmd = "mono '" + exe.string() + "' bench " + s.type + " '" + s.file.string() + "' " +
@@ -51,6 +53,23 @@ void TimeWithMono(Subject& s, int iterations) {
     if (fgets(line, sizeof line, p))
         std::sscanf(line, "read_us=%lf write_us=%lf", &s.monoReadUs, &s.monoWriteUs);
     pclose(p);
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void TimeWithMono(Subject& s, int iterations, int runs) {
+    std::vector<double> reads, writes;
+    for (int i = 0; i < runs; ++i) {
+        TimeWithMonoOnce(s, iterations);
+        if (s.monoReadUs <= 0) return;
+        reads.push_back(s.monoReadUs);
+        writes.push_back(s.monoWriteUs);
+    }
+    s.monoReadUs = Median(reads);
+    s.monoWriteUs = Median(writes);
 }
 
 template <class T>
@@ -119,8 +138,10 @@ int main(int argc, char** argv) {
     data.bytes = fs::exists(shipped) ? ReadFile(shipped) : nrbf::Serialize(tables);
     WriteFile(save.file, save.bytes);
     if (!fs::exists(shipped)) WriteFile(data.file, data.bytes);
-    TimeWithMono(save, 1000);
-    TimeWithMono(data, 300);
+    // The machine's load moves both sides; medians of several runs keep one slow moment from
+    // deciding the comparison.
+    TimeWithMono(save, 1000, 3);
+    TimeWithMono(data, 300, 3);
     Subjects()["save"] = save;
     Subjects()["data"] = data;
 
@@ -134,7 +155,17 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("NrbfSerialize/Tables", BM_Serialize<Data>, std::string("data"))
         ->Unit(benchmark::kMicrosecond);
 
-    benchmark::Initialize(&argc, argv);
+    // Five repetitions reported as median by default, so `./dev bench` compares like with like.
+    std::vector<char*> args(argv, argv + argc);
+    std::string reps = "--benchmark_repetitions=5", aggregates = "--benchmark_report_aggregates_only=true";
+    bool chosen = false;
+    for (int i = 1; i < argc; ++i) chosen |= std::string_view(argv[i]).starts_with("--benchmark_repetitions");
+    if (!chosen) {
+        args.push_back(reps.data());
+        args.push_back(aggregates.data());
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     SideBySide reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
