@@ -97,9 +97,8 @@ const Sprite* ResourcesManager::GetSpriteByName(const std::string& name) {
 }
 
 engine::GameObject* ResourcesManager::GetObjInstance(const std::string& name, engine::GameObject* parent) {
-    EnsureLoaded();
-    auto it = resPool.find(name);
-    if (it == resPool.end() || it->second.res->kind != engine::AssetKind::Template) {
+    const engine::AssetEntry* e = GetResByName(name);
+    if (!e || e->kind != engine::AssetKind::Template) {
         Log::PrintErr("不能实例化空的资源：res:" + name);
         return nullptr;
     }

@@ -23,6 +23,8 @@ struct UiHooks {
     std::function<void(int kind)> topBarRewardAnim;
     std::function<void()> topBarRefresh;
     // The common reward pop-up for a Drop id and amount; onClose runs when the player closes it.
+    // `num` is the amount to show as it stands: gold (2) from a gift code is the gold added, not
+    // seconds of income, so whoever wires this must not scale it by the gold rate.
     std::function<void(int dropId, int num, std::function<void()> onClose)> showReward;
 
     static UiHooks& Get();

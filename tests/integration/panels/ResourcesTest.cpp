@@ -42,6 +42,12 @@ TEST(Resources, IndexKeepsTheFirstOfTwoAssetsNamedAlike) {
     EXPECT_TRUE(h.Logged("无法移除一个不存在的资源列表:no_such_list"));
     EXPECT_EQ(res.GetResByName("no_such_res"), nullptr);
     EXPECT_TRUE(h.Logged("查找资源失败：res:no_such_res"));
+
+    // An instance looks its template up the same way, so a missing one logs both lines.
+    h.ClearLog();
+    EXPECT_EQ(res.GetObjInstance("no_such_template"), nullptr);
+    EXPECT_TRUE(h.Logged("查找资源失败：res:no_such_template"));
+    EXPECT_TRUE(h.Logged("不能实例化空的资源：res:no_such_template"));
 }
 
 TEST(Resources, SpritesAreMadeOnceAndAMissingOneIsLoggedOnce) {
