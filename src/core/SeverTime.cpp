@@ -72,8 +72,11 @@ bool ValidDate(int year, int month, int day, int hour, int minute, int second) {
     return day <= (next.ticks - first.ticks) / DateTime::TicksPerDay;
 }
 
-// "ddd, dd MMM yyyy HH:mm:ss" then either the literal GMT or an offset ("+08:00", "+0800", "-5").
-std::optional<DateTime> ParseHttpDate(std::string_view text, bool withOffset) {
+enum class Zone { Gmt, ExactOffset, LooseOffset };
+
+// "ddd, dd MMM yyyy HH:mm:ss" then the literal GMT or an offset: exactly "+08:00" or "+0800" (hours
+// may be one digit), or loosely also without the minutes ("-5").
+std::optional<DateTime> ParseHttpDate(std::string_view text, Zone zone) {
     Reader r{text};
     int dow = 0, day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
     if (!r.Name(kDays, dow) || !r.Literal(", ") || !r.Digits(2, 2, day) || !r.Literal(" ") ||
@@ -82,13 +85,13 @@ std::optional<DateTime> ParseHttpDate(std::string_view text, bool withOffset) {
         !r.Digits(2, 2, second) || !r.Literal(" "))
         return std::nullopt;
     int offsetMinutes = 0;
-    if (withOffset) {
+    if (zone != Zone::Gmt) {
         int sign = r.Literal("+") ? 1 : (r.Literal("-") ? -1 : 0);
         int oh = 0, om = 0;
         if (sign == 0 || !r.Digits(1, 2, oh)) return std::nullopt;
         if (r.Literal(":")) {
             if (!r.Digits(2, 2, om)) return std::nullopt;
-        } else if (!r.AtEnd() && !r.Digits(2, 2, om)) {
+        } else if ((zone == Zone::ExactOffset || !r.AtEnd()) && !r.Digits(2, 2, om)) {
             return std::nullopt;
         }
         if (oh > 14 || om > 59) return std::nullopt;
@@ -108,7 +111,7 @@ std::optional<DateTime> ParseHttpDate(std::string_view text, bool withOffset) {
 // Plain dates such as "2026-12-17 16:00:00", "2026/12/17 16:00" or "2026-12-17T08:00:00Z", or an
 // HTTP date with a negative offset.
 std::optional<DateTime> ParseGeneral(std::string_view text) {
-    if (auto http = ParseHttpDate(text, true)) return http->ToLocalTime();
+    if (auto http = ParseHttpDate(text, Zone::LooseOffset)) return http->ToLocalTime();
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
     Reader r{text};
@@ -139,10 +142,10 @@ DateTime SeverTime::GMT2Local(std::string_view text) {
                    [](unsigned char c) { return std::toupper(c); });
     if (s.find("+0") != std::string::npos) {
         for (size_t at; (at = s.find("GMT")) != std::string::npos;) s.erase(at, 3);
-        parsed = ParseHttpDate(s, true);
+        parsed = ParseHttpDate(s, Zone::ExactOffset);
         if (parsed) parsed = parsed->ToLocalTime();
     } else if (upper.find("GMT") != std::string::npos) {
-        parsed = ParseHttpDate(s, false);
+        parsed = ParseHttpDate(s, Zone::Gmt);
         if (parsed) parsed = parsed->ToLocalTime();
     } else {
         parsed = ParseGeneral(s);

@@ -101,6 +101,7 @@ void TaskMgr::ReStartTask(const std::shared_ptr<ATask>& task) {
 
 void TaskMgr::RemoveAtask(const std::shared_ptr<ATask>& task) {
     if (!task) return;
+    if (ticking_) removedThisTick_.push_back(task.get());
     Erase(aRunTasks, task.get());
     // Only plain tasks are reused; cool-down and daily tasks are dropped.
     if (!Contains(taskPool, task.get()) && typeid(*task) == typeid(ATask)) taskPool.push_back(task);
@@ -111,17 +112,31 @@ void TaskMgr::SaveTask() {
 }
 
 void TaskMgr::Tick(bool unscaled) {
-    // From the end: callbacks may append tasks, which then wait for the next tick.
-    for (size_t i = aRunTasks.size(); i-- > 0;) {
-        if (i >= aRunTasks.size()) continue;  // a callback removed tasks behind us
-        std::shared_ptr<ATask> task = aRunTasks[i];
-        if (task->isUnScaleTime != unscaled) continue;
+    // From the end, over the tasks running when the tick began: tasks a callback appends wait for the
+    // next tick, and tasks a callback removes (or removes and adds again) are skipped. Walking the live
+    // list instead would run a task twice when a callback removes one before it.
+    const std::vector<std::shared_ptr<ATask>> running = aRunTasks;
+    removedThisTick_.clear();
+    ticking_ = true;
+    for (size_t i = running.size(); i-- > 0;) {
+        const std::shared_ptr<ATask>& task = running[i];
+        if (task->isUnScaleTime != unscaled || !StillRunning(i, task.get())) continue;
         if (task->CanRelease()) {
             RemoveAtask(task);
-            return;
+            break;
         }
         task->Run();
     }
+    ticking_ = false;
+    removedThisTick_.clear();
+}
+
+bool TaskMgr::StillRunning(size_t tickIndex, const ATask* task) const {
+    if (std::find(removedThisTick_.begin(), removedThisTick_.end(), task) != removedThisTick_.end())
+        return false;
+    // Usually nothing was removed and the task is where it was when the tick began.
+    if (tickIndex < aRunTasks.size() && aRunTasks[tickIndex].get() == task) return true;
+    return Contains(aRunTasks, task);
 }
 
 void TaskMgr::Update() {

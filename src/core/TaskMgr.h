@@ -47,6 +47,10 @@ protected:
 private:
     // One tick of the tasks on one clock, from the last entry to the first.
     void Tick(bool unscaled);
+    // Whether a task that stood at tickIndex when the tick began is still in aRunTasks.
+    bool StillRunning(size_t tickIndex, const ATask* task) const;
     static bool Contains(const std::vector<std::shared_ptr<ATask>>& list, const ATask* task);
     static void Erase(std::vector<std::shared_ptr<ATask>>& list, const ATask* task);
+    bool ticking_ = false;
+    std::vector<const ATask*> removedThisTick_;  // during a tick, the tasks callbacks removed
 };

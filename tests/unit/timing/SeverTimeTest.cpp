@@ -57,6 +57,9 @@ TEST_F(SeverTimeTest, Gmt2LocalReadsBothHttpFormsAndFallsBackToTheDevice) {
              Case{"Thu, 17 Dec 2026 16:00:00 GMT+08:00", Local(2026, 12, 17, 16, 0, 0)},
              Case{"Thu, 17 Dec 2026 09:00:00 +0100", Local(2026, 12, 17, 16, 0, 0)},
              Case{"Thu, 17 Dec 2026 03:00:00 -0500", Local(2026, 12, 17, 16, 0, 0)},
+             Case{"Thu, 17 Dec 2026 03:00:00 -5", Local(2026, 12, 17, 16, 0, 0)},
+             Case{"Thu, 17 Dec 2026 16:00:00 GMT+8:00", device},  // no "+0": read as a plain GMT text
+             Case{"Thu, 17 Dec 2026 16:00:00 GMT+08", device},    // an offset without minutes
              Case{"2026-12-17T08:00:00Z", Local(2026, 12, 17, 16, 0, 0)},
              Case{"2026/12/17 16:00:00", DateTime::Make(2026, 12, 17, 16, 0, 0)},
              Case{"Fri, 17 Dec 2026 08:00:00 GMT", device},  // wrong weekday

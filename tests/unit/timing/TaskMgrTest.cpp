@@ -87,6 +87,28 @@ TEST_F(TaskMgrTest, RemovingAFinishedTaskEndsTheTickForTasksBeforeIt) {
     EXPECT_EQ(earlier, 2);
 }
 
+TEST_F(TaskMgrTest, TasksACallbackRemovesOrAddsDoNotRunInTheSameStep) {
+    // Every task fires on every step. The last one's first call removes the two before it and adds a
+    // task, which takes a removed one's pooled object.
+    int first = 0, second = 0, last = 0, added = 0;
+    auto a = mgr->AddTask([&] { ++first; }, 0.0f, -1, false);
+    auto b = mgr->AddTask([&] { ++second; }, 0.0f, -1, false);
+    mgr->AddTask(
+        [&] {
+            if (++last > 1) return;
+            mgr->RemoveAtask(a);
+            mgr->RemoveAtask(b);
+            EXPECT_EQ(mgr->AddTask([&] { ++added; }, 0.0f, -1, false), a);
+        },
+        0.0f, -1, false);
+    FixedStep();
+    EXPECT_EQ(last, 1);  // not run again as the entries after the removed ones slid down
+    EXPECT_EQ(first + second + added, 0);
+    FixedStep();
+    EXPECT_EQ(last, 2);
+    EXPECT_EQ(added, 1);
+}
+
 TEST_F(TaskMgrTest, CallbacksThatThrowAreLoggedAndRetriedAndMayAddTasks) {
     int calls = 0, added = 0;
     auto task = mgr->AddTask(
