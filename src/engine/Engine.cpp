@@ -261,6 +261,8 @@ void Engine::HandleEvent(const SDL_Event& e) {
             switch (e.key.keysym.sym) {
                 case SDLK_ESCAPE:
                 case SDLK_AC_BACK:
+                    // One press closes one pop-up; a held key's repeats would close them all.
+                    if (e.key.repeat) break;
                     if (es.focus())
                         es.SetFocus(nullptr, nullptr);
                     else

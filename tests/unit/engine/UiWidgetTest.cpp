@@ -214,6 +214,9 @@ TEST_F(Widgets, EscapeRaisesBack) {
     e.key.keysym.sym = SDLK_ESCAPE;
     engine_->HandleEvent(e);
     EXPECT_EQ(backs, 1);
+    e.key.repeat = 1;  // the key held down
+    engine_->HandleEvent(e);
+    EXPECT_EQ(backs, 1);
 }
 
 TEST_F(Widgets, ScreenshotWritesAPng) {
