@@ -1,5 +1,6 @@
 #include "NumberUtil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -56,6 +57,11 @@ int64_t NumberUtil::ConvertDataTimeLong(const DateTime& time) {
 }
 
 DateTime NumberUtil::ConvertLongtoDataTime(int64_t timeStamp) {
+    // Stamps come from the save file, which a player can edit: keep them within the calendar
+    // (0001-01-01 to 9999-12-31 UTC) so that the tick count cannot overflow.
+    constexpr int64_t kFirst = -DateTime::UnixEpochTicks / DateTime::TicksPerSecond;
+    constexpr int64_t kLast = kFirst + 3'652'059LL * 86400 - 1;
+    timeStamp = std::clamp(timeStamp, kFirst, kLast);
     return DateTime{DateTime::UnixEpochTicks + timeStamp * DateTime::TicksPerSecond, DateTimeKind::Utc}
         .ToLocalTime();
 }

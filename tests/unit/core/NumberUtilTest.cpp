@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <numeric>
 
@@ -103,6 +104,25 @@ TEST_F(LocalTimeTest, LocalDateUsesTheOffsetInForceAtThatMoment) {
     DateTime winter = NumberUtil::ConvertLongtoDataTime(DeviceClock::FromLocal(2026, 1, 15, 0, 30, 0));
     EXPECT_EQ(winter.Day(), 15);
     EXPECT_EQ(winter.Hour(), 0);
+}
+
+TEST_F(LocalTimeTest, StampsBeyondTheCalendarStopAtItsEnds) {
+    // An edited save may hold any 64-bit stamp; it must still give a date.
+    DeviceClock::SetTimeZone("UTC");
+    struct Case {
+        int64_t stamp;
+        int year, month, day;
+    } cases[] = {
+        {std::numeric_limits<int64_t>::max(), 9999, 12, 31},
+        {253402300799, 9999, 12, 31},
+        {std::numeric_limits<int64_t>::min(), 1, 1, 1},
+        {-62135596800, 1, 1, 1},
+        {0, 1970, 1, 1},
+    };
+    for (const auto& c : cases) {
+        DateTime d = NumberUtil::ConvertLongtoDataTime(c.stamp);
+        EXPECT_EQ((std::array{d.Year(), d.Month(), d.Day()}), (std::array{c.year, c.month, c.day})) << c.stamp;
+    }
 }
 
 TEST_F(LocalTimeTest, IsSameDayAcrossMidnight) {
