@@ -70,7 +70,7 @@ std::optional<LocalData> Save::ReadData() {
     }
     std::string error;
     if (auto record = TryRead(backup, error)) {
-        if (mainBroken) g_recoveryMessage = kRestoredFromBackup;
+        g_recoveryMessage = mainBroken ? kRestoredFromBackup : kRestoredMissing;
         Log::Print("存档已从备份读取: " + backup.string());
         return record;
     }

@@ -27,6 +27,9 @@ public:
     static const std::string& LastError();
 
     static constexpr const char* kRestoredFromBackup = "存档文件已损坏，已恢复到上一次保存的进度。";
+    // The save file is missing but its backup is there (removed by hand or by a sync tool, or the
+    // broken file moved aside last time and no save since).
+    static constexpr const char* kRestoredMissing = "未找到存档文件，已从备份恢复上一次保存的进度。";
     static constexpr const char* kStartedOver =
         "存档文件已损坏且无法恢复，已开始新游戏。损坏的存档已另存备查。";
 };

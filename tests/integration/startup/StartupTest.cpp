@@ -197,6 +197,20 @@ TEST_F(StartupTest, UnreadableSaveFallsBackToTheBackupAndIsKept) {
     }
 }
 
+TEST_F(StartupTest, VanishedSaveIsRestoredFromTheBackupAndThePlayerTold) {
+    GameRoot& root = Start();
+    root.localData().gold = 111;
+    root.SaveData();
+    root.localData().gold = 222;
+    root.SaveData();
+    std::filesystem::remove(SavePath());
+    GameRoot& restored = Start();
+    EXPECT_FALSE(restored.isNewGame());
+    EXPECT_EQ(restored.localData().gold, 111);
+    EXPECT_EQ(restored.saveRecoveryMessage(), Save::kRestoredMissing);
+    EXPECT_TRUE(Aside().empty());
+}
+
 TEST_F(StartupTest, BothCopiesUnreadableStartsOverAndKeepsBoth) {
     GameRoot& root = Start();
     root.SaveData();
