@@ -1,11 +1,16 @@
 #include "engine/render/FontSet.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/render/Utf8.h"
 
@@ -126,6 +131,28 @@ FontSet::~FontSet() {
         for (auto& [key, font] : text_) TTF_CloseFont(font);
         if (emojiFont_) TTF_CloseFont(emojiFont_);
     }
+    for (auto& [path, m] : mapped_) munmap(const_cast<void*>(m.data), m.size);
+}
+
+TTF_Font* FontSet::Open(const FontFile& file, int pixelSize) {
+    auto it = mapped_.find(file.path.string());
+    if (it == mapped_.end()) {
+        Mapped m;
+        int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) m = {p, static_cast<size_t>(st.st_size)};
+        }
+        if (fd >= 0) ::close(fd);
+        it = mapped_.emplace(file.path.string(), m).first;
+    }
+    const Mapped& m = it->second;
+    // unmappable, or too large for a memory stream: read it the usual way
+    if (!m.data || m.size > static_cast<size_t>(std::numeric_limits<int>::max()))
+        return TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
+    SDL_RWops* rw = SDL_RWFromConstMem(m.data, static_cast<int>(m.size));
+    return rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, file.index) : nullptr;
 }
 
 TTF_Font* FontSet::Text(int pixelSize, bool bold, int outline) {
@@ -135,7 +162,7 @@ TTF_Font* FontSet::Text(int pixelSize, bool bold, int outline) {
     if (it != text_.end()) return it->second;
     const FontFile& file = bold && bold_.Valid() ? bold_ : regular_;
     TTF_Font* font = nullptr;
-    if (file.Valid()) font = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
+    if (file.Valid()) font = Open(file, pixelSize);
     if (!font) {
         spdlog::error("font: cannot open {} at {}px: {}", file.path.string(), pixelSize, TTF_GetError());
         return nullptr;
@@ -149,7 +176,7 @@ TTF_Font* FontSet::Text(int pixelSize, bool bold, int outline) {
 TTF_Font* FontSet::Emoji() {
     if (emojiFont_ || emojiFailed_ || !emoji_.Valid()) return emojiFont_;
     // A bitmap font: the size argument picks the strike (0 = the only one Noto Color Emoji has).
-    emojiFont_ = TTF_OpenFontIndex(emoji_.path.c_str(), 0, emoji_.index);
+    emojiFont_ = Open(emoji_, 0);
     if (!emojiFont_) {
         emojiFailed_ = true;
         spdlog::error("font: cannot open {}: {}", emoji_.path.string(), TTF_GetError());

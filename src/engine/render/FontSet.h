@@ -69,7 +69,16 @@ public:
     int OpenCount() const { return static_cast<int>(text_.size()); }
 
 private:
+    // A font file mapped into memory once: every size opens from the mapping, so opening another
+    // size costs no file reads.
+    struct Mapped {
+        const void* data = nullptr;
+        size_t size = 0;
+    };
+    TTF_Font* Open(const FontFile& file, int pixelSize);
+
     FontFile regular_, bold_, emoji_;
+    std::map<std::string, Mapped> mapped_;
     std::map<std::tuple<int, bool, int>, TTF_Font*> text_;
     TTF_Font* emojiFont_ = nullptr;
     bool emojiFailed_ = false;
