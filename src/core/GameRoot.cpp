@@ -331,8 +331,10 @@ void GameRoot::CheckVersion() {
                                   std::to_string(j + 1));
                     continue;
                 }
-                r.goldSpeed += rows->second[j].output * static_cast<float>(map * 10 - 10 + level);
-                r.soft += level;
+                // 64-bit sums: an edited save may hold any level, and a signed overflow is undefined
+                r.goldSpeed += rows->second[j].output * static_cast<float>(int64_t{map} * 10 - 10 + level);
+                r.soft = static_cast<int32_t>(
+                    std::min<int64_t>(int64_t{r.soft} + level, std::numeric_limits<int32_t>::max()));
             }
         }
     }

@@ -207,6 +207,13 @@ TEST_F(GameRootTest, RepairOfOlderRecords) {
     root_->CheckVersion();
     EXPECT_EQ(log.Count("map 3 position 2"), 1);
     EXPECT_EQ(r.soft, 4);
+
+    // Levels no game reaches (an edited save) add up without overflowing.
+    r.goldSpeed = 0.0f;
+    r.relaxationData.levelData[2] = {std::numeric_limits<int32_t>::max(), 0, std::numeric_limits<int32_t>::max()};
+    root_->CheckVersion();
+    EXPECT_EQ(r.soft, std::numeric_limits<int32_t>::max());
+    EXPECT_GT(r.goldSpeed, 1e9f);
 }
 
 TEST_F(GameRootTest, DailyResetClearsTheDayAndSaves) {
