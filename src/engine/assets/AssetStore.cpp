@@ -145,7 +145,7 @@ void AssetStore::ReadBorders(const fs::path& file, std::vector<std::string>& pro
 }
 
 const std::array<float, 4>* AssetStore::SpriteBorder(std::string_view sprite) const {
-    auto it = borders_.find(std::string(sprite));
+    auto it = borders_.find(sprite);
     return it == borders_.end() ? nullptr : &it->second;
 }
 

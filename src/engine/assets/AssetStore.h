@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -54,7 +55,12 @@ private:
     unsigned generation_ = 0;
     std::vector<AssetEntry> entries_;
     std::unordered_map<std::string, size_t> byKey_;  // kind + '/' + name → entries_ index
-    std::unordered_map<std::string, std::array<float, 4>> borders_;
+    // looked up by string_view on every sliced draw, without building a string
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::array<float, 4>, NameHash, std::equal_to<>> borders_;
 
     void ReadBorders(const std::filesystem::path& file, std::vector<std::string>& problems);
 };

@@ -77,7 +77,7 @@ void Image::Draw(DrawContext& ctx) {
     d.sprite = sprite_.empty() ? nullptr : ctx.renderer->Sprites().Get(sprite_);
     d.color = render::Color::FromFloat(c.r, c.g, c.b, c.a);
     d.type = static_cast<render::ImageType>(type_);
-    d.border = border();
+    if (type_ == Type::Sliced) d.border = border();  // the other kinds never use it
     d.borderScale = borderScale;
     d.fillMethod = static_cast<render::FillMethod>(fillMethod_);
     d.fillOrigin = static_cast<render::FillOrigin>(fillOrigin_);
