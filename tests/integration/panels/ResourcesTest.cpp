@@ -124,6 +124,16 @@ void CollectSpriteNames(const nlohmann::json& j, std::vector<std::string>& names
         for (const auto& v : j) CollectSpriteNames(v, names);
     }
 }
+
+// Every asset of one kind in the main store, read as JSON.
+std::vector<std::pair<std::string, nlohmann::json>> ReadAll(engine::AssetKind kind) {
+    std::vector<std::pair<std::string, nlohmann::json>> out;
+    for (const engine::AssetEntry* e : engine::AssetStore::Main().All(kind)) {
+        std::ifstream in(e->path);
+        out.emplace_back(e->name, nlohmann::json::parse(in, nullptr, false));
+    }
+    return out;
+}
 }  // namespace
 
 TEST(Resources, EverySpriteATemplateOrClipNamesExists) {
@@ -132,13 +142,12 @@ TEST(Resources, EverySpriteATemplateOrClipNamesExists) {
     std::vector<std::string> missing;
     size_t checked = 0;
     for (auto kind : {engine::AssetKind::Template, engine::AssetKind::Clip}) {
-        for (const engine::AssetEntry* e : store.All(kind)) {
-            std::ifstream in(e->path);
+        for (const auto& [asset, json] : ReadAll(kind)) {
             std::vector<std::string> names;
-            CollectSpriteNames(nlohmann::json::parse(in, nullptr, false), names);
+            CollectSpriteNames(json, names);
             checked += names.size();
             for (const auto& n : names)
-                if (!n.empty() && !store.Find(engine::AssetKind::Sprite, n)) missing.push_back(e->name + ": " + n);
+                if (!n.empty() && !store.Find(engine::AssetKind::Sprite, n)) missing.push_back(asset + ": " + n);
         }
     }
     EXPECT_GT(checked, 20u) << "the walk found no sprite names at all";
@@ -165,13 +174,12 @@ TEST(Resources, EverySlicedImageHasBorders) {
     auto& store = engine::AssetStore::Main();
     std::vector<std::string> bare;
     size_t checked = 0;
-    for (const engine::AssetEntry* e : store.All(engine::AssetKind::Template)) {
-        std::ifstream in(e->path);
+    for (const auto& [asset, json] : ReadAll(engine::AssetKind::Template)) {
         std::vector<std::pair<std::string, bool>> images;
-        CollectSlicedImages(nlohmann::json::parse(in, nullptr, false), images);
+        CollectSlicedImages(json, images);
         for (const auto& [sprite, own] : images) {
             ++checked;
-            if (!own && !store.SpriteBorder(sprite)) bare.push_back(e->name + ": " + sprite);
+            if (!own && !store.SpriteBorder(sprite)) bare.push_back(asset + ": " + sprite);
         }
     }
     EXPECT_GT(checked, 10u);
