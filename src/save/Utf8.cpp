@@ -7,7 +7,7 @@
 // The text is read as little-endian words of eight bytes (first byte lowest), the last one padded with
 // zeros: a sequence cut short by the end meets a zero where a continuation byte must be, and fails.
 // ASCII is skipped up to the next high byte, and each longer sequence is tested in one go.
-bool Utf8::IsValid(std::string_view text) {
+bool Utf8::IsValidLong(std::string_view text) {
     const auto* s = reinterpret_cast<const uint8_t*>(text.data());
     const size_t n = text.size();
     constexpr uint64_t kHigh = 0x8080808080808080ull;

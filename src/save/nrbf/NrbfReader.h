@@ -197,19 +197,6 @@ private:
         return s;
     }
     void CheckUtf8(std::string_view s, size_t at) const {
-        // most are short ASCII names and numbers: those need no call
-        const auto* p = reinterpret_cast<const uint8_t*>(s.data());
-        const size_t n = s.size();
-        if (n <= 16) {
-            uint64_t a = 0, b = 0;
-            if (n >= 8) {
-                std::memcpy(&a, p, 8);
-                std::memcpy(&b, p + n - 8, 8);
-            } else {
-                for (size_t i = 0; i < n; ++i) a |= uint64_t(p[i]) << (8 * i);
-            }
-            if (((a | b) & 0x8080808080808080ull) == 0) return;
-        }
         if (!Utf8::IsValid(s)) FailUtf8(at);
     }
     [[noreturn, gnu::cold]] void FailUtf8(size_t at) const;
