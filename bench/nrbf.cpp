@@ -12,7 +12,7 @@
 #include <string_view>
 #include "../tests/unit/nrbf/NrbfSamples.h"
 #include "TestPaths.h"
-#include "nrbf/NrbfBinding.h"
+#include "save/nrbf/NrbfBinding.h"
 
 namespace fs = std::filesystem;
 

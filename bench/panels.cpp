@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "GameHarness.h"
-#include "GameObjectPool.h"
-#include "ResourcesManager.h"
+#include "services/GameObjectPool.h"
+#include "services/ResourcesManager.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/assets/AssetStore.h"

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "FileTools.h"
-#include "GameRoot.h"
-#include "Save.h"
+#include "save/FileTools.h"
+#include "core/GameRoot.h"
+#include "save/Save.h"
 #include "TestPaths.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"

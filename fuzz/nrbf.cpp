@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
-#include "Data.h"
-#include "LocalData.h"
-#include "nrbf/NrbfBinding.h"
+#include "Scripts/Game/Model/Data.h"
+#include "save/LocalData.h"
+#include "save/nrbf/NrbfBinding.h"
 
 namespace {
 

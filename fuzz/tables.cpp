@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "TableLoader.h"
-#include "TableText.h"
+#include "Scripts/Game/Model/TableText.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "GameCommand.h"
+#include "app/GameCommand.h"
 #include "engine/demo/Demo.h"
 
 int main(int argc, char** argv) {

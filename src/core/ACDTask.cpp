@@ -1,4 +1,4 @@
-#include "ACDTask.h"
+#include "core/ACDTask.h"
 
 #include "engine/Time.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "ATask.h"
+#include "core/ATask.h"
 
 // A cool-down: `mTask` reports progress on every fixed step, `complete` runs once when the time is up.
 class ACDTask : public ATask {

@@ -1,6 +1,6 @@
 #pragma once
-#include "ACDTask.h"
-#include "DateTime.h"
+#include "core/ACDTask.h"
+#include "core/DateTime.h"
 
 // A cool-down that remembers when it began, for tasks that would outlive a restart.
 class AOfflineTask : public ACDTask {

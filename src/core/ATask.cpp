@@ -1,8 +1,8 @@
-#include "ATask.h"
+#include "core/ATask.h"
 
 #include <spdlog/spdlog.h>
 
-#include "Log.h"
+#include "base/Log.h"
 #include "engine/Time.h"
 
 void ATask::Run() {

@@ -1,6 +1,6 @@
-#include "ATrimTask.h"
+#include "core/ATrimTask.h"
 
-#include "SeverTime.h"
+#include "core/SeverTime.h"
 
 double ATrimTask::spacingTime() const {
     return static_cast<double>(nextUpdateTime.ticks - SeverTime::Instance()->CurrTime().ticks) /

@@ -1,6 +1,6 @@
 #pragma once
-#include "ATask.h"
-#include "DateTime.h"
+#include "core/ATask.h"
+#include "core/DateTime.h"
 
 // A daily task: fires once a day when the server-time clock passes `nextUpdateTime`.
 class ATrimTask : public ATask {

@@ -1,4 +1,4 @@
-#include "ConfigMgr.h"
+#include "core/ConfigMgr.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "FoodUseData.h"
+#include "core/FoodUseData.h"
 
 FoodUseData FoodUseData::FromRow(const Food& row) {
     return FoodUseData{row.fid,    row.name.str(),   row.time,   row.flow,

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include "Food.h"
+#include "Scripts/Game/Model/Food.h"
 
 // A dish as the production and order rules use it, built once from its Food row.
 struct FoodUseData {

@@ -1,1 +1,1 @@
-#include "GameData.h"
+#include "core/GameData.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "Singleton.h"
+#include "base/Singleton.h"
 
 // Kept for the record layout of the game's shared values; nothing reads it yet.
 class GameData : public Singleton<GameData> {

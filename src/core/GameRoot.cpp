@@ -1,16 +1,16 @@
-#include "GameRoot.h"
+#include "core/GameRoot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "AssetData.h"
-#include "DataObject.h"
-#include "FileTools.h"
-#include "Log.h"
-#include "NumberUtil.h"
-#include "ResourcesManager.h"
-#include "Save.h"
+#include "save/AssetData.h"
+#include "save/DataObject.h"
+#include "save/FileTools.h"
+#include "base/Log.h"
+#include "core/NumberUtil.h"
+#include "services/ResourcesManager.h"
+#include "save/Save.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/World.h"

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "ConfigMgr.h"
-#include "Data.h"
-#include "FoodUseData.h"
-#include "LocalData.h"
-#include "MonoBase.h"
-#include "MonoSingleton.h"
-#include "OrderedMap.h"
+#include "core/ConfigMgr.h"
+#include "Scripts/Game/Model/Data.h"
+#include "core/FoodUseData.h"
+#include "save/LocalData.h"
+#include "core/MonoBase.h"
+#include "base/MonoSingleton.h"
+#include "save/OrderedMap.h"
 #include "engine/Object.h"
 
 // A table that cannot be turned into the game's lookup maps (a duplicate key and the like).

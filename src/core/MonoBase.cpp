@@ -1,6 +1,6 @@
-#include "MonoBase.h"
+#include "core/MonoBase.h"
 
-#include "GameRoot.h"
+#include "core/GameRoot.h"
 
 void MonoBase::Awake() {
     GameRoot::Instance()->OnRegiest(this);

@@ -1,10 +1,10 @@
-#include "NumberUtil.h"
+#include "core/NumberUtil.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "Log.h"
+#include "base/Log.h"
 #include "engine/DeviceClock.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "DateTime.h"
+#include "core/DateTime.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
 

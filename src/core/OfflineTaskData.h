@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "DateTime.h"
+#include "core/DateTime.h"
 
 // What a running task would need to be stored across a restart.
 struct OfflineTaskData {

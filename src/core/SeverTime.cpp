@@ -1,4 +1,4 @@
-#include "SeverTime.h"
+#include "core/SeverTime.h"
 
 #include <fmt/format.h>
 
@@ -8,8 +8,8 @@
 #include <charconv>
 #include <optional>
 
-#include "GameRoot.h"
-#include "Log.h"
+#include "core/GameRoot.h"
+#include "base/Log.h"
 #include "engine/Time.h"
 #include "engine/net/WebRequest.h"
 

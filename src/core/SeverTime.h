@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "ConfigMgr.h"
-#include "DateTime.h"
-#include "MonoSingleton.h"
+#include "core/ConfigMgr.h"
+#include "core/DateTime.h"
+#include "base/MonoSingleton.h"
 
 namespace engine {
 class WebRequest;

@@ -1,10 +1,10 @@
-#include "TaskMgr.h"
+#include "core/TaskMgr.h"
 
 #include <algorithm>
 #include <typeinfo>
 
-#include "Log.h"
-#include "SeverTime.h"
+#include "base/Log.h"
+#include "core/SeverTime.h"
 
 bool TaskMgr::Contains(const std::vector<std::shared_ptr<ATask>>& list, const ATask* task) {
     return std::any_of(list.begin(), list.end(), [&](const auto& t) { return t.get() == task; });

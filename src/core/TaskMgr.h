@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "ACDTask.h"
-#include "ATask.h"
-#include "ATrimTask.h"
-#include "DateTime.h"
-#include "MonoSingleton.h"
+#include "core/ACDTask.h"
+#include "core/ATask.h"
+#include "core/ATrimTask.h"
+#include "core/DateTime.h"
+#include "base/MonoSingleton.h"
 
 // Runs delayed, repeating, cool-down and daily callbacks on the main loop. Plain tasks tick on the
 // fixed step; finished plain tasks go back to a pool for reuse.

@@ -1,4 +1,4 @@
-#include "AssetData.h"
+#include "save/AssetData.h"
 
 #include <pwd.h>
 #include <unistd.h>

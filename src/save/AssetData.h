@@ -1,7 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
-#include "Singleton.h"
+#include "base/Singleton.h"
 
 // Where the game's files live: the streaming-assets folder shipped beside the executable (tables,
 // settings) and the player's persistent-data folder (save file, key-value store). The folders

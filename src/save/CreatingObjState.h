@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
-#include "CreatingSeatState.h"
-#include "OrderedMap.h"
+#include "save/CreatingSeatState.h"
+#include "save/OrderedMap.h"
 
 // One production line: its seats keyed 1 to 5 and its level (0 = not yet unlocked).
 struct CreatingObjState {

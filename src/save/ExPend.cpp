@@ -1,4 +1,4 @@
-#include "ExPend.h"
+#include "save/ExPend.h"
 
 std::string ExPend::SubPath(std::string_view path) {
     std::string s(path);

@@ -1,4 +1,4 @@
-#include "FileTools.h"
+#include "save/FileTools.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "nrbf/NrbfBinding.h"
+#include "save/nrbf/NrbfBinding.h"
 
 // A file could not be read or written; the message names the file and the reason.
 struct FileError : std::runtime_error {

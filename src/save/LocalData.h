@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
-#include "CreatingObjState.h"
-#include "OrderedMap.h"
-#include "RelaxationSaveData.h"
-#include "ToolData.h"
-#include "WorkerSaveData.h"
+#include "save/CreatingObjState.h"
+#include "save/OrderedMap.h"
+#include "save/RelaxationSaveData.h"
+#include "save/ToolData.h"
+#include "save/WorkerSaveData.h"
 
 // All player progress: the one save record. Fields in file order; a std::optional field may be absent (null) in older saves.
 struct LocalData {

@@ -14,8 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "NString.h"
-#include "OrderedMap.h"
+#include "save/NString.h"
+#include "save/OrderedMap.h"
 
 namespace recordjson {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
-#include "OrderedMap.h"
+#include "save/OrderedMap.h"
 
 // Bathhouse decoration levels: map id -> level of each decoration, by position.
 struct RelaxationSaveData {

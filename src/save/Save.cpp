@@ -1,10 +1,10 @@
-#include "Save.h"
+#include "save/Save.h"
 
 #include <unistd.h>
 
-#include "AssetData.h"
-#include "FileTools.h"
-#include "Log.h"
+#include "save/AssetData.h"
+#include "save/FileTools.h"
+#include "base/Log.h"
 
 namespace {
 std::string g_recoveryMessage;

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "LocalData.h"
+#include "save/LocalData.h"
 
 // The save file: <persistent data>/Save.txt, the record as MS-NRBF, with Save.txt.bak holding the
 // previous good write. Writes are atomic; an unreadable file is kept aside, never overwritten.

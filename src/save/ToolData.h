@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "Drop.h"
+#include "Scripts/Game/Model/Drop.h"
 
 // A boost item slot; embeds its whole Drop row.
 struct ToolData {

@@ -1,4 +1,4 @@
-#include "Utf8.h"
+#include "save/Utf8.h"
 
 #include <bit>
 #include <cstdint>

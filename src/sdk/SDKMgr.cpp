@@ -1,11 +1,11 @@
-#include "SDKMgr.h"
+#include "sdk/SDKMgr.h"
 
-#include "GameRoot.h"
-#include "HelpPanel.h"
-#include "Log.h"
-#include "NumberUtil.h"
-#include "TipsPanel.h"
-#include "UIManager.h"
+#include "core/GameRoot.h"
+#include "ui/HelpPanel.h"
+#include "base/Log.h"
+#include "core/NumberUtil.h"
+#include "ui/TipsPanel.h"
+#include "ui/UIManager.h"
 
 namespace {
 std::string Fill(std::string text, const std::string& p1, const std::string& p2) {

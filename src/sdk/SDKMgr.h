@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "MonoSingleton.h"
+#include "base/MonoSingleton.h"
 
 // The one door to the publisher SDK. This build has no advertising network, account service or
 // gift-code service: rewarded videos are granted at once, analytics go to the log, and the

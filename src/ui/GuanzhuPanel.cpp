@@ -1,7 +1,7 @@
-#include "GuanzhuPanel.h"
+#include "ui/GuanzhuPanel.h"
 
-#include "AudioMgr.h"
-#include "UIManager.h"
+#include "services/AudioMgr.h"
+#include "ui/UIManager.h"
 #include "engine/assets/TemplateBinder.h"
 #include "engine/ui/Button.h"
 

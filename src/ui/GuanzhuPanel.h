@@ -1,5 +1,5 @@
 #pragma once
-#include "UIBase.h"
+#include "ui/UIBase.h"
 
 namespace engine {
 class Button;

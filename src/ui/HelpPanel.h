@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "RedePackage.h"
-#include "UIBase.h"
+#include "ui/RedePackage.h"
+#include "ui/UIBase.h"
 
 namespace engine {
 class Button;

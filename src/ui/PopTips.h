@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "PopTipsType.h"
-#include "UIBase.h"
+#include "ui/PopTipsType.h"
+#include "ui/UIBase.h"
 #include "engine/Object.h"
 
 class GameRoot;

@@ -1,4 +1,4 @@
-#include "RedePackage.h"
+#include "ui/RedePackage.h"
 
 #include <nlohmann/json.hpp>
 

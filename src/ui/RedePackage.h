@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "RedeItem.h"
+#include "ui/RedeItem.h"
 
 // A gift package as the redemption service describes it.
 struct RedePackage {

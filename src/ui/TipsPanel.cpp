@@ -1,7 +1,7 @@
-#include "TipsPanel.h"
+#include "ui/TipsPanel.h"
 
-#include "AudioMgr.h"
-#include "UIManager.h"
+#include "services/AudioMgr.h"
+#include "ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/assets/TemplateBinder.h"
 #include "engine/tween/TransformTweens.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "UIBase.h"
+#include "ui/UIBase.h"
 
 namespace engine {
 class Text;

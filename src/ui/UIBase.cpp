@@ -1,11 +1,11 @@
-#include "UIBase.h"
+#include "ui/UIBase.h"
 
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <typeinfo>
 
-#include "Log.h"
+#include "base/Log.h"
 #include "engine/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/WidgetTweens.h"

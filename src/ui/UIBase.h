@@ -2,7 +2,7 @@
 #include <any>
 #include <string>
 
-#include "UIRuningState.h"
+#include "ui/UIRuningState.h"
 #include "engine/Component.h"
 
 namespace engine {

@@ -1,13 +1,13 @@
-#include "UIManager.h"
+#include "ui/UIManager.h"
 
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <exception>
 
-#include "GameObjectPool.h"
-#include "GamePanels.h"
-#include "Log.h"
+#include "services/GameObjectPool.h"
+#include "app/GamePanels.h"
+#include "base/Log.h"
 #include "engine/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <typeinfo>
 
-#include "MonoSingleton.h"
-#include "MoveList.h"
-#include "UIBase.h"
-#include "UIState.h"
+#include "base/MonoSingleton.h"
+#include "ui/MoveList.h"
+#include "ui/UIBase.h"
+#include "ui/UIState.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/RectTransform.h"

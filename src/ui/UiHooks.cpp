@@ -1,8 +1,8 @@
-#include "UiHooks.h"
+#include "ui/UiHooks.h"
 
 #include <string>
 
-#include "Log.h"
+#include "base/Log.h"
 
 UiHooks& UiHooks::Get() {
     static UiHooks hooks;

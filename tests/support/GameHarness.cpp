@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "AudioMgr.h"
-#include "DataObject.h"
-#include "ResourcesManager.h"
-#include "UiHooks.h"
+#include "services/AudioMgr.h"
+#include "save/DataObject.h"
+#include "services/ResourcesManager.h"
+#include "ui/UiHooks.h"
 #include "engine/Application.h"
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "ConfigMgr.h"
-#include "GameRoot.h"
+#include "core/ConfigMgr.h"
+#include "core/GameRoot.h"
 #include "TestPaths.h"
-#include "UIManager.h"
+#include "ui/UIManager.h"
 
 namespace engine {
 class Engine;

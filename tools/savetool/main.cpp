@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "Data.h"
-#include "FileTools.h"
-#include "LocalData.h"
-#include "RecordJson.h"
+#include "Scripts/Game/Model/Data.h"
+#include "save/FileTools.h"
+#include "save/LocalData.h"
+#include "save/RecordJson.h"
 
 namespace {
 // The root object's class name: the first class record after the header and library records.

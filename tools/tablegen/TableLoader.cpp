@@ -6,8 +6,8 @@
 #include <type_traits>
 
 #include "CsvReader.h"
-#include "TableText.h"
-#include "Utf8.h"
+#include "Scripts/Game/Model/TableText.h"
+#include "save/Utf8.h"
 
 namespace tablegen {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Data.h"
+#include "Scripts/Game/Model/Data.h"
 #include "Diagnostics.h"
 
 namespace tablegen {

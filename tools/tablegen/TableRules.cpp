@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "TableText.h"
+#include "Scripts/Game/Model/TableText.h"
 
 namespace tablegen {
 

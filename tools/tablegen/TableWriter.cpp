@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "nrbf/NrbfBinding.h"
+#include "save/nrbf/NrbfBinding.h"
 
 namespace tablegen {
 

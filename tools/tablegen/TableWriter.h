@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <string>
 
-#include "Data.h"
+#include "Scripts/Game/Model/Data.h"
 
 namespace tablegen {
 

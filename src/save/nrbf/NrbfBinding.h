@@ -8,13 +8,13 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
-#include "NString.h"
-#include "NrbfError.h"
-#include "NrbfReader.h"
-#include "NrbfWriter.h"
-#include "OrderedMap.h"
-#include "Schema.h"
-#include "TypeDesc.h"
+#include "save/NString.h"
+#include "save/nrbf/NrbfError.h"
+#include "save/nrbf/NrbfReader.h"
+#include "save/nrbf/NrbfWriter.h"
+#include "save/OrderedMap.h"
+#include "save/nrbf/Schema.h"
+#include "save/nrbf/TypeDesc.h"
 
 // Binds our records (kTypeName + Fields) to MS-NRBF streams as the reference BinaryFormatter writes
 // them: records as classes, std::vector as List`1, OrderedMap as Dictionary`2, std::optional as a

@@ -1,4 +1,4 @@
-#include "NrbfReader.h"
+#include "save/nrbf/NrbfReader.h"
 
 #include <algorithm>
 #include <bit>

@@ -9,10 +9,10 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
-#include "NrbfError.h"
-#include "NrbfFormat.h"
-#include "Schema.h"
-#include "Utf8.h"
+#include "save/nrbf/NrbfError.h"
+#include "save/nrbf/NrbfFormat.h"
+#include "save/nrbf/Schema.h"
+#include "save/Utf8.h"
 
 namespace nrbf {
 

@@ -1,4 +1,4 @@
-#include "NrbfWriter.h"
+#include "save/nrbf/NrbfWriter.h"
 
 namespace nrbf {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string_view>
 #include <vector>
-#include "NrbfFormat.h"
-#include "TypeDesc.h"
+#include "save/nrbf/NrbfFormat.h"
+#include "save/nrbf/TypeDesc.h"
 
 namespace nrbf {
 

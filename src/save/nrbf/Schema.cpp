@@ -1,4 +1,4 @@
-#include "Schema.h"
+#include "save/nrbf/Schema.h"
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

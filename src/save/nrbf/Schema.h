@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include "TypeDesc.h"
+#include "save/nrbf/TypeDesc.h"
 
 namespace nrbf {
 

@@ -1,4 +1,4 @@
-#include "TypeDesc.h"
+#include "save/nrbf/TypeDesc.h"
 #include <cstring>
 #include <deque>
 #include <mutex>

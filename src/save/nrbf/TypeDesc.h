@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include "NrbfFormat.h"
+#include "save/nrbf/NrbfFormat.h"
 
 namespace nrbf {
 

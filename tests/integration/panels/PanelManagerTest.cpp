@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
-#include "GuanzhuPanel.h"
-#include "HelpPanel.h"
-#include "TipsPanel.h"
-#include "UIManager.h"
+#include "ui/GuanzhuPanel.h"
+#include "ui/HelpPanel.h"
+#include "ui/TipsPanel.h"
+#include "ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/assets/TemplateBinder.h"
 #include "engine/ui/Canvas.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "GameObjectPool.h"
-#include "ResourcesManager.h"
+#include "services/GameObjectPool.h"
+#include "services/ResourcesManager.h"
 #include "TestPaths.h"
 #include "engine/GameObject.h"
 #include "engine/assets/AssetStore.h"

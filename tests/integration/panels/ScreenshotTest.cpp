@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
-#include "HelpPanel.h"
-#include "PopTips.h"
-#include "TipsPanel.h"
+#include "ui/HelpPanel.h"
+#include "ui/PopTips.h"
+#include "ui/TipsPanel.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/Image.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "AudioMgr.h"
-#include "DataObject.h"
+#include "services/AudioMgr.h"
+#include "save/DataObject.h"
 #include "GameHarness.h"
-#include "HelpPanel.h"
-#include "UiHooks.h"
+#include "ui/HelpPanel.h"
+#include "ui/UiHooks.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/audio/AudioSystem.h"

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "DataObject.h"
+#include "save/DataObject.h"
 #include "GameHarness.h"
-#include "GuanzhuPanel.h"
-#include "NumberUtil.h"
-#include "PopTips.h"
-#include "TipsPanel.h"
-#include "UiHooks.h"
+#include "ui/GuanzhuPanel.h"
+#include "core/NumberUtil.h"
+#include "ui/PopTips.h"
+#include "ui/TipsPanel.h"
+#include "ui/UiHooks.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/RectTransform.h"

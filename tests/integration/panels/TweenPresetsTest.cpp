@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
-#include "TweenMgr.h"
+#include "services/TweenMgr.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 

@@ -8,8 +8,8 @@
 #include <iostream>
 #include <random>
 
-#include "FileTools.h"
-#include "Save.h"
+#include "save/FileTools.h"
+#include "save/Save.h"
 #include "TestPaths.h"
 #include "engine/Application.h"
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "GameCommand.h"
-#include "RecordJson.h"
+#include "app/GameCommand.h"
+#include "save/RecordJson.h"
 #include "StartupFixture.h"
 
 namespace {

@@ -5,19 +5,19 @@
 
 #include <fstream>
 
-#include "AssetData.h"
-#include "FileTools.h"
+#include "save/AssetData.h"
+#include "save/FileTools.h"
 #include "FixtureTables.h"
-#include "GameRoot.h"
-#include "NumberUtil.h"
-#include "Save.h"
+#include "core/GameRoot.h"
+#include "core/NumberUtil.h"
+#include "save/Save.h"
 #include "TestPaths.h"
 #include "engine/Application.h"
 #include "engine/DeviceClock.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/World.h"
-#include "nrbf/NrbfBinding.h"
+#include "save/nrbf/NrbfBinding.h"
 
 class StartupTest : public ::testing::Test {
 protected:

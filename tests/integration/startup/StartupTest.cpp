@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "DataObject.h"
+#include "save/DataObject.h"
 
 using engine::PlayerPrefs;
 

@@ -8,7 +8,7 @@
 #include "../../unit/nrbf/NrbfSamples.h"
 #include "RecordJson.h"
 #include "TestPaths.h"
-#include "nrbf/NrbfBinding.h"
+#include "save/nrbf/NrbfBinding.h"
 
 namespace fs = std::filesystem;
 using recordjson::Json;

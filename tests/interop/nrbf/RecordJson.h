@@ -4,9 +4,9 @@
 #include <optional>
 #include <type_traits>
 #include <vector>
-#include "NString.h"
-#include "OrderedMap.h"
-#include "nrbf/NrbfBinding.h"
+#include "save/NString.h"
+#include "save/OrderedMap.h"
+#include "save/nrbf/NrbfBinding.h"
 
 // Our records as JSON in the shape the C# side prints: fields in declaration order, null strings and
 // absent collections as null, dictionaries as [key, value] pairs in map order.

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "ConfigMgr.h"
+#include "core/ConfigMgr.h"
 #include "TestPaths.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Data.h"
+#include "Scripts/Game/Model/Data.h"
 
 namespace fixture {
 

@@ -2,11 +2,11 @@
 
 #include <limits>
 
-#include "DataObject.h"
+#include "save/DataObject.h"
 #include "FixtureTables.h"
-#include "GameRoot.h"
-#include "NumberUtil.h"
-#include "Save.h"
+#include "core/GameRoot.h"
+#include "core/NumberUtil.h"
+#include "save/Save.h"
 #include "TestPaths.h"
 #include "engine/Application.h"
 #include "engine/DeviceClock.h"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <numeric>
 
-#include "NumberUtil.h"
+#include "core/NumberUtil.h"
 #include "engine/DeviceClock.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "OrderedMap.h"
+#include "save/OrderedMap.h"
 
 TEST(OrderedMap, EnumeratesInInsertionOrderAndKeepsIndexAfterErase) {
     OrderedMap<int, int> m;

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 #include "NrbfSamples.h"
-#include "nrbf/NrbfBinding.h"
+#include "save/nrbf/NrbfBinding.h"
 
 namespace {
 

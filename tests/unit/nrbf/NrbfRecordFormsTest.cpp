@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
-#include "LocalData.h"
-#include "nrbf/NrbfBinding.h"
+#include "save/LocalData.h"
+#include "save/nrbf/NrbfBinding.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include "NrbfSamples.h"
-#include "nrbf/NrbfBinding.h"
+#include "save/nrbf/NrbfBinding.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
-#include "Data.h"
-#include "LocalData.h"
+#include "Scripts/Game/Model/Data.h"
+#include "save/LocalData.h"
 
 // Records of realistic shape for the codec's tests, benchmark and fuzz seeds.
 namespace nrbfsamples {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "AssetData.h"
+#include "save/AssetData.h"
 
 TEST(AssetData, PersistentFolderFollowsXdgDataHome) {
     const char* savedXdg = std::getenv("XDG_DATA_HOME");

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Data.h"
-#include "ExPend.h"
-#include "LocalData.h"
-#include "RecordJson.h"
+#include "Scripts/Game/Model/Data.h"
+#include "save/ExPend.h"
+#include "save/LocalData.h"
+#include "save/RecordJson.h"
 
 namespace {
 LocalData SampleRecord() {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <string>
-#include "Utf8.h"
+#include "save/Utf8.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TableText.h"
+#include "Scripts/Game/Model/TableText.h"
 
 namespace {
 

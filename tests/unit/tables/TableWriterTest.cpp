@@ -5,7 +5,7 @@
 
 #include "TableFixture.h"
 #include "TableWriter.h"
-#include "nrbf/NrbfBinding.h"
+#include "save/nrbf/NrbfBinding.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "LoopbackHttpServer.h"
-#include "SeverTime.h"
+#include "core/SeverTime.h"
 #include "engine/DeviceClock.h"
 #include "engine/World.h"
 #include "engine/net/WebRequest.h"

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "SeverTime.h"
-#include "TaskMgr.h"
+#include "core/SeverTime.h"
+#include "core/TaskMgr.h"
 #include "engine/DeviceClock.h"
 #include "engine/Time.h"
 #include "engine/World.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "NString.h"
+#include "save/NString.h"
 
 // Table row: master-chef dishes. Fields in file order.
 struct AdvFood {

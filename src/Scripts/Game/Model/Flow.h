@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "NString.h"
+#include "save/NString.h"
 
 // Table row: production lines; the list texts hold one value per line level. Fields in file order.
 struct Flow {

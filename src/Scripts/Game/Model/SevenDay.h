@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "NString.h"
+#include "save/NString.h"
 
 // Table row: seven-day sign-in rows. Fields in file order.
 struct SevenDay {

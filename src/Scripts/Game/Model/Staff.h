@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "NString.h"
+#include "save/NString.h"
 
 // Table row: staff members. Fields in file order.
 struct Staff {

@@ -1,4 +1,4 @@
-#include "TableText.h"
+#include "Scripts/Game/Model/TableText.h"
 
 #include <charconv>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "KeyValue.h"
+#include "Scripts/Game/Model/KeyValue.h"
 
 // The packed texts of the table cells: a pair "a,b", a pair list "a,b;c,d", a number list "1,2,3" and the
 // order tier "a,b-c,d;e,f". Parsing is strict so that a slip in the spreadsheet is caught rather than

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "NString.h"
+#include "save/NString.h"
 
 // Table row: work places for staff. Fields in file order.
 struct WorkPlace {

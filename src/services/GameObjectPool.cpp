@@ -1,9 +1,9 @@
-#include "GameObjectPool.h"
+#include "services/GameObjectPool.h"
 
 #include <algorithm>
 
-#include "ResourcesManager.h"
-#include "TaskMgr.h"
+#include "services/ResourcesManager.h"
+#include "core/TaskMgr.h"
 #include "engine/World.h"
 
 GameObjectPool::GameObjectPool() {

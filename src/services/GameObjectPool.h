@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Singleton.h"
+#include "base/Singleton.h"
 #include "engine/GameObject.h"
 
 // Inactive copies of templates kept for reuse, keyed by the name an instance carries

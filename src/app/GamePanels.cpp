@@ -1,10 +1,10 @@
-#include "GamePanels.h"
+#include "app/GamePanels.h"
 
-#include "GuanzhuPanel.h"
-#include "HelpPanel.h"
-#include "PopTips.h"
-#include "TipsPanel.h"
-#include "UIManager.h"
+#include "ui/GuanzhuPanel.h"
+#include "ui/HelpPanel.h"
+#include "ui/PopTips.h"
+#include "ui/TipsPanel.h"
+#include "ui/UIManager.h"
 
 void GamePanels::RegisterAll() {
     UIManager::RegisterPanel<TipsPanel>("TipsPanel");

@@ -1,5 +1,5 @@
 #pragma once
-#include "LoaderBase.h"
+#include "services/LoaderBase.h"
 
 // The built-in resource store: sprites and panel templates beside the executable. Paths are folders
 // (or one asset's path without extension) relative to the store's root; "" is everything.

@@ -1,9 +1,9 @@
-#include "ResourcesManager.h"
+#include "services/ResourcesManager.h"
 
 #include <fstream>
 
-#include "ExPend.h"
-#include "Log.h"
+#include "save/ExPend.h"
+#include "base/Log.h"
 #include "engine/GameObject.h"
 #include "engine/assets/TemplateLibrary.h"
 #include "engine/ui/Image.h"

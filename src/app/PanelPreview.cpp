@@ -1,12 +1,12 @@
-#include "PanelPreview.h"
+#include "app/PanelPreview.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
 
-#include "PopTips.h"
-#include "TipsPanel.h"
-#include "UIManager.h"
+#include "ui/PopTips.h"
+#include "ui/TipsPanel.h"
+#include "ui/UIManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"

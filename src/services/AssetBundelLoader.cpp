@@ -1,8 +1,8 @@
-#include "AssetBundelLoader.h"
+#include "services/AssetBundelLoader.h"
 
 #include <filesystem>
 
-#include "Log.h"
+#include "base/Log.h"
 #include "engine/Application.h"
 
 void AssetBundelLoader::Load(const std::string& path, const Done& done) {

@@ -1,6 +1,6 @@
-#include "AudioMgr.h"
+#include "services/AudioMgr.h"
 
-#include "DataObject.h"
+#include "save/DataObject.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/audio/AudioSystem.h"

@@ -2,7 +2,7 @@
 #include <map>
 #include <memory>
 
-#include "LoaderBase.h"
+#include "services/LoaderBase.h"
 
 // An asset bundle: a folder of assets at streaming assets + path, laid out like the built-in store.
 // Loading everything at once is not supported for bundles.

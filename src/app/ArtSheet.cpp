@@ -1,4 +1,4 @@
-#include "ArtSheet.h"
+#include "app/ArtSheet.h"
 
 #include <algorithm>
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "ResourcesLoader.h"
+#include "services/ResourcesLoader.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "AudioSource.h"
+#include "services/AudioSource.h"
 
 #include <algorithm>
 

@@ -1,15 +1,15 @@
-#include "GameCommand.h"
+#include "app/GameCommand.h"
 
 #include <CLI/CLI.hpp>
 
 #include <ostream>
 #include <sstream>
 
-#include "AssetData.h"
-#include "GameRoot.h"
-#include "ArtSheet.h"
-#include "PanelPreview.h"
-#include "RecordJson.h"
+#include "save/AssetData.h"
+#include "core/GameRoot.h"
+#include "app/ArtSheet.h"
+#include "app/PanelPreview.h"
+#include "save/RecordJson.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"

@@ -1,6 +1,6 @@
-#include "LoaderBase.h"
+#include "services/LoaderBase.h"
 
-#include "TaskMgr.h"
+#include "core/TaskMgr.h"
 
 void LoaderBase::LoadAsync(const std::string& path, const Done& done) {
     TaskMgr::Instance()->AddTask([this, path, done] { Load(path, done); }, 0.0f, true);

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "MonoSingleton.h"
+#include "base/MonoSingleton.h"
 #include "engine/RectTransform.h"
 #include "engine/tween/Tween.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "AssetBundelLoader.h"
-#include "MonoSingleton.h"
-#include "ResInfo.h"
-#include "ResourcesLoader.h"
-#include "Sprite.h"
+#include "services/AssetBundelLoader.h"
+#include "base/MonoSingleton.h"
+#include "services/ResInfo.h"
+#include "services/ResourcesLoader.h"
+#include "services/Sprite.h"
 
 namespace engine {
 class GameObject;

@@ -2,7 +2,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "ConfigMgr.h"
+#include "core/ConfigMgr.h"
 
 class GameRoot;
 

@@ -2,8 +2,8 @@
 #include <map>
 #include <string>
 
-#include "AudioSource.h"
-#include "MonoSingleton.h"
+#include "services/AudioSource.h"
+#include "base/MonoSingleton.h"
 
 // Background music on one looping channel and one-shot sound effects, both by clip name. The music
 // volume follows the player's music switch; every effect checks the effects switch when it plays.

@@ -1,4 +1,4 @@
-#include "TweenMgr.h"
+#include "services/TweenMgr.h"
 
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/WidgetTweens.h"
