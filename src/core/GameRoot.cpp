@@ -9,6 +9,7 @@
 #include "save/FileTools.h"
 #include "base/Log.h"
 #include "core/NumberUtil.h"
+#include "core/RecordParts.h"
 #include "services/ResourcesManager.h"
 #include "save/Save.h"
 #include "engine/GameObject.h"
@@ -200,8 +201,12 @@ void GameRoot::ReadLocalData() {
     saveRecoveryMessage_ = Save::RecoveryMessage();
     if (!saveRecoveryMessage_.empty()) Log::PrintErr(saveRecoveryMessage_);
     newGame_ = !data.has_value();
-    if (newGame_) InitLocalData();
+    if (newGame_) {
+        InitLocalData();
+        RecordParts::NewGame(*data, *excelData);
+    }
     CheckVersion();
+    RecordParts::Repair(*data, *excelData);
     const DateTime now = DateTime::Now();
     if (!NumberUtil::IsSameDay(now, NumberUtil::ConvertLongtoDataTime(data->lastLoginTime))) ResetLocalData();
     data->lastLoginTime = NumberUtil::GetCurTimeSeconds();
@@ -394,6 +399,7 @@ void GameRoot::ResetLocalData() {
         std::fill(r.todayOnlineGetRecordList->begin(), r.todayOnlineGetRecordList->end(), 0);
     r.todayBossOrderOverNum = 0;
 
+    RecordParts::DailyReset(r, *excelData);
     SaveData();
 }
 
@@ -409,6 +415,7 @@ void GameRoot::SaveData() {
 
 void GameRoot::AddGold(int64_t g) {
     data->gold = SaturatingAdd<int64_t>(data->gold, g);
+    currencyChanged.Invoke();
     SaveData();
 }
 
@@ -421,11 +428,13 @@ void GameRoot::ReduceGold(int64_t g) {
     } else {
         data->gold = rest;
     }
+    currencyChanged.Invoke();
     SaveData();
 }
 
 void GameRoot::AddDiamond(int32_t n) {
     data->rareDiamond = SaturatingAdd<int32_t>(data->rareDiamond, n);
+    currencyChanged.Invoke();
     SaveData();
 }
 

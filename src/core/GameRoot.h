@@ -14,6 +14,7 @@
 #include "base/MonoSingleton.h"
 #include "save/OrderedMap.h"
 #include "engine/Object.h"
+#include "engine/Signal.h"
 
 // A table that cannot be turned into the game's lookup maps (a duplicate key and the like).
 struct GameDataError : std::runtime_error {
@@ -65,6 +66,11 @@ public:
     void ResetLocalData();
     void Init();
     void SaveData();
+
+    // Gold, diamonds or happiness changed: the bars listen. Code that changes `soft` directly calls
+    // NotifyCurrencyChanged after it.
+    engine::Signal<> currencyChanged;
+    void NotifyCurrencyChanged() { currencyChanged.Invoke(); }
 
     // Currencies. Additions saturate at the type's limits instead of wrapping.
     void AddGold(int64_t g);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "base/Log.h"
 #include "engine/DeviceClock.h"
@@ -79,6 +80,20 @@ bool NumberUtil::IsSameDay(const DateTime& a, const DateTime& b) {
 
 int64_t NumberUtil::LongAgo() {
     return ConvertDataTimeLong(DateTime::Make(2022, 1, 1));
+}
+
+int64_t NumberUtil::SecondsSince(int64_t stamp) {
+    const int64_t now = GetCurTimeSeconds();
+    if (stamp >= now) return 0;
+    int64_t gap;
+    if (__builtin_sub_overflow(now, stamp, &gap)) return std::numeric_limits<int64_t>::max();
+    return gap;
+}
+
+int64_t NumberUtil::SecondsLeft(int64_t stamp, int64_t duration) {
+    if (duration <= 0) return 0;
+    const int64_t since = SecondsSince(stamp);
+    return since >= duration ? 0 : duration - since;
 }
 
 engine::Vector3 NumberUtil::GetScreenPosition(const engine::GameObject& obj) {

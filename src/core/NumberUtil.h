@@ -47,6 +47,12 @@ public:
     // The time stamp the game uses for "long ago": 2022-01-01 00:00 local time.
     static int64_t LongAgo();
 
+    // Seconds since a stored stamp, never negative: a stamp later than now (the clock was set back,
+    // or an edited save) counts as now, so nothing measured from it waits longer than its own length.
+    static int64_t SecondsSince(int64_t stamp);
+    // Seconds left of a period of `duration` seconds that began at `stamp`, between 0 and `duration`.
+    static int64_t SecondsLeft(int64_t stamp, int64_t duration);
+
     // Position of a scene object on the canvas named "Canvas" (x, y from the centre, z = 0).
     // Defined next to the engine's world-to-canvas projection, which lives with the canvas layer.
     static engine::Vector3 GetScreenPosition(const engine::GameObject& obj);

@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "engine/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/tween/WidgetTweens.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -84,4 +85,15 @@ void UIBase::Close() {
     SetTakesInput(true);
     isRuning = false;
     gameObject()->SetActive(false);
+}
+
+void UIBase::OnClick(engine::Button* button, std::function<void()> fn) {
+    if (!button) {
+        Log::PrintErr("面板按钮不存在: " + uiName);
+        return;
+    }
+    engine::Handle<UIBase> self(this);
+    button->onClick.AddListener([self, fn = std::move(fn)] {
+        if (self) fn();
+    });
 }

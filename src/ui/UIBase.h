@@ -1,11 +1,13 @@
 #pragma once
 #include <any>
+#include <functional>
 #include <string>
 
 #include "ui/UIRuningState.h"
 #include "engine/Component.h"
 
 namespace engine {
+class Button;
 class CanvasGroup;
 }
 
@@ -41,4 +43,8 @@ public:
 
 protected:
     void Awake() override;
+
+    // Runs `fn` on every click of `button` for as long as this panel lives (a click after the panel
+    // is destroyed does nothing). A missing button logs an error line.
+    void OnClick(engine::Button* button, std::function<void()> fn);
 };
