@@ -36,6 +36,7 @@ std::string NumberUtil::Numdispose(int64_t num, int digit) {
 }
 
 std::string NumberUtil::UpdateTime(int32_t s) {
+    s = std::max(s, 0);  // a countdown past its end shows as done
     int32_t minutes = s / 60;
     int32_t seconds = s % 60;
     std::string m = (s < 600 ? "0" : "") + std::to_string(minutes);
@@ -44,7 +45,8 @@ std::string NumberUtil::UpdateTime(int32_t s) {
 }
 
 std::string NumberUtil::UpdateTimeHour(int64_t s) {
-    auto hours = static_cast<int32_t>(s / 3600);
+    s = std::max<int64_t>(s, 0);
+    int64_t hours = s / 3600;
     int64_t minutes = s % 3600 / 60;
     int64_t seconds = s % 3600 % 60;
     auto pad = [](int64_t v) { return (v <= 9 ? "0" : "") + std::to_string(v); };

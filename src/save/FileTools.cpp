@@ -12,7 +12,8 @@
 
 namespace {
 [[noreturn]] void FailErrno(const std::filesystem::path& path, const char* what) {
-    throw FileError(path.string() + ": " + what + ": " + std::strerror(errno));
+    const int code = errno;
+    throw FileError(path.string() + ": " + what + ": " + std::strerror(code), code);
 }
 
 void WriteAll(int fd, const uint8_t* data, size_t size, const std::filesystem::path& path) {
@@ -64,56 +65,107 @@ std::filesystem::path FileTools::BackupPath(const std::filesystem::path& path) {
     return WithSuffix(path, ".bak");
 }
 
-std::vector<uint8_t> FileTools::ReadAllBytes(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::vector<uint8_t> FileTools::ReadAllBytes(const std::filesystem::path& path, size_t maxBytes) {
+    // Non-blocking open: a FIFO without a writer would otherwise wait for ever before any check.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) FailErrno(path, "cannot open");
+    auto fail = [&](const std::string& what) {
+        ::close(fd);
+        throw FileError(path.string() + ": " + what);
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        int saved = errno;
+        ::close(fd);
+        errno = saved;
+        FailErrno(path, "cannot stat");
+    }
+    if (!S_ISREG(st.st_mode)) fail("not a regular file");
+    if (static_cast<uint64_t>(st.st_size) > maxBytes)
+        fail("file of " + std::to_string(st.st_size) + " bytes is larger than the " +
+             std::to_string(maxBytes) + " bytes allowed");
     std::vector<uint8_t> bytes;
+    bytes.reserve(static_cast<size_t>(st.st_size));
     uint8_t buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR || errno == EAGAIN) continue;
             int saved = errno;
             ::close(fd);
             errno = saved;
             FailErrno(path, "read failed");
         }
         if (n == 0) break;
+        // The file may grow while it is read: the limit holds for what is read, too.
+        if (bytes.size() + static_cast<size_t>(n) > maxBytes)
+            fail("file grew beyond the " + std::to_string(maxBytes) + " bytes allowed while read");
         bytes.insert(bytes.end(), buf, buf + n);
     }
     ::close(fd);
     return bytes;
 }
 
+namespace {
+bool OutOfSpace(const FileError& e) {
+    return e.code == ENOSPC || e.code == EDQUOT;
+}
+}  // namespace
+
+namespace {
+// Makes the current file the backup: a hard link under a temporary name renamed over the backup, so
+// the old backup is replaced only by a complete file and `path` stays in place throughout.
+void LinkAsBackup(const std::filesystem::path& path, const std::filesystem::path& tmp) {
+    const std::filesystem::path bakTmp = WithSuffix(path, ".bak.tmp");
+    ::unlink(bakTmp.c_str());
+    if (::link(path.c_str(), bakTmp.c_str()) != 0) {
+        // A file system without hard links: copy instead.
+        try {
+            WriteSyncedFile(bakTmp, FileTools::ReadAllBytes(path));
+        } catch (...) {
+            ::unlink(tmp.c_str());
+            throw;
+        }
+    }
+    if (::rename(bakTmp.c_str(), FileTools::BackupPath(path).c_str()) != 0) {
+        int saved = errno;
+        ::unlink(bakTmp.c_str());
+        ::unlink(tmp.c_str());
+        errno = saved;
+        FailErrno(FileTools::BackupPath(path), "cannot replace the backup");
+    }
+}
+}  // namespace
+
 void FileTools::WriteAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                                 bool keepBackup) {
     std::error_code ec;
     if (!path.parent_path().empty()) std::filesystem::create_directories(path.parent_path(), ec);
     const std::filesystem::path tmp = WithSuffix(path, ".tmp");
-    WriteSyncedFile(tmp, bytes);
-
-    if (keepBackup && ::access(path.c_str(), F_OK) == 0) {
-        // Link the current file under a temporary name, then rename that over the backup: the old
-        // backup is replaced only by a complete file, and `path` stays in place throughout.
+    const bool hasCurrent = ::access(path.c_str(), F_OK) == 0;
+    bool backedUp = false;
+    try {
+        WriteSyncedFile(tmp, bytes);
+    } catch (const FileError& e) {
+        if (!keepBackup || !hasCurrent || !OutOfSpace(e)) throw;
+        // No room for a third copy: the current file becomes the backup (a link, or a rename where
+        // links are missing), which frees the older backup, and the new file gets its room.
         const std::filesystem::path bakTmp = WithSuffix(path, ".bak.tmp");
         ::unlink(bakTmp.c_str());
-        if (::link(path.c_str(), bakTmp.c_str()) != 0) {
-            // A file system without hard links: copy instead.
-            try {
-                WriteSyncedFile(bakTmp, ReadAllBytes(path));
-            } catch (...) {
-                ::unlink(tmp.c_str());
+        if (::link(path.c_str(), bakTmp.c_str()) == 0) {
+            if (::rename(bakTmp.c_str(), BackupPath(path).c_str()) != 0) {
+                ::unlink(bakTmp.c_str());
                 throw;
             }
+        } else if (::rename(path.c_str(), BackupPath(path).c_str()) != 0) {
+            throw;
         }
-        if (::rename(bakTmp.c_str(), BackupPath(path).c_str()) != 0) {
-            int saved = errno;
-            ::unlink(bakTmp.c_str());
-            ::unlink(tmp.c_str());
-            errno = saved;
-            FailErrno(BackupPath(path), "cannot replace the backup");
-        }
+        SyncFolder(path);
+        backedUp = true;
+        WriteSyncedFile(tmp, bytes);
     }
+
+    if (keepBackup && hasCurrent && !backedUp) LinkAsBackup(path, tmp);
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         int saved = errno;
         ::unlink(tmp.c_str());

@@ -10,7 +10,8 @@
 
 // A file could not be read or written; the message names the file and the reason.
 struct FileError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit FileError(const std::string& what, int errorCode = 0) : std::runtime_error(what), code(errorCode) {}
+    int code;  // the errno behind it, 0 when the refusal is ours
 };
 
 class FileTools {
@@ -28,11 +29,19 @@ public:
         WriteAtomically(path, nrbf::Serialize(obj), true);
     }
 
-    static std::vector<uint8_t> ReadAllBytes(const std::filesystem::path& path);
+    // The whole of a regular file of at most `maxBytes` bytes. Anything else (a folder, a pipe, a
+    // device, a file too large to be ours) is refused before its contents are read, so a stray
+    // link or a giant file cannot hang the reader or exhaust memory.
+    static constexpr size_t kDefaultMaxBytes = size_t{256} << 20;
+    static std::vector<uint8_t> ReadAllBytes(const std::filesystem::path& path,
+                                             size_t maxBytes = kDefaultMaxBytes);
 
     // Writes a sibling temporary file, syncs it and renames it over `path`, so that at every instant
     // `path` holds either the old or the new bytes. With keepBackup the old file first becomes
-    // <path>.bak (by a hard link, so `path` itself never goes missing).
+    // <path>.bak (by a hard link, so `path` itself never goes missing). When the disk has no room
+    // for the new file beside the current one and the backup, the current file becomes the backup
+    // first (freeing the older backup's space) and the write is tried once more, so a save needs
+    // room for two copies, not three.
     static void WriteAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                                 bool keepBackup);
 

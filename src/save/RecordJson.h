@@ -3,6 +3,7 @@
 // the game's diagnostics. Reading is strict: every field present, no unknown fields, types and
 // ranges checked, errors naming the path of the bad value.
 #include <charconv>
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -55,8 +56,15 @@ std::string KeyText(const K& key) {
         return std::string(key);
 }
 
+// JSON has no infinity or NaN: such a value is refused rather than written as null.
+inline void RequireFinite(double v) {
+    // The leading ": " lets the enclosing records put their field names in front.
+    if (!std::isfinite(v)) throw Error(std::string(": number is ") + (std::isnan(v) ? "NaN" : "infinite"));
+}
+
 // Floats are written with the shortest text that reads back as the same float.
 inline Json FloatJson(float f) {
+    RequireFinite(f);
     char buf[32];
     auto res = std::to_chars(buf, buf + sizeof buf, f);
     return Json(std::stod(std::string(buf, res.ptr)));
@@ -69,6 +77,9 @@ Json ToJson(const T& value) {
         return Json(value);
     } else if constexpr (std::is_same_v<T, float>) {
         return detail::FloatJson(value);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        detail::RequireFinite(value);
+        return Json(value);
     } else if constexpr (std::is_arithmetic_v<T>) {
         return Json(value);
     } else if constexpr (std::is_same_v<T, NString>) {
@@ -93,7 +104,13 @@ Json ToJson(const T& value) {
     } else {
         static_assert(Record<T>, "no JSON form for this type");
         Json obj = Json::object();
-        T::Fields(value, [&](const char* name, const auto& field) { obj[name] = ToJson(field); });
+        T::Fields(value, [&](const char* name, const auto& field) {
+            try {
+                obj[name] = ToJson(field);
+            } catch (const Error& e) {
+                throw Error(std::string(name) + (e.what()[0] == ':' ? "" : ".") + e.what());
+            }
+        });
         return obj;
     }
 }
@@ -137,7 +154,10 @@ void FromJson(const Json& j, T& out, const std::string& path) {
         }
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) Fail(path, "expected a number");
-        out = static_cast<T>(j.get<double>());
+        const double v = j.get<double>();
+        if (!std::isfinite(v)) Fail(path, "number is not finite");
+        if (std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max())) Fail(path, "number out of range");
+        out = static_cast<T>(v);
     } else if constexpr (std::is_same_v<T, NString>) {
         if (j.is_null())
             out = NString::Null();

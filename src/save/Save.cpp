@@ -9,6 +9,7 @@
 namespace {
 std::string g_recoveryMessage;
 std::string g_lastError;
+uint64_t g_writes = 0;
 
 bool Exists(const std::filesystem::path& p) {
     return ::access(p.c_str(), F_OK) == 0;
@@ -17,7 +18,7 @@ bool Exists(const std::filesystem::path& p) {
 // Reads one file; on failure returns nothing and sets `error` to a line naming the file.
 std::optional<LocalData> TryRead(const std::filesystem::path& path, std::string& error) {
     try {
-        std::vector<uint8_t> bytes = FileTools::ReadAllBytes(path);
+        std::vector<uint8_t> bytes = FileTools::ReadAllBytes(path, Save::kMaxSaveBytes);
         return FileTools::Serlize<LocalData>(bytes);
     } catch (const FileError& e) {
         error = e.what();
@@ -40,6 +41,7 @@ void PutAside(const std::filesystem::path& path, const std::string& error) {
 }  // namespace
 
 bool Save::SaveData(const LocalData& record) {
+    ++g_writes;
     try {
         FileTools::Desrlize(AssetData::Instance().SaveDataPath(), record);
         g_lastError.clear();
@@ -88,6 +90,9 @@ void Save::ClearData() {
 
 const std::string& Save::RecoveryMessage() {
     return g_recoveryMessage;
+}
+uint64_t Save::WriteCount() {
+    return g_writes;
 }
 const std::string& Save::LastError() {
     return g_lastError;

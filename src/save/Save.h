@@ -18,6 +18,9 @@ public:
     // the player what happened.
     static std::optional<LocalData> ReadData();
 
+    // Writes attempted since the program started (for measuring how often the game saves).
+    static uint64_t WriteCount();
+
     // Deletes the save and its backup.
     static void ClearData();
 
@@ -25,6 +28,9 @@ public:
     static const std::string& RecoveryMessage();
     // Developer detail of the last failed read or write; empty when it went well.
     static const std::string& LastError();
+
+    // No real record comes near this; a larger Save.txt is refused (and kept aside) unread.
+    static constexpr size_t kMaxSaveBytes = size_t{16} << 20;
 
     static constexpr const char* kRestoredFromBackup = "存档文件已损坏，已恢复到上一次保存的进度。";
     // The save file is missing but its backup is there (removed by hand or by a sync tool, or the

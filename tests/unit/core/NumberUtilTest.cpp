@@ -41,11 +41,20 @@ TEST(NumberUtil, CountdownTexts) {
     struct Case {
         int32_t s;
         const char* text;
-    } minutes[] = {{0, "00:00"}, {65, "01:05"}, {599, "09:59"}, {600, "10:00"}, {6000, "100:00"}};
+    } minutes[] = {{0, "00:00"},   {65, "01:05"},  {599, "09:59"},
+                   {600, "10:00"}, {6000, "100:00"}, {-5, "00:00"},
+                   {-61, "00:00"}, {INT32_MIN, "00:00"}};
     for (const auto& c : minutes) EXPECT_EQ(NumberUtil::UpdateTime(c.s), c.text) << c.s;
-    EXPECT_EQ(NumberUtil::UpdateTimeHour(3725), "01:02:05");
-    EXPECT_EQ(NumberUtil::UpdateTimeHour(36000), "10:00:00");
-    EXPECT_EQ(NumberUtil::UpdateTimeHour(0), "00:00:00");
+    struct HourCase {
+        int64_t s;
+        const char* text;
+    } hours[] = {{3725, "01:02:05"},
+                 {36000, "10:00:00"},
+                 {0, "00:00:00"},
+                 {-3725, "00:00:00"},
+                 {int64_t{3600} * 3000000000, "3000000000:00:00"},  // beyond 32-bit hours
+                 {INT64_MAX, "2562047788015215:30:07"}};
+    for (const auto& c : hours) EXPECT_EQ(NumberUtil::UpdateTimeHour(c.s), c.text) << c.s;
 }
 
 TEST(NumberUtil, RandomSortListIsAPermutationAndHonoursCount) {
@@ -129,6 +138,33 @@ TEST_F(LocalTimeTest, IsSameDayAcrossMidnight) {
     EXPECT_FALSE(NumberUtil::IsSameDay(DateTime::Make(2026, 3, 28, 23, 59, 59), DateTime::Make(2026, 3, 29)));
     EXPECT_TRUE(NumberUtil::IsSameDay(DateTime::Make(2026, 3, 29), DateTime::Make(2026, 3, 29, 23, 59, 59)));
     EXPECT_FALSE(NumberUtil::IsSameDay(DateTime::Make(2025, 3, 29), DateTime::Make(2026, 3, 29)));
+}
+
+// A stamp ahead of the device clock (clock set back, edited save) counts as now: nothing measured
+// from it waits longer than its own length.
+TEST_F(LocalTimeTest, DurationsFromStampsNeverExceedTheirLength) {
+    const int64_t now = 1700000000;
+    DeviceClock::SetFixedSeconds(now);
+    struct Case {
+        int64_t stamp;
+        int64_t duration;
+        int64_t since;
+        int64_t left;
+    } cases[] = {
+        {now - 100, 300, 100, 200},           // running
+        {now - 300, 300, 300, 0},             // just over
+        {now - 5000, 300, 5000, 0},           // long over
+        {now, 300, 0, 300},                   // just begun
+        {now + 86400 * 365, 300, 0, 300},     // a year in the future: a full period, no more
+        {INT64_MAX, 300, 0, 300},
+        {INT64_MIN, 300, INT64_MAX, 0},       // the difference would overflow
+        {now - 100, 0, 100, 0},               // no length
+        {now - 100, -50, 100, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NumberUtil::SecondsSince(c.stamp), c.since) << c.stamp;
+        EXPECT_EQ(NumberUtil::SecondsLeft(c.stamp, c.duration), c.left) << c.stamp << " " << c.duration;
+    }
 }
 
 TEST_F(LocalTimeTest, NowFollowsTheInjectedClockAndZone) {

@@ -53,6 +53,8 @@ TEST(RecordJson, BadValuesNameTheirPath) {
         {"/dailyBoxRewardState/1", 0, "LocalData.dailyBoxRewardState[1]: expected true or false"},
         {"/creatingStateList/0/seatsDic/1/aimFoodId", nullptr, "seatsDic.1.aimFoodId"},
         {"/gameToolsData/8/dropData/name", 5, "dropData.name: expected a text or null"},
+        {"/goldSpeed", 1e300, "LocalData.goldSpeed: number out of range"},
+        {"/goldSpeed", -1e39, "LocalData.goldSpeed: number out of range"},
     };
     for (const auto& c : cases) {
         auto j = good;
@@ -78,6 +80,22 @@ TEST(RecordJson, BadValuesNameTheirPath) {
     auto badKey = good;
     badKey["wareHouseData"]["12a"] = 1;
     EXPECT_THROW(recordjson::FromJson<LocalData>(badKey), recordjson::Error);
+}
+
+// JSON cannot hold infinity or NaN: such a record is refused by name instead of shown as null
+// (which could then never be written back).
+TEST(RecordJson, NonFiniteFloatsAreRefusedWithTheirField) {
+    for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()}) {
+        LocalData d = SampleRecord();
+        d.goldSpeed = bad;
+        try {
+            recordjson::ToJson(d);
+            ADD_FAILURE() << bad;
+        } catch (const recordjson::Error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("goldSpeed: number is ", 0), 0u) << e.what();
+        }
+    }
 }
 
 TEST(ExPend, SubPathTakesTheLastComponentOfEitherSeparator) {
