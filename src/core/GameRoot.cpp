@@ -408,12 +408,43 @@ void GameRoot::Init() {
 }
 
 void GameRoot::SaveData() {
-    if (data) Save::SaveData(*data);
+    if (!data) return;
+    if (!engine::World::Get().insideFrame()) return SaveNow();
+    if (savePending_) return;
+    savePending_ = true;
+    engine::Handle<GameRoot> self(this);
+    engine::World::Get().AtEndOfFrame([self] {
+        if (self) self->FlushSave();
+    });
+}
+
+void GameRoot::SaveNow() {
+    savePending_ = false;
+    if (!data) return;
+    saveFailing_ = !Save::SaveData(*data);
+    if (saveFailing_) saveFailed.Invoke(kSaveFailedText);
+}
+
+void GameRoot::FlushSave() {
+    if (savePending_) SaveNow();
+}
+
+void GameRoot::OnApplicationPause(bool paused) {
+    if (paused) FlushSave();
+}
+
+void GameRoot::OnApplicationQuit() {
+    FlushSave();
+}
+
+void GameRoot::OnDestroy() {
+    FlushSave();  // destroyed inside a frame, before its end-of-frame write
 }
 
 // ---- currencies ----
 
 void GameRoot::AddGold(int64_t g) {
+    if (g < 0) return Log::PrintErr("AddGold: negative amount " + std::to_string(g) + " refused");
     data->gold = SaturatingAdd<int64_t>(data->gold, g);
     currencyChanged.Invoke();
     SaveData();
@@ -433,6 +464,7 @@ void GameRoot::ReduceGold(int64_t g) {
 }
 
 void GameRoot::AddDiamond(int32_t n) {
+    if (n < 0) return Log::PrintErr("AddDiamond: negative amount " + std::to_string(n) + " refused");
     data->rareDiamond = SaturatingAdd<int32_t>(data->rareDiamond, n);
     currencyChanged.Invoke();
     SaveData();

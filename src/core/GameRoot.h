@@ -65,14 +65,28 @@ public:
     void CheckVersion();
     void ResetLocalData();
     void Init();
+    // The record changed: it is written once at the end of the current frame, however many changes
+    // the frame makes (and at once outside a frame, as in tools and tests). A pending write is also
+    // done at once when the app pauses or quits.
     void SaveData();
+    // Writes the record now.
+    void SaveNow();
+    bool savePending() const { return savePending_; }
 
     // Gold, diamonds or happiness changed: the bars listen. Code that changes `soft` directly calls
     // NotifyCurrencyChanged after it.
     engine::Signal<> currencyChanged;
     void NotifyCurrencyChanged() { currencyChanged.Invoke(); }
 
-    // Currencies. Additions saturate at the type's limits instead of wrapping.
+    // A save could not be written (a full disk, a read-only folder): the text is for the player; the
+    // previous good save is still on disk. Fires on every failed write.
+    engine::Signal<const std::string&> saveFailed;
+    static constexpr const char* kSaveFailedText = "存档写入失败，请检查设备存储空间，游戏进度暂未保存。";
+    // Whether the last write of the record failed.
+    bool saveFailing() const { return saveFailing_; }
+
+    // Currencies. Additions saturate at the type's limits instead of wrapping; a negative addition
+    // is refused with an error line (taking away is ReduceGold's job).
     void AddGold(int64_t g);
     void ReduceGold(int64_t g);
     void AddDiamond(int32_t n);
@@ -97,8 +111,12 @@ protected:
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
 
 private:
+    void FlushSave();
     template <class F>
     void ForEachLiveMono(F&& f);
     void Fail(const std::string& message);
@@ -115,4 +133,6 @@ private:
     std::string startError_;
     std::string saveRecoveryMessage_;
     bool newGame_ = false;
+    bool saveFailing_ = false;
+    bool savePending_ = false;
 };

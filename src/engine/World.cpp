@@ -363,6 +363,17 @@ void World::Step(float dt) {
     }
     CompactLive();
     inFrame_ = false;
+    std::vector<std::function<void()>> endOfFrame;
+    endOfFrame.swap(endOfFrame_);
+    for (auto& fn : endOfFrame) fn();
+}
+
+void World::AtEndOfFrame(std::function<void()> fn) {
+    if (!fn) return;
+    if (inFrame_)
+        endOfFrame_.push_back(std::move(fn));
+    else
+        fn();
 }
 
 // ---- scenes ----
@@ -447,6 +458,7 @@ void World::Reset() {
     startQueue_.clear();
     destroyQueue_.clear();
     invokes_.clear();
+    endOfFrame_.clear();
     scaledTime_ = unscaledTime_ = fixedAccum_ = 0;
     Time::deltaTime = Time::unscaledDeltaTime = Time::time = Time::unscaledTime = Time::fixedTime = 0;
     Time::timeScale = 1;

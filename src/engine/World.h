@@ -39,6 +39,11 @@ public:
     int AddFrameHook(std::function<void(float dt, float unscaledDt)> hook);
     void RemoveFrameHook(int id);
 
+    // Runs `fn` once after the current frame has ended (after LateUpdate, destruction and any scene
+    // load), outside the frame; called outside a frame it runs at once. Work that several calls in
+    // one frame would repeat (writing a file) is done once here.
+    void AtEndOfFrame(std::function<void()> fn);
+
     // App state, broadcast to live behaviours as OnApplicationPause / Focus / Quit.
     void SetPaused(bool paused);
     bool paused() const { return paused_; }
@@ -103,6 +108,7 @@ private:
     std::vector<std::pair<int, std::shared_ptr<std::function<void(float, float)>>>> frameHooks_;
     int nextHookId_ = 1;
     std::vector<std::function<void()>> resetHooks_;
+    std::vector<std::function<void()>> endOfFrame_;
     std::vector<std::pair<std::string, std::function<void()>>> scenes_;
     std::string activeScene_;
     std::string pendingScene_;

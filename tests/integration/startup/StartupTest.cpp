@@ -1,5 +1,8 @@
 #include "StartupFixture.h"
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <set>
 
 #include "save/DataObject.h"
@@ -195,6 +198,65 @@ TEST_F(StartupTest, UnreadableSaveFallsBackToTheBackupAndIsKept) {
         EXPECT_EQ(Start().localData().gold, 333);
         EXPECT_EQ(FileTools::Serlize<LocalData>(ReadBytes(FileTools::BackupPath(SavePath()))).gold, 111);
     }
+}
+
+// Only a regular file of a plausible size is read: a giant file, a pipe or a device in the save's
+// place is refused before its contents are touched (no memory blow-up, no hang) and kept aside.
+TEST_F(StartupTest, SaveThatIsNoPlainFileOrTooLargeIsRefusedUnreadAndKept) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> plant;
+        std::filesystem::file_type keptAs;
+    } cases[] = {
+        {"1 GiB file",
+         [](const std::filesystem::path& p) {
+             std::ofstream(p, std::ios::binary | std::ios::trunc).put('\0');
+             std::filesystem::resize_file(p, uintmax_t{1} << 30);  // sparse: no disk space used
+         },
+         std::filesystem::file_type::regular},
+        {"link to /dev/zero",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         std::filesystem::file_type::symlink},
+        {"FIFO without a writer",
+         [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         std::filesystem::file_type::fifo},
+        {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+         std::filesystem::file_type::directory},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : std::filesystem::directory_iterator(data_.Path()))
+            std::filesystem::remove_all(e.path());
+        GameRoot& root = Start();
+        root.localData().gold = 111;
+        root.SaveData();
+        root.localData().gold = 222;
+        root.SaveData();  // Save.txt: 222, backup: 111
+        std::filesystem::remove(SavePath());
+        c.plant(SavePath());
+
+        GameRoot& restored = Start();
+        ASSERT_EQ(restored.startState(), GameRoot::StartState::RecordReady);
+        EXPECT_EQ(restored.localData().gold, 111);
+        EXPECT_EQ(restored.saveRecoveryMessage(), Save::kRestoredFromBackup);
+        ASSERT_EQ(Aside().size(), 1u);
+        EXPECT_EQ(std::filesystem::symlink_status(Aside()[0]).type(), c.keptAs);
+    }
+}
+
+// A save that cannot be written is told to the player, and the next good write clears the state.
+TEST_F(StartupTest, FailedSaveIsAnnouncedToThePlayer) {
+    GameRoot& root = Start();
+    std::vector<std::string> shown;
+    root.saveFailed.AddListener([&](const std::string& text) { shown.push_back(text); });
+    std::filesystem::create_directory(SavePath().string() + ".tmp");
+    root.SaveData();
+    EXPECT_TRUE(root.saveFailing());
+    EXPECT_EQ(shown, std::vector<std::string>{GameRoot::kSaveFailedText});
+    std::filesystem::remove(SavePath().string() + ".tmp");
+    root.SaveData();
+    EXPECT_FALSE(root.saveFailing());
+    EXPECT_EQ(shown.size(), 1u);
 }
 
 TEST_F(StartupTest, VanishedSaveIsRestoredFromTheBackupAndThePlayerTold) {

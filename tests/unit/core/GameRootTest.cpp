@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "save/DataObject.h"
@@ -265,6 +266,26 @@ TEST_F(GameRootTest, CurrencyOperations) {
     EXPECT_EQ(Save::ReadData()->gold, 30);                   // every operation saves
     root_->ReduceGold(std::numeric_limits<int64_t>::min());  // cannot wrap into a fortune
     EXPECT_EQ(r.gold, std::numeric_limits<int64_t>::max());
+    {
+        // Adding a negative amount is a caller's mistake, never a way below zero.
+        r.gold = 0;
+        r.rareDiamond = 5;
+        int announced = 0;
+        int id = root_->currencyChanged.AddListener([&] { ++announced; });
+        fixture::LogCapture log;
+        root_->AddGold(std::numeric_limits<int64_t>::min());
+        root_->AddGold(-1);
+        root_->AddDiamond(std::numeric_limits<int32_t>::min());
+        root_->AddDiamond(-1);
+        EXPECT_EQ(r.gold, 0);
+        EXPECT_EQ(r.rareDiamond, 5);
+        EXPECT_EQ(log.Count("AddGold: negative amount"), 2);
+        EXPECT_EQ(log.Count("AddDiamond: negative amount"), 2);
+        EXPECT_EQ(announced, 0);
+        root_->currencyChanged.RemoveListener(id);
+        root_->AddGold(0);  // zero is allowed
+        EXPECT_EQ(r.gold, 0);
+    }
 
     for (auto [t, price] : {std::pair{0, 1}, {4, 1}, {5, 2}, {299, 60}})
         EXPECT_EQ(GameRoot::GetClearCdPrice(t), price) << t;
@@ -320,4 +341,69 @@ TEST_F(GameRootTest, RegistryRunsLargerOrderFirstAndDropsDestroyed) {
     root_->OnSendMessage("mid", {std::string("hi")});
     EXPECT_EQ(calls, (std::vector<std::string>{"message mid hi"}));
     EXPECT_EQ(root_->monoBases.size(), 2u);
+}
+
+namespace {
+// Changes the record several times in one frame, as a busy frame does, then runs `after` in the
+// same frame.
+struct BusyFrame : engine::Behaviour {
+    std::function<void()> after;
+    void Update() override {
+        GameRoot& root = *GameRoot::Instance();
+        root.AddGold(1);
+        root.AddDiamond(1);
+        root.localData().soft = 7;
+        root.SaveData();
+        if (after) after();
+    }
+};
+}  // namespace
+
+// Saving right after each change stays the rule, but a frame's changes reach the file in one write:
+// at the end of the frame, or at once when the app pauses, quits or the root goes inside it.
+TEST_F(GameRootTest, ChangesOfOneFrameAreWrittenOnce) {
+    struct Case {
+        const char* name;
+        std::function<void()> after;
+        uint64_t writesInside;  // during the frame, after the changes
+    } cases[] = {
+        {"end of frame", nullptr, 0},
+        {"pause", [] { engine::World::Get().SetPaused(true); }, 1},
+        {"quit", [] { engine::World::Get().Quit(); }, 1},
+        {"root destroyed", [] { engine::GameObject::Destroy(GameRoot::Instance()->gameObject()); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        NewGame();
+        root_->localData().gold = 100;
+        auto* busy = engine::GameObject::Create("Busy")->AddComponent<BusyFrame>();
+        uint64_t atStart = Save::WriteCount(), inside = 0;
+        busy->after = [&, fn = c.after] {
+            EXPECT_TRUE(root_->savePending());
+            if (fn) fn();
+            inside = Save::WriteCount() - atStart;
+            busy->SetEnabled(false);
+        };
+        engine::World::Get().Step(1.0f / 60);
+        EXPECT_EQ(inside, c.writesInside);
+        EXPECT_EQ(Save::WriteCount() - atStart, 1u);
+        auto saved = Save::ReadData();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->gold, 101);
+        EXPECT_EQ(saved->rareDiamond, 11);
+        EXPECT_EQ(saved->soft, 7);
+        engine::World::Get().SetPaused(false);
+        engine::World::Get().Step(1.0f / 60);  // nothing changed: nothing written
+        EXPECT_EQ(Save::WriteCount() - atStart, 1u);
+    }
+    // Outside a frame (tools, start-up, tests) a save is written at once.
+    TearDown();
+    SetUp();
+    NewGame();
+    const uint64_t before = Save::WriteCount();
+    root_->AddGold(1);
+    EXPECT_EQ(Save::WriteCount() - before, 1u);
+    EXPECT_FALSE(root_->savePending());
 }
