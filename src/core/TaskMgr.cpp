@@ -15,25 +15,30 @@ void TaskMgr::Erase(std::vector<std::shared_ptr<ATask>>& list, const ATask* task
     if (it != list.end()) list.erase(it);
 }
 
-std::shared_ptr<ATask> TaskMgr::AddTask(MyAction action, float delay, bool isUnScaleTime, MyAction complete) {
-    return AddTask(std::move(action), delay, 1, delay, isUnScaleTime, std::move(complete));
+std::shared_ptr<ATask> TaskMgr::TakeFromPool() {
+    // Held only by the pool: no caller and no tick in progress can still reach it.
+    auto it = std::find_if(taskPool.begin(), taskPool.end(), [](const auto& t) { return t.use_count() == 1; });
+    if (it == taskPool.end()) return nullptr;
+    std::shared_ptr<ATask> task = std::move(*it);
+    taskPool.erase(it);
+    return task;
 }
 
-std::shared_ptr<ATask> TaskMgr::AddTask(MyAction action, float delay, int count, bool isUnScaleTime,
-                                        MyAction complete) {
-    return AddTask(std::move(action), delay, count, delay, isUnScaleTime, std::move(complete));
+std::shared_ptr<ATask> TaskMgr::AddTask(MyAction action, float delay, MyAction complete) {
+    return AddTask(std::move(action), delay, 1, delay, std::move(complete));
+}
+
+std::shared_ptr<ATask> TaskMgr::AddTask(MyAction action, float delay, int count, MyAction complete) {
+    return AddTask(std::move(action), delay, count, delay, std::move(complete));
 }
 
 std::shared_ptr<ATask> TaskMgr::AddTask(MyAction action, float delay, int count, float firstDelay,
-                                        bool /*isUnScaleTime*/, MyAction complete) {
-    std::shared_ptr<ATask> task;
-    if (!taskPool.empty()) {
-        task = taskPool.front();
+                                        MyAction complete) {
+    std::shared_ptr<ATask> task = TakeFromPool();
+    if (task)
         task->Dispose();
-        taskPool.erase(taskPool.begin());
-    } else {
+    else
         task = std::make_shared<ATask>();
-    }
     task->complete = std::move(complete);
     task->mTask = std::move(action);
     task->dealyTime = delay;
@@ -105,10 +110,6 @@ void TaskMgr::RemoveAtask(const std::shared_ptr<ATask>& task) {
     Erase(aRunTasks, task.get());
     // Only plain tasks are reused; cool-down and daily tasks are dropped.
     if (!Contains(taskPool, task.get()) && typeid(*task) == typeid(ATask)) taskPool.push_back(task);
-}
-
-void TaskMgr::SaveTask() {
-    for (const auto& t : aRunTasks) (void)t;
 }
 
 void TaskMgr::Tick(bool unscaled) {

@@ -10,7 +10,9 @@
 #include "base/MonoSingleton.h"
 
 // Runs delayed, repeating, cool-down and daily callbacks on the main loop. Plain tasks tick on the
-// fixed step; finished plain tasks go back to a pool for reuse.
+// fixed step; finished plain tasks go back to a pool, and a pooled task is reused only once nobody
+// outside the manager holds it, so an old handle never reaches somebody else's task. Game code
+// schedules with Invoke / InvokeRepeating instead (docs/timers.md).
 class TaskMgr : public MonoSingleton<TaskMgr> {
 public:
     std::vector<std::shared_ptr<ATask>> taskPool;
@@ -18,12 +20,10 @@ public:
 
     void Init() {}
 
-    std::shared_ptr<ATask> AddTask(MyAction action, float delay, bool isUnScaleTime,
-                                   MyAction complete = nullptr);
-    std::shared_ptr<ATask> AddTask(MyAction action, float delay, int count, bool isUnScaleTime,
-                                   MyAction complete = nullptr);
+    std::shared_ptr<ATask> AddTask(MyAction action, float delay, MyAction complete = nullptr);
+    std::shared_ptr<ATask> AddTask(MyAction action, float delay, int count, MyAction complete = nullptr);
     std::shared_ptr<ATask> AddTask(MyAction action, float delay, int count, float firstDelay,
-                                   bool isUnScaleTime, MyAction complete = nullptr);
+                                   MyAction complete = nullptr);
     void AddTask(const std::shared_ptr<ATask>& task);
 
     std::shared_ptr<ACDTask> AddCDTask(MyAction complete, float time, MyAction action);
@@ -37,8 +37,6 @@ public:
     bool ContainsTask(const std::shared_ptr<ATask>& task) const;
     void ReStartTask(const std::shared_ptr<ATask>& task);
     void RemoveAtask(const std::shared_ptr<ATask>& task);
-    // Tasks are not kept across a restart of the game; this only walks them.
-    void SaveTask();
 
 protected:
     void Update() override;
@@ -51,6 +49,8 @@ private:
     bool StillRunning(size_t tickIndex, const ATask* task) const;
     static bool Contains(const std::vector<std::shared_ptr<ATask>>& list, const ATask* task);
     static void Erase(std::vector<std::shared_ptr<ATask>>& list, const ATask* task);
+    // A pooled task nobody else holds, taken out of the pool; null when there is none.
+    std::shared_ptr<ATask> TakeFromPool();
     bool ticking_ = false;
     std::vector<const ATask*> removedThisTick_;  // during a tick, the tasks callbacks removed
 };

@@ -44,5 +44,5 @@ void GameObjectPool::ReturnInstance(engine::GameObject* obj) {
 
 void GameObjectPool::ReturnInstance(engine::GameObject* obj, float delay) {
     engine::Handle<engine::GameObject> h(obj);
-    TaskMgr::Instance()->AddTask([h] { GameObjectPool::Instance().ReturnInstance(h.get()); }, delay, false);
+    TaskMgr::Instance()->AddTask([h] { GameObjectPool::Instance().ReturnInstance(h.get()); }, delay);
 }

@@ -40,7 +40,7 @@ protected:
 
 TEST_F(TaskMgrTest, OneShotFiresWhenItsTimeIsReachedAndIsPooledOnTheNextStep) {
     int fired = 0, completed = 0;
-    auto task = mgr->AddTask([&] { ++fired; }, 0.5f, true, [&] { ++completed; });
+    auto task = mgr->AddTask([&] { ++fired; }, 0.5f, [&] { ++completed; });
     EXPECT_FALSE(task->isUnScaleTime);  // plain tasks always run on the fixed step
     const int due = StepsToReach(0.5f);
     for (int i = 1; i < due; ++i) FixedStep();
@@ -53,9 +53,18 @@ TEST_F(TaskMgrTest, OneShotFiresWhenItsTimeIsReachedAndIsPooledOnTheNextStep) {
     EXPECT_FALSE(mgr->ContainsTask(task));
     ASSERT_EQ(mgr->taskPool.size(), 1u);
 
-    // The next plain task reuses the pooled object, wiped clean.
-    auto again = mgr->AddTask([&] { ++fired; }, 0.02f, 2, false);
-    EXPECT_EQ(again.get(), task.get());
+    // While the caller still holds the finished task, the pooled object is not handed out again:
+    // the old handle can never reach somebody else's task.
+    auto other = mgr->AddTask([] {}, 0.02f, 2);
+    EXPECT_NE(other.get(), task.get());
+    EXPECT_EQ(task->requestCount, 1);
+    EXPECT_EQ(mgr->taskPool.size(), 1u);
+
+    // Once nobody holds it, the next plain task reuses the pooled object, wiped clean.
+    const ATask* pooled = task.get();
+    task.reset();
+    auto again = mgr->AddTask([&] { ++fired; }, 0.02f, 2);
+    EXPECT_EQ(again.get(), pooled);
     EXPECT_TRUE(mgr->taskPool.empty());
     EXPECT_EQ(again->requestCount, 0);
     EXPECT_FALSE(again->complete);
@@ -63,7 +72,7 @@ TEST_F(TaskMgrTest, OneShotFiresWhenItsTimeIsReachedAndIsPooledOnTheNextStep) {
 
 TEST_F(TaskMgrTest, EndlessTaskKeepsFiringAndTimeScaleZeroHoldsPlainTasks) {
     int fired = 0;
-    auto task = mgr->AddTask([&] { ++fired; }, 0.1f, -1, false);
+    auto task = mgr->AddTask([&] { ++fired; }, 0.1f, -1);
     for (int i = 0; i < 1000; ++i) FixedStep();
     EXPECT_GE(fired, 90);
     EXPECT_TRUE(mgr->ContainsTask(task));
@@ -76,8 +85,8 @@ TEST_F(TaskMgrTest, EndlessTaskKeepsFiringAndTimeScaleZeroHoldsPlainTasks) {
 
 TEST_F(TaskMgrTest, RemovingAFinishedTaskEndsTheTickForTasksBeforeIt) {
     int earlier = 0;
-    mgr->AddTask([&] { ++earlier; }, 0.0f, -1, false);  // fires on every step
-    auto later = mgr->AddTask([] {}, 0.0f, 1, false);
+    mgr->AddTask([&] { ++earlier; }, 0.0f, -1);  // fires on every step
+    auto later = mgr->AddTask([] {}, 0.0f, 1);
     FixedStep();  // both fire
     EXPECT_EQ(earlier, 1);
     FixedStep();  // the finished later task is removed first; the walk stops there
@@ -89,18 +98,20 @@ TEST_F(TaskMgrTest, RemovingAFinishedTaskEndsTheTickForTasksBeforeIt) {
 
 TEST_F(TaskMgrTest, TasksACallbackRemovesOrAddsDoNotRunInTheSameStep) {
     // Every task fires on every step. The last one's first call removes the two before it and adds a
-    // task, which takes a removed one's pooled object.
+    // task, which gets an object of its own: the removed ones are still within reach.
     int first = 0, second = 0, last = 0, added = 0;
-    auto a = mgr->AddTask([&] { ++first; }, 0.0f, -1, false);
-    auto b = mgr->AddTask([&] { ++second; }, 0.0f, -1, false);
+    auto a = mgr->AddTask([&] { ++first; }, 0.0f, -1);
+    auto b = mgr->AddTask([&] { ++second; }, 0.0f, -1);
     mgr->AddTask(
         [&] {
             if (++last > 1) return;
             mgr->RemoveAtask(a);
             mgr->RemoveAtask(b);
-            EXPECT_EQ(mgr->AddTask([&] { ++added; }, 0.0f, -1, false), a);
+            auto fresh = mgr->AddTask([&] { ++added; }, 0.0f, -1);
+            EXPECT_NE(fresh, a);
+            EXPECT_NE(fresh, b);
         },
-        0.0f, -1, false);
+        0.0f, -1);
     FixedStep();
     EXPECT_EQ(last, 1);  // not run again as the entries after the removed ones slid down
     EXPECT_EQ(first + second + added, 0);
@@ -114,9 +125,9 @@ TEST_F(TaskMgrTest, CallbacksThatThrowAreLoggedAndRetriedAndMayAddTasks) {
     auto task = mgr->AddTask(
         [&] {
             if (++calls == 1) throw std::runtime_error("first call fails");
-            mgr->AddTask([&] { ++added; }, 0.0f, 1, false);
+            mgr->AddTask([&] { ++added; }, 0.0f, 1);
         },
-        0.1f, 1, false);
+        0.1f, 1);
     const int due = StepsToReach(0.1f);
     for (int i = 0; i < due; ++i) FixedStep();
     EXPECT_EQ(calls, 1);
