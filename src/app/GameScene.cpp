@@ -1,0 +1,28 @@
+#include "app/GameScene.h"
+
+#include "core/GameRoot.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "game/GameControl.h"
+#include "game/SceneRoot.h"
+#include "ui/UIManager.h"
+
+void GameScene::Register() {
+    engine::World::Get().RegisterScene(GameRoot::kGameScene, [] { BuildGame(); });
+}
+
+void GameScene::BuildStart() {
+    if (!engine::GameObject::FindGlobal("Canvas")) engine::Canvas::Create("Canvas");
+    UIManager::Instance();
+}
+
+void GameScene::BuildGame() {
+    engine::Canvas::Create("Canvas");
+    UIManager::Instance()->CanvasTrans();
+    // The scene root first: it links the bottom bar's screen switch that the game control uses as
+    // the scene starts.
+    SceneRoot::Instance();
+    GameControl::Instance();
+    // Feature managers join here (one line each), after the two above.
+}

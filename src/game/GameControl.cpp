@@ -1,0 +1,281 @@
+#include "game/GameControl.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Scripts/Game/Model/TableText.h"
+#include "base/Log.h"
+#include "core/GameRoot.h"
+#include "core/NumberUtil.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/RectTransform.h"
+#include "save/DataObject.h"
+#include "services/AudioMgr.h"
+#include "services/ResourcesManager.h"
+#include "ui/BottomPanel.h"
+#include "ui/TipsPanel.h"
+#include "ui/TopBarPanel.h"
+#include "ui/UIManager.h"
+
+using engine::PlayerPrefs;
+
+namespace {
+constexpr int32_t kEventMinSoft = 10;
+constexpr int32_t kEventDailyLimit = 40;
+constexpr int32_t kSkillCardSoft = 77;
+constexpr int32_t kWorkerSoft = 28;
+
+// Seconds between a stamp and now as the 32-bit count the return rules use; a clock set back
+// counts as no time away.
+int32_t SecondsAway(int64_t stamp) {
+    return static_cast<int32_t>(std::min<int64_t>(NumberUtil::SecondsSince(stamp), INT32_MAX));
+}
+}  // namespace
+
+void GameControl::Awake() {
+    MonoSingleton<GameControl>::Awake();
+    BuildShopLists();
+    BottomPanel::links().workerAction = [] { GameControl::Instance()->WorkerBtnClick(); };
+}
+
+void GameControl::BuildShopLists() {
+    shop_toolBuy_dataList.clear();
+    shop_exchange_dataList.clear();
+    shop_turn_dataList.clear();
+    GameRoot* root = GameRoot::Instance();
+    if (!root->excelData) return;
+    for (const Shop& row : root->ExcelData().shopBaseDatas) {
+        Shop_ItemData item;
+        item.id = row.id;
+        const std::vector<int32_t> reward = TableText::ParseIntList(row.reward.str());
+        const std::vector<int32_t> price = TableText::ParseIntList(row.price.str());
+        item.rewardType = reward.size() > 0 ? reward[0] : 0;
+        item.rewardId = reward.size() > 1 ? reward[1] : 0;
+        item.price = price.size() > 1 ? price[1] : 0;
+        item.name = row.desc.str();
+        item.desc = row.desc_text.str();
+        (row.site == 1 ? shop_toolBuy_dataList : shop_exchange_dataList).insert_or_assign(row.id, item);
+    }
+    for (const ShopTurn& row : root->ExcelData().shopTurnsBaseDatas) {
+        const std::vector<int32_t> reward = TableText::ParseIntList(row.reward.str());
+        shop_turn_dataList.push_back({row.id, reward.size() > 0 ? reward[0] : 0,
+                                      reward.size() > 1 ? reward[1] : 0, row.chance, row.tips.str()});
+    }
+}
+
+void GameControl::Start() {
+    StartGameScene();
+}
+
+void GameControl::StartGameScene() {
+    if (started_) return;
+    started_ = true;
+    sceneStarting.Invoke();
+    lastEventTime = lastRelaxEventTime = NumberUtil::GetCurTimeSeconds();
+
+    UIManager& ui = *UIManager::Instance();
+    ui.OpenUI<TopBarPanel>("", ui.popTrans);
+    ui.OpenUI<BottomPanel>("BottomPanel", ui.baseTrans);
+    if (BottomPanel::links().relaxAction) BottomPanel::links().relaxAction();
+
+    if (GameRoot::Instance()->localData().guideStep > kOfflineGuideStep) OfferOfflineIncome();
+
+    InvokeRepeating("CheckOrder", 0, 1, [this] { CheckOrder(); });
+    InvokeRepeating("CheckAddSaveBank", 0, 60, [this] { CheckAddSaveBank(); });
+}
+
+void GameControl::OfferOfflineIncome() {
+    const int32_t away = SecondsAway(GameRoot::Instance()->localData().lastOfflineTime);
+    if (away < kOfflineMinSeconds) return;
+    offlineSeconds = away;
+    UIManager& ui = *UIManager::Instance();
+    ui.OpenUI("OfflineBenefitPanel", ui.popTrans);
+}
+
+void GameControl::CheckOrder() {
+    GameRoot* root = GameRoot::Instance();
+    LocalData& d = root->localData();
+    d.lastOfflineTime = NumberUtil::GetCurTimeSeconds();
+    d.todayOnlineTimes += 1;
+
+    BottomPanel* bottom = UIManager::Instance()->GetUI<BottomPanel>();
+    if (bottom) {
+        bottom->CheckHuoDongRedHot();
+        bottom->CheckShopRedHot();
+        bottom->ShowDailyTaskRedHot(checkDailyTask ? checkDailyTask() : false);
+    }
+    CheckSkillRedHot();
+    onSecond.Invoke();
+    CheckTriggerEvent();
+}
+
+void GameControl::CheckSkillRedHot() {
+    BottomPanel* bottom = UIManager::Instance()->GetUI<BottomPanel>();
+    if (!bottom) return;
+    GameRoot* root = GameRoot::Instance();
+    const LocalData& d = root->localData();
+    const auto& cards = root->ExcelData().gameCardsBaseDatas;
+    const size_t owned = d.skillGetIdList.size();
+    bool show = false;
+    if (!((owned == 0 && d.soft < kSkillCardSoft) || owned >= cards.size())) show = CheckCondi(cards[owned]);
+    bottom->ShowSkillRedHot(show);
+}
+
+void GameControl::CheckTriggerEvent() {
+    GameRoot* root = GameRoot::Instance();
+    const LocalData& d = root->localData();
+    if (d.soft < kEventMinSoft || d.gameEventTimes >= kEventDailyLimit) return;
+    const int64_t now = NumberUtil::GetCurTimeSeconds();
+    const int32_t rows = static_cast<int32_t>(root->ExcelData().gameEventBaseDatas.size());
+    if (now - lastEventTime >= eventDisTime && curEventId == 0 && rows >= 4) {
+        curEventId = engine::Random::Range(4, rows + 1);
+        lastEventTime = now;
+        bathEventTriggered.Invoke(curEventId);
+    }
+    if (now - lastRelaxEventTime >= eventDisTime && curRelaxEventId == 0) {
+        curRelaxEventId = engine::Random::Range(1, 4);
+        lastRelaxEventTime = now;
+        creatEventTriggered.Invoke(curRelaxEventId);
+    }
+}
+
+void GameControl::CheckAddSaveBank() {
+    AddSaveBankExp(1);
+}
+
+void GameControl::AddSaveBankExp(int32_t amount) {
+    const int32_t e = PlayerPrefs::GetInt(DataObject::SaveBankExp, 0);
+    if (e >= saveBankLimit) return;
+    const int32_t next = static_cast<int32_t>(std::min<int64_t>(int64_t{e} + amount, saveBankLimit));
+    const float share = static_cast<float>(next) / static_cast<float>(saveBankLimit);
+    const int32_t gold =
+        static_cast<int32_t>(share * static_cast<float>(GameRoot::Instance()->GetSupplyByType(2, 5)));
+    PlayerPrefs::SetInt(DataObject::SaveBankGold, gold);
+    PlayerPrefs::SetInt(DataObject::SaveBankExp, next);
+    saveBankChanged.Invoke();
+}
+
+double GameControl::GetCardBenefitByRewardId(int32_t kind) const {
+    GameRoot* root = GameRoot::Instance();
+    double sum = 0;
+    for (int32_t id : root->localData().skillGetIdList) {
+        auto it = root->skillCardsDicData.find(id);
+        if (it != root->skillCardsDicData.end() && it->second.reward == kind) sum += it->second.value;
+    }
+    return sum;
+}
+
+bool GameControl::CheckCondi(const GameCards& card) const {
+    const LocalData& d = GameRoot::Instance()->localData();
+    if (card.decide == 1) return d.soft >= card.unlocsoft;
+    const std::vector<int32_t> c = TableText::ParseIntList(card.condition.str());
+    if (c.size() < 3) {
+        Log::PrintErr("科技卡条件不对: " + std::to_string(card.card_id) + " " + card.condition.str());
+        return false;
+    }
+    return checkWorkerNumByRankAndLevel && checkWorkerNumByRankAndLevel(c[0], c[1], c[2]);
+}
+
+void GameControl::RefreshShopToolBuyList() {
+    LocalData& d = GameRoot::Instance()->localData();
+    std::vector<int32_t> keys;
+    for (const auto& [id, item] : shop_toolBuy_dataList) keys.push_back(id);
+    if (keys.size() < 6) Log::PrintErr("商店道具不足6个: " + std::to_string(keys.size()));
+    const std::vector<int32_t> pick = NumberUtil::RandomSortList(keys, 6);
+    if (!d.shop_toolBuyNumList) d.shop_toolBuyNumList.emplace();
+    d.shop_toolBuyNumList->clear();
+    for (int32_t id : pick) d.shop_toolBuyNumList->insert_or_assign(id, 10);
+    d.lastShop_refreshTime = NumberUtil::GetCurTimeSeconds();
+}
+
+void GameControl::SetCurScene(SceneObjType type) {
+    switch (type) {
+        case SceneObjType::Null:
+            if (relax) relax->SetActive(false);
+            break;
+        case SceneObjType::Relax:
+            if (!relax) {
+                UIManager& ui = *UIManager::Instance();
+                engine::GameObject* obj = ResourcesManager::Instance()->GetObjInstance(
+                    "relax", ui.relaxBase ? ui.relaxBase->gameObject() : nullptr);
+                if (obj) {
+                    obj->transform()->SetLocalPosition({0, 0, 0});
+                    obj->transform()->SetLocalScale({1, 1, 1});
+                    relax = obj;
+                }
+            }
+            if (relax) relax->SetActive(true);
+            if (creat) creat->SetActive(false);
+            curSelectObj = relax;
+            break;
+        case SceneObjType::Creat:
+            if (relax) relax->SetActive(false);
+            if (creat) creat->SetActive(true);
+            curSelectObj = creat;
+            break;
+    }
+}
+
+void GameControl::CheckHandBookRedHot() {
+    const LocalData& d = GameRoot::Instance()->localData();
+    bool show = false;
+    for (const auto& [id, worker] : d.workerList)
+        if (PlayerPrefs::GetInt(DataObject::HandBookWorker + std::to_string(id), 0) == 0) {
+            show = true;
+            break;
+        }
+    if (BottomPanel* bottom = UIManager::Instance()->GetUI<BottomPanel>()) {
+        bottom->ShowHandBookRedHot(show);
+        bottom->CheckZhankaiRedHot();
+    }
+}
+
+bool GameControl::CheckMaxHandBookRedHot() const {
+    const LocalData& d = GameRoot::Instance()->localData();
+    if (d.maxFoodHandBookStateDic)
+        for (const auto& [fid, state] : *d.maxFoodHandBookStateDic)
+            if (state == 1) return true;
+    if (!d.maxFoodGroupStateDic || !d.maxFoodHandBookStateDic || !advFoodGroupMembers) return false;
+    for (const auto& [package, state] : *d.maxFoodGroupStateDic) {
+        if (state != 0) continue;
+        const std::vector<int32_t> members = advFoodGroupMembers(package);
+        const bool all = !members.empty() && std::all_of(members.begin(), members.end(), [&](int32_t fid) {
+            auto it = d.maxFoodHandBookStateDic->find(fid);
+            return it != d.maxFoodHandBookStateDic->end() && it->second != 0;
+        });
+        if (all) return true;
+    }
+    return false;
+}
+
+void GameControl::WorkerBtnClick() {
+    AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
+    if (GameRoot::Instance()->localData().soft >= kWorkerSoft) {
+        UIManager& ui = *UIManager::Instance();
+        ui.OpenUI("WorkerPanel", ui.popTrans);
+    } else {
+        TipsPanel::Show("愉悦度达到" + std::to_string(kWorkerSoft) + "解锁，快去升级澡堂吧！");
+    }
+}
+
+void GameControl::OnApplicationPause(bool pause) {
+    GameRoot* root = GameRoot::Instance();
+    if (!root->data) return;
+    LocalData& d = root->localData();
+    if (pause) {
+        d.lastOfflineTime = NumberUtil::GetCurTimeSeconds();
+        paused.Invoke();
+        return;
+    }
+    if (d.guideStep >= kOfflineGuideStep + 1) {
+        OfferOfflineIncome();
+        const DateTime now = DateTime::Now();
+        if (!NumberUtil::IsSameDay(now, NumberUtil::ConvertLongtoDataTime(d.lastLoginTime))) {
+            root->ResetLocalData();
+            dailyResetDone.Invoke();
+        }
+        d.lastLoginTime = NumberUtil::GetCurTimeSeconds();
+    }
+    resumed.Invoke();
+}

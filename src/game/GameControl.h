@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "Scripts/Game/Model/GameCards.h"
+#include "base/MonoSingleton.h"
+#include "engine/GameObject.h"
+#include "engine/Signal.h"
+#include "game/SceneObjType.h"
+#include "game/Shop_ItemData.h"
+#include "game/Shop_TurnData.h"
+#include "save/OrderedMap.h"
+
+// The game scene's clock and cross-cutting rules: what happens when the scene starts, the check
+// every second (online time, red dots, order timers, random events), the piggy bank every minute,
+// going to the background and returning, tech-card sums and which world object is shown.
+//
+// Features above this layer never get included here; they join through the signals and hooks below,
+// connected from their manager's Awake or from the game scene's set-up (app/GameScene.cpp).
+class GameControl : public MonoSingleton<GameControl> {
+public:
+    // Scene references. `creat` is the production world object (the production screen registers
+    // it), `relax` the bathhouse world object made from the resource "relax" on first show.
+    engine::Handle<engine::GameObject> relaxObj, flyNodeParent, SceneRoot, creat, relax, curSelectObj;
+
+    int64_t lastEventTime = 0;       // last bathhouse event trigger or completion
+    int64_t lastRelaxEventTime = 0;  // the same for production-screen events
+    int32_t eventDisTime = 60;       // seconds between an event's end and the next trigger
+    int32_t curEventId = 0;          // bathhouse event on offer, 0 = none
+    int32_t curRelaxEventId = 0;     // production-screen event on offer, 0 = none
+    int32_t diamondPopTimes = 0, goldPopTimes = 0;
+    int32_t bossOrderOverTimes = 0;
+    bool isQuickCreat = false;
+    float creatAniFpsRate = 1, relaxAniFpsRate = 1;
+    int32_t saveBankLimit = 100;
+    OrderedMap<int32_t, Shop_ItemData> shop_toolBuy_dataList;
+    OrderedMap<int32_t, Shop_ItemData> shop_exchange_dataList;
+    std::vector<Shop_TurnData> shop_turn_dataList;
+
+    // Offline income to offer: the seconds away passed to "OfflineBenefitPanel" as it opens
+    // (the panel reads it in OnEnter).
+    int32_t offlineSeconds = 0;
+    static constexpr int32_t kOfflineMinSeconds = 600;
+    static constexpr int32_t kOfflineGuideStep = 38;  // offline income once the tutorial is past this
+
+    // ---- joining points for features above ----
+    // The scene starts, before the bars open: normal orders are built here.
+    engine::Signal<> sceneStarting;
+    // Every second, after online time, red dots and the daily-task check: order timers and the like.
+    engine::Signal<> onSecond;
+    // A random event was drawn for a slot: the bathhouse panel (if active) or the production panel
+    // presents it.
+    engine::Signal<int32_t> bathEventTriggered;
+    engine::Signal<int32_t> creatEventTriggered;
+    // The piggy bank's fill changed (the production panel's red dot).
+    engine::Signal<> saveBankChanged;
+    // A new local date was found on return and the daily reset ran (the task manager starts again).
+    engine::Signal<> dailyResetDone;
+    // The app went to the background (after `lastOfflineTime` was stamped) or came back.
+    engine::Signal<> paused, resumed;
+    // Answers of other managers. Unset: the daily-task dot stays off, staff conditions are false.
+    std::function<bool()> checkDailyTask;  // GameTaskMgr::CheckDailyTask
+    std::function<bool(int32_t count, int32_t rankLevel, int32_t level)> checkWorkerNumByRankAndLevel;
+    // The member dishes of a master-chef dish group (AdvFoodGroupData::members).
+    std::function<std::vector<int32_t>(int32_t package)> advFoodGroupMembers;
+
+    // ---- operations ----
+    void CheckOrder();
+    void CheckAddSaveBank();
+    void AddSaveBankExp(int32_t amount);
+    void CheckTriggerEvent();
+    double GetCardBenefitByRewardId(int32_t kind) const;
+    bool CheckCondi(const GameCards& card) const;
+    void RefreshShopToolBuyList();
+    void SetCurScene(SceneObjType type);
+    void CheckHandBookRedHot();
+    bool CheckMaxHandBookRedHot() const;
+    void WorkerBtnClick();
+    // The start of the game scene (runs from Start; public for tools that build the scene by hand).
+    void StartGameScene();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    // Going to the background and returning.
+    void OnApplicationPause(bool pause) override;
+
+private:
+    void BuildShopLists();
+    void OfferOfflineIncome();
+    void CheckSkillRedHot();
+    bool started_ = false;
+};

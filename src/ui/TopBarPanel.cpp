@@ -1,0 +1,175 @@
+#include "ui/TopBarPanel.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "core/GameRoot.h"
+#include "core/NumberUtil.h"
+#include "engine/World.h"
+#include "engine/anim/ClipAnimator.h"
+#include "engine/assets/TemplateBinder.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "services/AudioMgr.h"
+#include "ui/BottomPanel.h"
+#include "ui/TipsPanel.h"
+#include "ui/UIManager.h"
+
+namespace {
+constexpr int32_t kHelpSoft = 5;
+constexpr int32_t kSupplyLockedGuideStep = 24;
+
+// Sets the text only when it differs, so a refresh that changes nothing draws nothing.
+void SetIfChanged(engine::Text* text, const std::string& value) {
+    if (text && text->text() != value) text->SetText(value);
+}
+}  // namespace
+
+TopBarPanel::Links& TopBarPanel::links() {
+    static Links links;
+    static bool hooked = [] {
+        engine::World::Get().AddResetHook([] { links = {}; });
+        return true;
+    }();
+    (void)hooked;
+    return links;
+}
+
+void TopBarPanel::Awake() {
+    UIBase::Awake();
+    engine::TemplateBinder bind(gameObject());
+    goldText = bind.Get<engine::Text>("Gold/goldText");
+    goldSpeedText = bind.Get<engine::Text>("Gold/goldSpeedText");
+    goldImg = bind.Get<engine::Image>("Gold/goldImg");
+    goldAni = bind.Object("Gold/goldAni");
+    goldAni_text = bind.Get<engine::Text>("Gold/goldAni");
+    diamondText = bind.Get<engine::Text>("Diamond/diamondText");
+    diamondImg = bind.Get<engine::Image>("Diamond/diamondImg");
+    diamondAni = bind.Object("Diamond/diamondAni");
+    diamondAni_text = bind.Get<engine::Text>("Diamond/diamondAni");
+    diamondMaxTips = bind.Object("Diamond/diamondMaxTips");
+    shushiduText = bind.Get<engine::Text>("Soft/shushiduText");
+    softImg = bind.Get<engine::Image>("Soft/softImg");
+    goldSpinAni = bind.Get<engine::ClipAnimator>("goldSpinAni");
+    softSpinAni = bind.Get<engine::ClipAnimator>("Soft/softSpinAni");
+    helpBtn = bind.Get<engine::Button>("helpBtn");
+    supplyBtn = bind.Get<engine::Button>("supplyBtn");
+
+    for (engine::GameObject* ani : {goldAni, diamondAni}) {
+        engine::Vector3 p = ani->transform()->localPosition();
+        ani->transform()->SetLocalPosition({p.x, kAniHiddenY, p.z});
+        ani->SetActive(false);
+    }
+    engine::Handle<TopBarPanel> self(this);
+    goldSpinAni->Complete.AddListener([self](const engine::TrackEntry&) {
+        if (self) self->goldSpinAni->gameObject()->SetActive(false);
+    });
+    softSpinAni->Complete.AddListener([self](const engine::TrackEntry&) {
+        if (self) self->softSpinAni->gameObject()->SetActive(false);
+    });
+    goldSpinAni->Event.AddListener([self](const engine::TrackEntry&, const std::string&) {
+        if (!self) return;
+        engine::Image* icon = self->rewardType == 2 ? self->goldImg : self->diamondImg;
+        if (engine::RectTransform* coin = self->goldSpinAni->Bone("coin"))
+            engine::tween::Move(coin, icon->transform()->position(), 0.3f);
+    });
+    OnClick(helpBtn, [this] { OnHelp(); });
+    OnClick(supplyBtn, [this] { OnSupply(); });
+    currencyListener_ = GameRoot::Instance()->currencyChanged.AddListener([self] {
+        if (self) self->RefreshUI();
+    });
+}
+
+void TopBarPanel::Start() {
+    RefreshUI();
+}
+
+void TopBarPanel::OnDestroy() {
+    if (GameRoot::Exists()) GameRoot::Instance()->currencyChanged.RemoveListener(currencyListener_);
+}
+
+void TopBarPanel::RefreshUI() {
+    GameRoot* root = GameRoot::Instance();
+    if (!root->data) return;
+    const LocalData& d = root->localData();
+    const int64_t rate = links().goldRate ? links().goldRate() : 0;
+    SetIfChanged(goldText, NumberUtil::Numdispose(d.gold, 1));
+    SetIfChanged(goldSpeedText, NumberUtil::Numdispose(rate, 1) + "/秒");
+    SetIfChanged(diamondText, NumberUtil::Numdispose(d.rareDiamond, 1));
+    SetIfChanged(shushiduText, std::to_string(d.soft));
+}
+
+void TopBarPanel::OnHelp() {
+    AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
+    if (GameRoot::Instance()->localData().soft >= kHelpSoft) {
+        UIManager& ui = *UIManager::Instance();
+        ui.OpenUI("HelpPanel", ui.popTrans);
+    } else {
+        TipsPanel::Show("愉悦度达到" + std::to_string(kHelpSoft) + "解锁，快去升级澡堂吧！");
+    }
+}
+
+void TopBarPanel::OnSupply() {
+    if (GameRoot::Instance()->localData().guideStep == kSupplyLockedGuideStep) return;
+    AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
+    UIManager& ui = *UIManager::Instance();
+    ui.OpenUI("SupplyPanel", ui.popTrans);
+}
+
+namespace {
+void FloatMinus(engine::GameObject* ani, engine::Text* text, const std::string& label,
+                std::function<void()> done) {
+    text->SetText(label);
+    ani->SetActive(true);
+    engine::RectTransform* rt = ani->transform();
+    engine::tween::TweenManager::Main().Kill(rt);
+    const engine::Vector3 p = rt->localPosition();
+    rt->SetLocalPosition({p.x, TopBarPanel::kAniHiddenY, p.z});
+    engine::Handle<engine::GameObject> handle(ani);
+    engine::tween::LocalMoveY(rt, TopBarPanel::kAniShownY, 0.8f)->OnComplete([handle, done] {
+        if (!handle) return;
+        const engine::Vector3 q = handle->transform()->localPosition();
+        handle->transform()->SetLocalPosition({q.x, TopBarPanel::kAniHiddenY, q.z});
+        handle->SetActive(false);
+        if (done) done();
+    });
+}
+}  // namespace
+
+void TopBarPanel::ShowGoldReduce(int64_t n) {
+    engine::Handle<TopBarPanel> self(this);
+    const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    FloatMinus(goldAni, goldAni_text, "-" + std::to_string(magnitude), [self] {
+        if (self) self->RefreshUI();
+    });
+}
+
+void TopBarPanel::ShowDiamondReduce(int32_t n) {
+    engine::Handle<TopBarPanel> self(this);
+    diamondMaxTips->SetActive(false);
+    FloatMinus(diamondAni, diamondAni_text, "-" + std::to_string(n), [self] {
+        if (self) self->RefreshUI();
+    });
+}
+
+void TopBarPanel::PlayRewardAnim(int32_t kind) {
+    rewardType = kind;
+    AudioMgr& audio = *AudioMgr::Instance();
+    if (kind == 3) {
+        audio.PlaySfx(AudioMgr::Soft);
+        softSpinAni->gameObject()->SetActive(true);
+        softSpinAni->SetAnimation(0, "tixing", false);
+    } else {
+        const bool gold = kind == 2;
+        audio.PlaySfx(gold ? AudioMgr::Gold : AudioMgr::Diamond);
+        goldSpinAni->gameObject()->SetActive(true);
+        goldSpinAni->SetSkin(gold ? "JB" : "ZS");
+        goldSpinAni->SetAnimation(0, "coin_fly", false);
+        if (gold && links().canUpgradeDecoration && links().canUpgradeDecoration())
+            if (BottomPanel* bottom = UIManager::Instance()->GetUI<BottomPanel>())
+                bottom->ShowRelaxRedHot(true);
+    }
+    RefreshUI();
+}

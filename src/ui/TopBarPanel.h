@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "ui/UIBase.h"
+
+namespace engine {
+class Button;
+class ClipAnimator;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+// The top bar of the game scene (pop-up layer): gold, the gold rate, diamonds and happiness, the
+// help and supply buttons, and the currency animations. Refreshes itself on GameRoot::currencyChanged.
+class TopBarPanel : public UIBase {
+public:
+    engine::Text* goldText = nullptr;
+    engine::Text* goldSpeedText = nullptr;
+    engine::Text* diamondText = nullptr;
+    engine::Text* shushiduText = nullptr;  // happiness
+    engine::GameObject* goldAni = nullptr;
+    engine::Text* goldAni_text = nullptr;
+    engine::GameObject* diamondAni = nullptr;
+    engine::Text* diamondAni_text = nullptr;
+    engine::ClipAnimator* goldSpinAni = nullptr;
+    engine::ClipAnimator* softSpinAni = nullptr;
+    engine::Image* goldImg = nullptr;
+    engine::Image* diamondImg = nullptr;
+    engine::Image* softImg = nullptr;
+    engine::GameObject* diamondMaxTips = nullptr;
+    engine::Button* helpBtn = nullptr;
+    engine::Button* supplyBtn = nullptr;
+    int32_t rewardType = 0;
+
+    // What the bar asks of the layers above; they set these once (the scene root, the bathhouse).
+    struct Links {
+        // Income per second as the scene root computes it (0 while unset).
+        std::function<int64_t()> goldRate;
+        // Whether the bathhouse's shown map has a decoration that can be upgraded now.
+        std::function<bool()> canUpgradeDecoration;
+    };
+    static Links& links();
+
+    void RefreshUI();
+    void ShowGoldReduce(int64_t n);
+    void ShowDiamondReduce(int32_t n);
+    // 1 diamonds, 2 gold, 3 happiness.
+    void PlayRewardAnim(int32_t kind);
+
+    static constexpr float kAniHiddenY = -100, kAniShownY = -20;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void OnHelp();
+    void OnSupply();
+    int currencyListener_ = 0;
+};
