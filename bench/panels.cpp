@@ -13,7 +13,7 @@ namespace {
 GameHarness& Harness() {
     // The example list is a plain panel: no class of its own.
     static GameHarness h{[] {
-        UIManager::RegisterPanel<UIBase>("ExampleList");
+        UIManager::RegisterPanelAs<UIBase>("ExampleList");
         return HarnessOptions{};
     }()};
     return h;

@@ -9,10 +9,10 @@
 #include "ui/TopBarPanel.h"
 
 void GamePanels::RegisterAll() {
-    UIManager::RegisterPanel<TipsPanel>("TipsPanel");
-    UIManager::RegisterPanel<PopTips>("PopTips");
-    UIManager::RegisterPanel<HelpPanel>("HelpPanel");
-    UIManager::RegisterPanel<GuanzhuPanel>("GuanzhuPanel");
-    UIManager::RegisterPanel<TopBarPanel>("TopBarPanel");
-    UIManager::RegisterPanel<BottomPanel>("BottomPanel");
+    UIManager::RegisterPanel<TipsPanel>();
+    UIManager::RegisterPanel<PopTips>();
+    UIManager::RegisterPanel<HelpPanel>();
+    UIManager::RegisterPanel<GuanzhuPanel>();
+    UIManager::RegisterPanel<TopBarPanel>();
+    UIManager::RegisterPanel<BottomPanel>();
 }

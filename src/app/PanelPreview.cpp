@@ -3,16 +3,39 @@
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
+#include <sstream>
 
-#include "ui/PopTips.h"
-#include "ui/TipsPanel.h"
-#include "ui/UIManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "ui/UIManager.h"
+
+std::string PanelPreview::Show(const std::string& panel) {
+    UIManager& ui = *UIManager::Instance();
+    // The bathhouse behind the panel, as in the game.
+    auto* back = engine::GameObject::Create("Backdrop", ui.baseTrans->gameObject());
+    back->transform()->StretchToParent();
+    back->AddComponent<engine::Image>()->SetSprite("relax_bg1");
+
+    const size_t colon = panel.find(':');
+    const std::string name = panel.substr(0, colon);
+    const std::string sample = colon == std::string::npos ? std::string() : panel.substr(colon + 1);
+    if (name.empty()) return {};
+    UIBase* shown = ui.OpenUI(name, ui.popTrans);
+    if (!shown) return ui.openError;
+    if (shown->ShowSample(sample)) return {};
+    std::ostringstream e;
+    e << name << " has no sample \"" << sample << "\"; its samples:";
+    const char* sep = " ";
+    for (const std::string& s : shown->SampleNames()) {
+        e << sep << '"' << s << '"';
+        sep = ", ";
+    }
+    return e.str();
+}
 
 int PanelPreview::Run(const std::string& panel, const std::string& shotFile, float afterSeconds,
                       std::ostream& err) {
@@ -28,39 +51,8 @@ int PanelPreview::Run(const std::string& panel, const std::string& shotFile, flo
         return 1;
     }
     engine::Canvas::Create("Canvas");
-    UIManager& ui = *UIManager::Instance();
-    // The bathhouse behind the panel, as in the game.
-    auto* back = engine::GameObject::Create("Backdrop", ui.baseTrans->gameObject());
-    back->transform()->StretchToParent();
-    back->AddComponent<engine::Image>()->SetSprite("relax_bg1");
-
-    const size_t colon = panel.find(':');
-    const std::string name = panel.substr(0, colon);
-    const std::string variant = colon == std::string::npos ? std::string() : panel.substr(colon + 1);
-    UIBase* shown = nullptr;
-    if (name == "TipsPanel") {
-        auto* tips = ui.OpenUI<TipsPanel>("", ui.popTrans);
-        if (tips) tips->ShowTips(variant.empty() ? "愉悦度达到5解锁，快去升级澡堂吧！" : variant, 60);
-        shown = tips;
-    } else if (name == "PopTips") {
-        PopTipsType type = PopTipsType::Gold;
-        if (variant == "Diamond") {
-            type = PopTipsType::Diamond;
-        } else if (variant == "Soft") {
-            type = PopTipsType::Soft;
-        } else if (!variant.empty() && variant != "Gold") {
-            err << "PopTips shows Gold, Diamond or Soft, not " << variant << "\n";
-            engine::World::Get().Reset();
-            return 1;
-        }
-        auto* pop = ui.OpenUI<PopTips>("", ui.popTrans);
-        if (pop) pop->SetData(type, nullptr);
-        shown = pop;
-    } else if (!name.empty()) {
-        shown = ui.OpenUI(name, ui.popTrans);
-    }
-    if (!name.empty() && !shown) {
-        err << "no panel named " << name << "\n";
+    if (const std::string error = Show(panel); !error.empty()) {
+        err << error << "\n";
         engine::World::Get().Reset();
         return 1;
     }

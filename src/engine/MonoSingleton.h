@@ -1,13 +1,8 @@
 #pragma once
 // Scene singleton: found in the scene or created on demand, survives scene loads, forgotten when the
 // world is reset. T derives from MonoSingleton<T>.
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <string>
-#include <typeinfo>
-
 #include "engine/GameObject.h"
+#include "engine/TypeName.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -19,7 +14,7 @@ public:
         if (T* t = cached_.get()) return t;
         T* found = World::Get().FindObjectOfType<T>(true);
         if (!found) {
-            GameObject* go = GameObject::Create(DefaultName());
+            GameObject* go = GameObject::Create(TypeName<T>());
             found = go->AddComponent<T>();
         }
         cached_ = found;
@@ -35,14 +30,6 @@ protected:
     }
 
 private:
-    static std::string DefaultName() {
-        int status = 0;
-        char* d = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
-        std::string n = (status == 0 && d) ? d : typeid(T).name();
-        std::free(d);
-        size_t colon = n.rfind("::");
-        return colon == std::string::npos ? n : n.substr(colon + 2);
-    }
     static inline Handle<T> cached_;
 };
 

@@ -10,13 +10,8 @@ void GuanzhuPanel::Awake() {
     engine::TemplateBinder bind(gameObject());
     closeBtn = bind.Get<engine::Button>("Window/CloseBtn");
     okBtn = bind.Get<engine::Button>("Window/OkBtn");
-    engine::Handle<GuanzhuPanel> self(this);
-    closeBtn->onClick.AddListener([self] {
-        if (self) self->OnClose();
-    });
-    okBtn->onClick.AddListener([self] {
-        if (self) self->OnClose();
-    });
+    OnClick(closeBtn, [this] { OnClose(); });
+    OnClick(okBtn, [this] { OnClose(); });
 }
 
 void GuanzhuPanel::OnClose() {

@@ -58,26 +58,15 @@ void HelpPanel::Awake() {
     slotParent_ = bind.Object("Window/RewardShow/List");
     takeBtn = bind.Get<engine::Button>("Window/RewardShow/TakeBtn");
 
-    engine::Handle<HelpPanel> self(this);
-    musicBtn->onClick.AddListener([self] {
-        if (self) self->ToggleMusic();
-    });
-    effectBtn->onClick.AddListener([self] {
-        if (self) self->ToggleEffect();
-    });
-    privacyBtn->onClick.AddListener([] {
+    OnClick(musicBtn, [this] { ToggleMusic(); });
+    OnClick(effectBtn, [this] { ToggleEffect(); });
+    OnClick(privacyBtn, [] {
         AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
         SDKMgr::Instance()->PrivacyBtnClick();
     });
-    closeBtn->onClick.AddListener([self] {
-        if (self) self->OnClose();
-    });
-    confirmBtn->onClick.AddListener([self] {
-        if (self) self->OnConfirm();
-    });
-    takeBtn->onClick.AddListener([self] {
-        if (self) self->OnTake();
-    });
+    OnClick(closeBtn, [this] { OnClose(); });
+    OnClick(confirmBtn, [this] { OnConfirm(); });
+    OnClick(takeBtn, [this] { OnTake(); });
     RefreshSwitches();
 }
 
@@ -164,6 +153,13 @@ void HelpPanel::ShowDuihuanmaReward(const std::string& text) {
     }
 }
 
+bool HelpPanel::ShowSample(const std::string& name) {
+    if (name == "Reward")
+        ShowDuihuanmaReward(
+            R"({"code":"A","tools":[{"key":"1","count":50},{"key":"2","count":80000},{"key":"3","count":4}]})");
+    return name.empty() || name == "Reward";
+}
+
 void HelpPanel::OnTake() {
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
     engine::Handle<HelpPanel> self(this);
@@ -222,12 +218,12 @@ bool HelpPanel::HandOutStep() {
         default:
             // An unknown kind ends the hand-out: the items before it are not paid either.
             showTimes = 0;
-            UiHooks::Get().TopBarRefresh();
+            UiHooks::Get().topBarRefresh();
             return false;
     }
-    UiHooks::Get().TopBarRefresh();
+    UiHooks::Get().topBarRefresh();
     engine::Handle<HelpPanel> self(this);
-    UiHooks::Get().ShowReward(dropId, item.count, [self] {
+    UiHooks::Get().showReward(dropId, item.count, [self] {
         if (HelpPanel* p = self.get()) p->HandOutNext();
     });
     return true;

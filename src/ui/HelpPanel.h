@@ -36,6 +36,9 @@ public:
     bool OnBack() override;
     // The redemption service's answer: shows the package in place of the code box.
     void ShowDuihuanmaReward(const std::string& text);
+    // "" the settings as they open; "Reward" a gift package of each reward kind.
+    std::vector<std::string> SampleNames() const override { return {"", "Reward"}; }
+    bool ShowSample(const std::string& name) override;
 
 protected:
     void Awake() override;

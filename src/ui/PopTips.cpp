@@ -1,5 +1,7 @@
 #include "ui/PopTips.h"
 
+#include <utility>
+
 #include "services/AudioMgr.h"
 #include "save/DataObject.h"
 #include "core/GameRoot.h"
@@ -38,16 +40,9 @@ void PopTips::Awake() {
     adBtn = bind.Get<engine::Button>("Window/AdBtn");
     adText = bind.Get<engine::Text>("Window/AdBtn/Text");
     closeBtn = bind.Get<engine::Button>("Window/CloseBtn");
-    engine::Handle<PopTips> self(this);
-    operateBtn->onClick.AddListener([self] {
-        if (self) self->OnOperate();
-    });
-    adBtn->onClick.AddListener([self] {
-        if (self) self->OnAd();
-    });
-    closeBtn->onClick.AddListener([self] {
-        if (self) self->OnClose();
-    });
+    OnClick(operateBtn, [this] { OnOperate(); });
+    OnClick(adBtn, [this] { OnAd(); });
+    OnClick(closeBtn, [this] { OnClose(); });
 }
 
 void PopTips::SetData(PopTipsType type, UIBase* from) {
@@ -59,7 +54,6 @@ void PopTips::SetData(PopTipsType type, UIBase* from) {
     std::string icon;
     switch (type) {
         case PopTipsType::Gold:
-            UiHooks::Get().CountShortagePopUp(0);
             m_titleText->SetText("金币补充");
             m_tipsText->SetText("金币不够了?\n兔基金发起了一笔高额投资款!!");
             moneyText->SetText("X" + NumberUtil::Numdispose(root.GetSupplyByType(2, 4), 1));
@@ -70,7 +64,6 @@ void PopTips::SetData(PopTipsType type, UIBase* from) {
             SDKMgr::Instance()->adBtnShow(kGoldAdPos, kAdPosType);
             break;
         case PopTipsType::Diamond:
-            UiHooks::Get().CountShortagePopUp(1);
             m_titleText->SetText("钻石不足");
             m_tipsText->SetText("钻石不足了？\n别慌，兔子带了一大包钻石来帮你了！");
             moneyText->SetText("X" + NumberUtil::Numdispose(root.GetSupplyByType(1, 100), 1));
@@ -98,6 +91,7 @@ void PopTips::SetData(PopTipsType type, UIBase* from) {
     m_moneyIcImg->transform()->SetAnchoredPosition({withAd ? -120.0f : 0.0f, 0});
     ResourcesManager::Instance()->SetSprite(m_moneyIcImg, icon);
     fromUI = from;
+    UiHooks::Get().countShortagePopUp(static_cast<int>(type));
 
     engine::Handle<PopTips> self(this);
     Invoke(
@@ -105,9 +99,29 @@ void PopTips::SetData(PopTipsType type, UIBase* from) {
             PopTips* p = self.get();
             if (p && p->m_type == PopTipsType::Gold &&
                 engine::PlayerPrefs::GetInt(DataObject::GuideGetDiamond, 0) == 0)
-                UiHooks::Get().GuidePointAt(p->operateBtn->gameObject());
+                UiHooks::Get().guidePointAt(p->operateBtn->gameObject());
         },
         0.1f);
+}
+
+namespace {
+constexpr std::pair<const char*, PopTipsType> kSamples[] = {
+    {"Gold", PopTipsType::Gold}, {"Diamond", PopTipsType::Diamond}, {"Soft", PopTipsType::Soft}};
+}  // namespace
+
+std::vector<std::string> PopTips::SampleNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, type] : kSamples) names.emplace_back(name);
+    return names;
+}
+
+bool PopTips::ShowSample(const std::string& name) {
+    for (const auto& [sample, type] : kSamples)
+        if (name == sample) {
+            SetData(type, nullptr);
+            return true;
+        }
+    return false;
 }
 
 void PopTips::CloseFromUI() {
@@ -120,17 +134,17 @@ void PopTips::OnOperate() {
     const bool guided = engine::PlayerPrefs::GetInt(DataObject::GuideGetDiamond, 0) != 0;
     switch (m_type) {
         case PopTipsType::Soft:
-            UiHooks::Get().BathhouseAction();
-            if (guided) UiHooks::Get().OpenUpgradeableDecoration();
+            UiHooks::Get().bathhouseAction();
+            if (guided) UiHooks::Get().openUpgradeableDecoration();
             break;
         case PopTipsType::Diamond:
-            UiHooks::Get().BathhouseAction();
+            UiHooks::Get().bathhouseAction();
             break;
         case PopTipsType::Gold:
             if (guided)
                 UIManager::Instance()->OpenUI("OrderPanel", UIManager::Instance()->topTrans);
             else
-                UiHooks::Get().GuidePointAtShopButton();
+                UiHooks::Get().guidePointAtShopButton();
             break;
     }
     Close();
@@ -161,8 +175,8 @@ void PopTips::OfferAd(int32_t LocalData::*limit, const char* pos, int animKind,
         pay(r);
         r.localData().*limit += 1;
         r.SaveData();
-        UiHooks::Get().TopBarRewardAnim(animKind);
-        UiHooks::Get().TopBarRefresh();
+        UiHooks::Get().topBarRewardAnim(animKind);
+        UiHooks::Get().topBarRefresh();
         if (PopTips* p = self.get()) p->Close();
     });
 }

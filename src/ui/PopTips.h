@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "ui/PopTipsType.h"
 #include "ui/UIBase.h"
@@ -37,6 +39,9 @@ public:
 
     void SetData(PopTipsType type, UIBase* from);
     bool OnBack() override;
+    // One sample per kind: "Gold", "Diamond", "Soft".
+    std::vector<std::string> SampleNames() const override;
+    bool ShowSample(const std::string& name) override;
 
     // Positions reported to analytics for the two rewarded offers.
     static inline const char* kGoldAdPos = "虚拟币_获取金币";

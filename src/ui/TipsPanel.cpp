@@ -40,3 +40,8 @@ void TipsPanel::Show(const std::string& text) {
     UIManager& ui = *UIManager::Instance();
     if (auto* tips = ui.OpenUI<TipsPanel>("", ui.popTrans)) tips->ShowTips(text);
 }
+
+bool TipsPanel::ShowSample(const std::string& name) {
+    ShowTips(name.empty() ? "愉悦度达到5解锁，快去升级澡堂吧！" : name, 60);
+    return true;
+}

@@ -19,6 +19,8 @@ public:
     void ShowTips(const std::string& text, float seconds);
     // Opens the tips panel in the pop-up layer and shows the text.
     static void Show(const std::string& text);
+    // Any text is a sample: it stays on screen for a minute ("" shows a typical refusal).
+    bool ShowSample(const std::string& name) override;
 
 protected:
     void Awake() override;

@@ -1,12 +1,10 @@
 #include "ui/UIBase.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <typeinfo>
 
 #include "base/Log.h"
 #include "engine/GameObject.h"
+#include "engine/TypeName.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/tween/WidgetTweens.h"
@@ -23,12 +21,7 @@ void UIBase::Awake() {
 }
 
 std::string UIBase::ClassName() const {
-    int status = 0;
-    char* d = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
-    std::string n = (status == 0 && d) ? d : typeid(*this).name();
-    std::free(d);
-    size_t colon = n.rfind("::");
-    return colon == std::string::npos ? n : n.substr(colon + 2);
+    return engine::TypeName(typeid(*this));
 }
 
 void UIBase::SetTakesInput(bool on) {

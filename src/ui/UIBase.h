@@ -2,6 +2,7 @@
 #include <any>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/UIRuningState.h"
 #include "engine/Component.h"
@@ -34,6 +35,12 @@ public:
     // Esc or the back key while this panel is the topmost pop-up: true when the panel handled it
     // (panels with a close button close themselves).
     virtual bool OnBack() { return false; }
+
+    // Made-up data for previews (`--open Name:Sample`) and the screenshot test of every panel: the
+    // names of the samples this panel shows ("" is the panel as it opens), and filling it with one.
+    // ShowSample runs on an opened panel and is false for a name not in the list.
+    virtual std::vector<std::string> SampleNames() const { return {""}; }
+    virtual bool ShowSample(const std::string& name) { return name.empty(); }
 
     // The class name of the panel as written in code ("TipsPanel").
     std::string ClassName() const;

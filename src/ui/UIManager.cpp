@@ -1,8 +1,5 @@
 #include "ui/UIManager.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <exception>
 
 #include "services/GameObjectPool.h"
@@ -36,17 +33,13 @@ UIBase* Alive(const engine::Handle<UIBase>& h) {
 void UIManager::RegisterPanel(const std::string& name, Factory factory) {
     Factories()[name] = std::move(factory);
 }
+std::vector<std::string> UIManager::PanelNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, factory] : Factories()) names.push_back(name);
+    return names;
+}
 bool UIManager::HasFactory(const std::string& name) {
     return Factories().contains(name);
-}
-
-std::string UIManager::DemangledTail(const char* mangled) {
-    int status = 0;
-    char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string n = (status == 0 && d) ? d : mangled;
-    std::free(d);
-    size_t colon = n.rfind("::");
-    return colon == std::string::npos ? n : n.substr(colon + 2);
 }
 
 void UIManager::Awake() {
@@ -124,8 +117,12 @@ UIBase* UIManager::OpenUI(const std::string& name, engine::Transform* layer) {
         }
         mUIDic.erase(it);
     }
+    openError.clear();
     GameObject* go = GameObjectPool::Instance().GetInstance(name, parent);
-    if (!go) return nullptr;
+    if (!go) {
+        openError = "panel template " + name + " is missing or does not build";
+        return nullptr;
+    }
     UIBase* panel = go->GetComponent<UIBase>();
     if (!panel) {
         auto f = Factories().find(name);
@@ -138,7 +135,8 @@ UIBase* UIManager::OpenUI(const std::string& name, engine::Transform* layer) {
             }
         } catch (const std::exception& e) {
             // A template that lacks a part the panel binds: no half-built panel on screen.
-            Log::PrintErr("打开面板失败:" + name + " " + e.what());
+            openError = e.what();
+            Log::PrintErr("打开面板失败:" + name + " " + openError);
             GameObject::Destroy(go);
             return nullptr;
         }

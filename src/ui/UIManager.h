@@ -3,7 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <typeinfo>
+#include <vector>
 
 #include "base/MonoSingleton.h"
 #include "ui/MoveList.h"
@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/RectTransform.h"
+#include "engine/TypeName.h"
 
 namespace engine {
 class Canvas;
@@ -34,23 +35,34 @@ public:
     MoveList<engine::Handle<UIBase>> uIBases;
     std::deque<engine::Handle<UIBase>> popUpQueue;
     bool BolckMouse = false;
+    std::string openError;
 
-    // Panel classes by name, so a panel opened by name gets its component. OpenUI<T> registers T
-    // itself; GamePanels::RegisterAll lists every panel for those opened by name.
+    // Panel classes by name, so a panel opened by name gets its component. A panel is registered
+    // under its class name (RegisterPanel<TipsPanel>() registers "TipsPanel", the name of its
+    // template too); GamePanels::RegisterAll lists every panel of the game. OpenUI<T> registers T
+    // itself.
     using Factory = std::function<UIBase*(engine::GameObject*)>;
-    static void RegisterPanel(const std::string& name, Factory factory);
     template <class T>
-    static void RegisterPanel(const std::string& name) {
-        RegisterPanel(name, [](engine::GameObject* go) -> UIBase* { return go->AddComponent<T>(); });
+    static void RegisterPanel() {
+        RegisterPanelAs<T>(ClassNameOf<T>());
     }
+    // T under another name: a class built on another template (tests, plain panels of UIBase).
+    template <class T>
+    static void RegisterPanelAs(const std::string& name) {
+        RegisterPanel(name, &AddPanel<T>);
+    }
+    static void RegisterPanel(const std::string& name, Factory factory);
+    // Every registered panel name, in alphabetical order.
+    static std::vector<std::string> PanelNames();
 
     template <class T>
     T* OpenUI(const std::string& name = "", engine::Transform* layer = nullptr) {
         const std::string n = name.empty() ? ClassNameOf<T>() : name;
-        if (!HasFactory(n)) RegisterPanel<T>(n);
+        if (!HasFactory(n)) RegisterPanelAs<T>(n);
         return dynamic_cast<T*>(OpenUI(n, layer));
     }
-    // Open by name under layer (null: the canvas itself). Null when the panel cannot be built.
+    // Open by name under layer (null: the canvas itself). Null when the panel cannot be built;
+    // openError then says why (also logged).
     UIBase* OpenUI(const std::string& name, engine::Transform* layer = nullptr);
 
     template <class T>
@@ -107,7 +119,7 @@ public:
 
     template <class T>
     static std::string ClassNameOf() {
-        return DemangledTail(typeid(T).name());
+        return engine::TypeName<T>();
     }
 
 protected:
@@ -116,7 +128,10 @@ protected:
 
 private:
     static bool HasFactory(const std::string& name);
-    static std::string DemangledTail(const char* mangled);
+    template <class T>
+    static UIBase* AddPanel(engine::GameObject* go) {
+        return go->AddComponent<T>();
+    }
     UIBase* Find(const std::string& name) const;
     void StackStepAndEnter(UIBase* panel);
     void RefreshBlockMouse();

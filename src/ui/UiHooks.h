@@ -1,42 +1,71 @@
 #pragma once
 #include <functional>
+#include <string>
+#include <utility>
 
 namespace engine {
 class GameObject;
 }
 
-// Calls from the common pop-ups into screens that other subsystems own (the top bar, the bottom bar,
-// the tutorial, the reward pop-up, the game control's counters). Until a subsystem sets its hook the
-// default writes a log line and does nothing else, except that a reward pop-up that cannot be shown
-// counts as closed at once so hand-outs behind it still complete.
+// One call from the common pop-ups into a screen that a higher layer owns. The owner answers it by
+// assignment (`UiHooks::Get().topBarRefresh = [] { ... };`); callers call it like a function. Until
+// someone answers, a call writes one log line naming the hook and runs the hook's fallback, if any.
+template <class Sig>
+class UiHook;
+
+// The log line of a call nobody answers.
+void UiHookNotAnswered(const char* name);
+
+template <class... Args>
+class UiHook<void(Args...)> {
+public:
+    using Fn = std::function<void(Args...)>;
+    explicit UiHook(const char* name, Fn unanswered = {}) : name_(name), unanswered_(std::move(unanswered)) {}
+
+    UiHook& operator=(Fn answer) {
+        answer_ = std::move(answer);
+        return *this;
+    }
+    explicit operator bool() const { return static_cast<bool>(answer_); }
+
+    void operator()(Args... args) const {
+        if (answer_) return answer_(std::forward<Args>(args)...);
+        UiHookNotAnswered(name_);
+        if (unanswered_) unanswered_(std::forward<Args>(args)...);
+    }
+
+private:
+    const char* name_;
+    Fn unanswered_;
+    Fn answer_;
+};
+
+// The hooks of the common pop-ups: the top bar, the bottom bar, the tutorial, the reward pop-up and
+// the game control's counters.
 struct UiHooks {
-    // Gold (0) or diamond (1) shortage pop-up shown: the game control's counters.
-    std::function<void(int type)> countShortagePopUp;
+    // A shortage pop-up of a PopTipsType (0 gold, 1 diamonds, 2 happiness) was shown; the game
+    // control keeps the counts it needs.
+    UiHook<void(int type)> countShortagePopUp{"countShortagePopUp"};
     // The bottom bar's bathhouse button action.
-    std::function<void()> bathhouseAction;
+    UiHook<void()> bathhouseAction{"bathhouseAction"};
     // Opens the upgrade panel for a decoration of the shown map that can be upgraded now, if any.
-    std::function<void()> openUpgradeableDecoration;
+    UiHook<void()> openUpgradeableDecoration{"openUpgradeableDecoration"};
     // The tutorial points at an object, or at the bottom bar's shop button.
-    std::function<void(engine::GameObject* target)> guidePointAt;
-    std::function<void()> guidePointAtShopButton;
+    UiHook<void(engine::GameObject* target)> guidePointAt{"guidePointAt"};
+    UiHook<void()> guidePointAtShopButton{"guidePointAtShopButton"};
     // The top bar: reward animation of a kind (1 diamonds, 2 gold, 3 happiness) and a refresh.
-    std::function<void(int kind)> topBarRewardAnim;
-    std::function<void()> topBarRefresh;
+    UiHook<void(int kind)> topBarRewardAnim{"topBarRewardAnim"};
+    UiHook<void()> topBarRefresh{"topBarRefresh"};
     // The common reward pop-up for a Drop id and amount; onClose runs when the player closes it.
     // `num` is the amount to show as it stands: gold (2) from a gift code is the gold added, not
-    // seconds of income, so whoever wires this must not scale it by the gold rate.
-    std::function<void(int dropId, int num, std::function<void()> onClose)> showReward;
+    // seconds of income, so whoever answers this must not scale it by the gold rate. A pop-up that
+    // cannot be shown counts as closed at once, so hand-outs behind it still complete.
+    UiHook<void(int dropId, int num, std::function<void()> onClose)> showReward{
+        "showReward", [](int, int, std::function<void()> onClose) {
+            if (onClose) onClose();
+        }};
 
     static UiHooks& Get();
     // Back to the log-only defaults (tests start from these).
     static void Reset();
-
-    void CountShortagePopUp(int type) const;
-    void BathhouseAction() const;
-    void OpenUpgradeableDecoration() const;
-    void GuidePointAt(engine::GameObject* target) const;
-    void GuidePointAtShopButton() const;
-    void TopBarRewardAnim(int kind) const;
-    void TopBarRefresh() const;
-    void ShowReward(int dropId, int num, std::function<void()> onClose) const;
 };

@@ -1,9 +1,5 @@
 #include "engine/assets/TemplateBinder.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-
 #include "engine/RectTransform.h"
 #include "engine/assets/TemplateInstance.h"
 
@@ -33,15 +29,6 @@ void TemplateBinder::Fail(std::string_view path, const std::string& message) con
     std::string nodePath = rootName_;
     if (!path.empty()) nodePath += "/" + std::string(path);
     throw TemplateError(file_, nodePath, message);
-}
-
-std::string TemplateBinder::TypeName(const std::type_info& type) {
-    int status = 0;
-    char* d = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string n = (status == 0 && d) ? d : type.name();
-    std::free(d);
-    if (size_t colon = n.rfind("::"); colon != std::string::npos) n = n.substr(colon + 2);
-    return n;
 }
 
 }  // namespace engine

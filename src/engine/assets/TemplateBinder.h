@@ -3,9 +3,9 @@
 // missing is an error naming the template file and the node path, so a panel never runs half-bound.
 #include <string>
 #include <string_view>
-#include <typeinfo>
 
 #include "engine/GameObject.h"
+#include "engine/TypeName.h"
 #include "engine/assets/UiTemplate.h"
 
 namespace engine {
@@ -25,7 +25,7 @@ public:
     T* Get(std::string_view path) const {
         GameObject* go = Object(path);
         if (T* t = go->GetComponent<T>()) return t;
-        Fail(path, "has no " + TypeName(typeid(T)));
+        Fail(path, "has no " + TypeName<T>());
     }
     // The same without failing: null when absent.
     template <class T>
@@ -40,7 +40,6 @@ public:
 
 private:
     [[noreturn]] void Fail(std::string_view path, const std::string& message) const;
-    static std::string TypeName(const std::type_info& type);
     GameObject* root_;
     std::string file_;
     std::string rootName_;

@@ -143,12 +143,12 @@ protected:
 
 TEST(PanelManager, PanelMissingAPartOfItsTemplateIsNotOpened) {
     GameHarness h;
-    UIManager::RegisterPanel<MisboundPanel>("HelpRewardItem");
+    UIManager::RegisterPanelAs<MisboundPanel>("HelpRewardItem");
     EXPECT_EQ(h.ui().OpenUI("HelpRewardItem", h.ui().popTrans), nullptr);
     EXPECT_TRUE(h.Logged("打开面板失败:HelpRewardItem"));
     EXPECT_TRUE(h.Logged("Window/Title"));
     EXPECT_EQ(h.ui().GetUIState("HelpRewardItem"), UIState::Null);
-    UIManager::RegisterPanel<UIBase>("HelpRewardItem");  // leave the registry as other tests expect
+    UIManager::RegisterPanelAs<UIBase>("HelpRewardItem");  // leave the registry as other tests expect
 }
 
 TEST(PanelManager, BackClosesTheTopmostPopUpWithACloseAction) {

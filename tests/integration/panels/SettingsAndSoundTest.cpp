@@ -175,6 +175,7 @@ TEST(GiftCode, WithoutAPopUpEveryItemIsStillHandedOut) {
     Redeem(h);
     EXPECT_EQ(h.data().rareDiamond, diamonds + 11);
     EXPECT_EQ(h.ui().GetUI<HelpPanel>()->showTimes, 0);
+    EXPECT_TRUE(h.Logged("界面钩子未接入: showReward"));
 }
 
 TEST(GiftCode, EmptyUnknownAndMalformedCodesAreRefused) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "save/DataObject.h"
 #include "GameHarness.h"
 #include "ui/GuanzhuPanel.h"
@@ -76,8 +78,11 @@ TEST(ShortagePopUp, ShowsTheTextsOfEachKind) {
          false, ""},
     };
     GameHarness h;
+    std::vector<int> announced;  // the game control counts what it needs from these
+    UiHooks::Get().countShortagePopUp = [&](int type) { announced.push_back(type); };
     for (const Case& c : cases) {
         PopTips* pop = ShowShortage(h, c.type);
+        EXPECT_EQ(announced.back(), static_cast<int>(c.type));
         EXPECT_EQ(h.Text("PopTips/Window/TitleBar/Title"), c.title);
         EXPECT_EQ(h.Text("PopTips/Window/TipsText"), c.text);
         EXPECT_EQ(h.Text("PopTips/Window/OperateBtn/Text"), c.operate);

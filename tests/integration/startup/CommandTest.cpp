@@ -108,8 +108,10 @@ TEST_F(StartupTest, OpeningAPanelThatDoesNotExistIsAClearError) {
     struct {
         const char* panel;
         const char* says;
-    } cases[] = {{"NoSuchPanel", "no panel named NoSuchPanel"},
-                 {"PopTips:Power", "PopTips shows Gold, Diamond or Soft, not Power"}};
+    } cases[] = {
+        {"NoSuchPanel", "panel template NoSuchPanel is missing"},
+        {"PopTips:Power", R"(PopTips has no sample "Power"; its samples: "Gold", "Diamond", "Soft")"},
+    };
     for (const auto& c : cases) {
         auto r = Shell(std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + ZT_GAME_EXE +
                        " --no-log --data-dir " + Quote(data_.Path()) + " --assets-dir " + Quote(assets_.Path()) +

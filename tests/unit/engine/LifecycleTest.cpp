@@ -252,6 +252,20 @@ TEST_F(EngineWorld, SingletonIsCreatedOnceSurvivesLoadsAndGoesWithReset) {
     EXPECT_EQ(Registry::Instance()->value, 0) << "a fresh world has a fresh singleton";
 }
 
+template <class T>
+struct Box {};
+namespace inner {
+struct Lid {};
+}  // namespace inner
+
+// Singletons, panels and binding messages are named by the class as written, without namespaces.
+TEST(TypeName, IsTheClassNameWithoutItsNamespace) {
+    EXPECT_EQ(TypeName<Registry>(), "Registry");
+    EXPECT_EQ(TypeName<engine::GameObject>(), "GameObject");
+    EXPECT_EQ(TypeName<inner::Lid>(), "Lid");
+    EXPECT_EQ(TypeName<Box<inner::Lid>>(), "Box<(anonymous namespace)::inner::Lid>");
+}
+
 TEST_F(EngineWorld, DestroyingAComponentLeavesTheObject) {
     Probe* p = MakeProbe("p");
     World::Get().Step(0.1f);
