@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "save/FileTools.h"
+#include "app/GameRecordParts.h"
 #include "core/GameRoot.h"
 #include "save/Save.h"
 #include "TestPaths.h"
@@ -16,6 +17,7 @@ namespace {
 GameRoot& Launch() {
     engine::World::Get().Reset();
     engine::PlayerPrefs::Close();
+    GameRecordParts::RegisterAll();
     auto* root = engine::GameObject::Create("GameRoot")->AddComponent<GameRoot>();
     root->autoStartup = false;
     root->configMgr.log = false;

@@ -8,6 +8,7 @@
 #include "save/AssetData.h"
 #include "core/GameRoot.h"
 #include "app/ArtSheet.h"
+#include "app/GameRecordParts.h"
 #include "app/PanelPreview.h"
 #include "save/RecordJson.h"
 #include "engine/Application.h"
@@ -68,6 +69,7 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
     if (!engine::PlayerPrefs::LoadError().empty()) err << engine::PlayerPrefs::LoadError() << "\n";
 
     // The start scene holds the root with its settings; start-up runs as it is set up.
+    GameRecordParts::RegisterAll();
     auto* go = engine::GameObject::Create("GameRoot");
     auto* root = go->AddComponent<GameRoot>();
     root->autoStartup = false;

@@ -216,7 +216,7 @@ void GameRoot::ReadLocalData() {
 }
 
 void GameRoot::InitTaskManager() {
-    // The daily and main task manager initialises here once it exists (it reads the ready record).
+    if (initTaskManager) initTaskManager();
 }
 
 void GameRoot::ShowStartPanel() {
@@ -234,9 +234,6 @@ void GameRoot::InitLocalData() {
     r.gold = gm ? 999999999999999999 : 5000;
     r.todayOnlineGetRecordList = std::vector<int32_t>(10, 0);
     r.passGetRecordList = std::vector<int32_t>(10, 0);
-    r.mainTaskId = 1001;
-    r.dailyTaskState.assign(12, 0);
-    r.dailyBoxRewardState.assign(3, false);
     r.lastOrderOverTime = longAgo;
     r.lastLoginTime = now;
     for (const Food& row : d.foodBaseDatas) r.wareHouseData[row.fid] = 0;
@@ -372,25 +369,13 @@ void GameRoot::ResetLocalData() {
     r.Shop_refreshTimes = 10;
     r.shop_zhuanpanTimes = 10;
 
-    PlayerPrefs::SetInt(DataObject::SAVE_DAILYTASK_3, 0);
-    PlayerPrefs::SetInt(DataObject::SAVE_DAILYTASK_2, 0);
     PlayerPrefs::SetInt(DataObject::ZhuanPanTimes, 7);
     PlayerPrefs::SetInt(DataObject::ZhuanPanFreeTimes, 3);
     PlayerPrefs::SetInt(DataObject::SaveBankTimes, 10);
 
-    r.dailyTask_bossOrderNum = 0;
-    r.dailyTask_outFoodOrderNum = 0;
-    r.dailyTask_recuriteNum = 0;
-    r.dailyTask_upLevelWorkerNum = 0;
-    r.dailyTask_overEventNum = 0;
-    r.dailyTask_creatFoodNum = 0;
-    r.dailyTask_upLevelRelaxNum = 0;
     r.event_remainReward = 0;
     r.event_remainTimes = 0;
 
-    std::fill(r.dailyBoxRewardState.begin(), r.dailyBoxRewardState.end(), false);
-    std::fill(r.dailyTaskState.begin(), r.dailyTaskState.end(), 0);
-    r.todayAdTimes = 0;
     r.gameEventTimes = 0;
 
     std::fill(r.todayBossOrderBoxOverState.begin(), r.todayBossOrderBoxOverState.end(), 0);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -102,6 +103,10 @@ public:
     bool isNewGame() const { return newGame_; }
     // Player-facing text when the save had to be recovered; empty otherwise.
     const std::string& saveRecoveryMessage() const { return saveRecoveryMessage_; }
+
+    // The task manager's initialisation once the record is ready; the app sets it (the manager
+    // lives above the root).
+    static inline std::function<void()> initTaskManager;
 
     // Scene name the start button loads.
     static constexpr const char* kGameScene = "game";

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "app/GameRecordParts.h"
 #include "services/AudioMgr.h"
 #include "save/DataObject.h"
 #include "services/ResourcesManager.h"
@@ -88,6 +89,7 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
 }
 
 void GameHarness::Boot() {
+    GameRecordParts::RegisterAll();
     engine::Canvas::Create("Canvas");
     auto* go = engine::GameObject::Create("GameRoot");
     auto* root = go->AddComponent<GameRoot>();

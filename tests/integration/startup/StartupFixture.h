@@ -8,6 +8,7 @@
 #include "save/AssetData.h"
 #include "save/FileTools.h"
 #include "FixtureTables.h"
+#include "app/GameRecordParts.h"
 #include "core/GameRoot.h"
 #include "core/NumberUtil.h"
 #include "save/Save.h"
@@ -66,6 +67,7 @@ protected:
     GameRoot& Start(ConfigMgr config = {}) {
         engine::World::Get().Reset();
         engine::PlayerPrefs::Close();
+        GameRecordParts::RegisterAll();
         auto* go = engine::GameObject::Create("GameRoot");
         GameRoot* root = go->AddComponent<GameRoot>();
         root->autoStartup = false;

@@ -5,8 +5,10 @@
 
 #include "save/DataObject.h"
 #include "FixtureTables.h"
+#include "app/GameRecordParts.h"
 #include "core/GameRoot.h"
 #include "core/NumberUtil.h"
+#include "core/RecordParts.h"
 #include "save/Save.h"
 #include "TestPaths.h"
 #include "engine/Application.h"
@@ -31,6 +33,7 @@ protected:
         root_->autoStartup = false;
         root_->excelData = fixture::Tables();
         root_->InitGameData();
+        GameRecordParts::RegisterAll();
     }
     void TearDown() override {
         engine::World::Get().Reset();
@@ -42,7 +45,9 @@ protected:
     void NewGame(bool gm = false) {
         root_->configMgr.GM = gm;
         root_->InitLocalData();
+        RecordParts::NewGame(root_->localData(), root_->ExcelData());
         root_->CheckVersion();
+        RecordParts::Repair(root_->localData(), root_->ExcelData());
     }
     std::string zone_ = DeviceClock::TimeZone();
     testpaths::TempDir dir_;
