@@ -245,7 +245,7 @@ RewardGrant GameTaskMgr::OverSingleDailyTask(int32_t taskId) {
         r.dailyTaskState.resize(static_cast<size_t>(taskId), 0);
     r.dailyTaskState[static_cast<size_t>(taskId - 1)] = 2;
     const RewardGrant paid = Rewards::Grant(Rewards::kDiamond, root.GetSupplyByType(1, it->reward));
-    UiHooks::Get().TopBarRefresh();
+    UiHooks::Get().topBarRefresh();
     root.SaveData();
     Log::Print("每日任务领取: " + std::to_string(taskId) + " " + it->desc);
     dailyTaskChanged.Invoke();
@@ -356,14 +356,14 @@ RewardGrant GameTaskMgr::OverMainTask() {
     RewardGrant paid;
     if (mainTaskData.rewardType == 1) {
         paid = Rewards::Grant(Rewards::kDiamond, GameRoot::Instance()->GetSupplyByType(1, reward));
-        UiHooks::Get().TopBarRewardAnim(1);
+        UiHooks::Get().topBarRewardAnim(1);
     } else {
         paid = Rewards::Grant(Rewards::kGold, GameRoot::Instance()->GetSupplyByType(1, reward), 0,
                               Rewards::GoldIn::Coins);
-        UiHooks::Get().TopBarRewardAnim(2);
+        UiHooks::Get().topBarRewardAnim(2);
     }
     Log::Print("主线任务领取: " + std::to_string(mainTaskData.id) + " " + mainTaskData.desc);
-    UiHooks::Get().TopBarRefresh();
+    UiHooks::Get().topBarRefresh();
     GetNextMainTask();
     GameRoot::Instance()->SaveData();
     return paid;
