@@ -7,6 +7,7 @@
 #include "app/GameRecordParts.h"
 #include "core/GameRoot.h"
 #include "save/Save.h"
+#include "services/ResourcesManager.h"
 #include "TestPaths.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -21,6 +22,7 @@ GameRoot& Launch() {
     auto* root = engine::GameObject::Create("GameRoot")->AddComponent<GameRoot>();
     root->autoStartup = false;
     root->configMgr.log = false;
+    root->preload = [] { ResourcesManager::Instance()->EnsureLoaded(); };
     root->RunStartup();
     return *root;
 }

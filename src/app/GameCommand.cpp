@@ -11,6 +11,7 @@
 #include "app/GameRecordParts.h"
 #include "app/PanelPreview.h"
 #include "save/RecordJson.h"
+#include "services/ResourcesManager.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
@@ -74,6 +75,7 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
     auto* root = go->AddComponent<GameRoot>();
     root->autoStartup = false;
     root->configMgr = config;
+    root->preload = [] { ResourcesManager::Instance()->EnsureLoaded(); };
     root->RunStartup();
     const bool ready = root->startState() != GameRoot::StartState::Failed;
     if (ready) {

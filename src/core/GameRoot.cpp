@@ -8,15 +8,16 @@
 #include "save/DataObject.h"
 #include "save/FileTools.h"
 #include "base/Log.h"
+#include "core/GameRules.h"
 #include "core/NumberUtil.h"
 #include "core/RecordParts.h"
-#include "services/ResourcesManager.h"
 #include "save/Save.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/World.h"
 
 using engine::PlayerPrefs;
+namespace rules = GameRules;
 
 namespace {
 template <class T>
@@ -117,7 +118,7 @@ void GameRoot::RunStartup() {
     if (PlayerPrefs::FilePath().empty()) PlayerPrefs::Open(AssetData::Instance().PrefsPath());
     ReadExcelData();
     // The timed-task scheduler needs no set-up; the resource index is filled while the tables load.
-    ResourcesManager::Instance()->EnsureLoaded();
+    if (preload) preload();
     FinishExcelRequest();
 }
 
@@ -230,10 +231,10 @@ void GameRoot::InitLocalData() {
     const int64_t longAgo = NumberUtil::LongAgo();
 
     LocalData r;
-    r.rareDiamond = gm ? 999999999 : 10;
-    r.gold = gm ? 999999999999999999 : 5000;
-    r.todayOnlineGetRecordList = std::vector<int32_t>(10, 0);
-    r.passGetRecordList = std::vector<int32_t>(10, 0);
+    r.rareDiamond = gm ? rules::kGmDiamonds : rules::kNewGameDiamonds;
+    r.gold = gm ? rules::kGmGold : rules::kNewGameGold;
+    r.todayOnlineGetRecordList = std::vector<int32_t>(rules::kRecordSlots, 0);
+    r.passGetRecordList = std::vector<int32_t>(rules::kRecordSlots, 0);
     r.lastOrderOverTime = longAgo;
     r.lastLoginTime = now;
     for (const Food& row : d.foodBaseDatas) r.wareHouseData[row.fid] = 0;
@@ -241,16 +242,18 @@ void GameRoot::InitLocalData() {
         ToolData tool;
         tool.id = row.id;
         tool.dropData = row;
-        tool.num = gm && row.id == 8 ? 999999999 : 0;
+        tool.num = gm && row.id == rules::Item::kExpBook ? rules::kGmItemCount : 0;
         r.gameToolsData.insert_or_assign(row.id, tool);
     }
-    r.orderIdList.assign(6, 1);
-    for (int32_t map = 1; map <= 3; ++map) r.relaxationData.levelData[map] = std::vector<int32_t>(10, 0);
+    r.orderIdList.assign(rules::kOrderSlots, 1);
+    for (int32_t map = 1; map <= rules::kNewGameMaps; ++map)
+        r.relaxationData.levelData[map] = std::vector<int32_t>(rules::kDecorationsPerMap, 0);
     r.maxRelationMapID = 1;
-    for (int32_t line = 0; line < 3; ++line) {
+    for (int32_t line = 0; line < rules::kProductionLines; ++line) {
         CreatingObjState state;
-        for (int32_t seat = 1; seat <= 5; ++seat) state.seatsDic[seat] = CreatingSeatState{};
-        state.level = gm ? 10 : (line == 0 ? 1 : 0);
+        for (int32_t seat = 1; seat <= rules::kSeatsPerLine; ++seat)
+            state.seatsDic[seat] = CreatingSeatState{};
+        state.level = gm ? rules::kGmLineLevel : (line == 0 ? 1 : 0);
         r.creatingStateList.push_back(state);
     }
     r.lastSignTime = longAgo;
@@ -263,9 +266,9 @@ void GameRoot::InitLocalData() {
     r.lastSingleDrawCardTime = longAgo;
     r.outFoodOrderCreatTime = longAgo;
     r.bossOrderIdList = {-1, 1, 1, 1, 1, 1};
-    r.maxBossOrderId = 6;
-    r.bossOrderOverTime.assign(6, longAgo);
-    r.todayBossOrderBoxOverState.assign(5, 0);
+    r.maxBossOrderId = rules::kOrderSlots;
+    r.bossOrderOverTime.assign(rules::kOrderSlots, longAgo);
+    r.todayBossOrderBoxOverState.assign(rules::kBossOrderBoxes, 0);
     data = std::move(r);
 }
 
@@ -275,7 +278,8 @@ void GameRoot::CheckVersion() {
     const int64_t longAgo = NumberUtil::LongAgo();
     const std::string longAgoText = std::to_string(longAgo);
 
-    if (!r.relaxationData.levelData.contains(4)) r.relaxationData.levelData[4] = std::vector<int32_t>(10, 0);
+    if (!r.relaxationData.levelData.contains(rules::kMaps))
+        r.relaxationData.levelData[rules::kMaps] = std::vector<int32_t>(rules::kDecorationsPerMap, 0);
 
     if (r.lastShop_goldGetTime == 0) {
         r.lastShop_goldGetTime = longAgo;
@@ -284,14 +288,15 @@ void GameRoot::CheckVersion() {
 
     if (!r.shop_toolBuyNumList) {
         r.shop_toolBuyNumList.emplace();
-        for (int32_t k = 0; k <= 5; ++k) r.shop_toolBuyNumList->Add(k, 10);
+        for (int32_t k = 0; k < rules::kShopToolShelf; ++k)
+            r.shop_toolBuyNumList->Add(k, rules::kShopDailyBuys);
         r.lastShop_refreshTime = longAgo;
-        r.Shop_refreshTimes = 10;
-        r.shop_zhuanpanTimes = 10;
+        r.Shop_refreshTimes = rules::kShopDailyBuys;
+        r.shop_zhuanpanTimes = rules::kShopDailyBuys;
         r.manhuaShow = false;
         r.shop_grade_exchangeList.emplace();
         for (const Shop& row : d.shopBaseDatas)
-            if (row.site == 2) r.shop_grade_exchangeList->Add(row.id, 0);
+            if (row.site == rules::kShopExchangeSite) r.shop_grade_exchangeList->Add(row.id, 0);
     }
 
     auto defaultInt = [](const std::string& key, int value) {
@@ -304,18 +309,20 @@ void GameRoot::CheckVersion() {
     defaultInt(DataObject::Setting_effect, 1);
     defaultInt(DataObject::SaveBankExp, 0);
     defaultInt(DataObject::SaveBankGold, 0);
-    defaultInt(DataObject::SaveBankTimes, 10);
-    defaultInt(DataObject::ZhuanPanTimes, 7);
-    defaultInt(DataObject::ZhuanPanFreeTimes, 3);
+    defaultInt(DataObject::SaveBankTimes, rules::kSaveBankTimes);
+    defaultInt(DataObject::ZhuanPanTimes, rules::kRouletteSpins);
+    defaultInt(DataObject::ZhuanPanFreeTimes, rules::kRouletteFreeSpins);
     defaultText(DataObject::ZhuanpanCdTime, longAgoText);
     defaultInt(DataObject::ZhuanpanRate, 0);
     defaultInt(DataObject::GuideGetDiamond, 0);
-    for (int i = 0; i <= 5; ++i) defaultText(DataObject::MaxOrderCreatTime + std::to_string(i), longAgoText);
+    for (int i = 0; i < rules::kMasterChefSlots; ++i)
+        defaultText(DataObject::MaxOrderCreatTime + std::to_string(i), longAgoText);
 
-    if (r.orderIdList.size() >= 10) r.orderIdList.assign(6, 1);
+    if (r.orderIdList.size() >= 10) r.orderIdList.assign(rules::kOrderSlots, 1);
 
-    if (!r.passGetRecordList) r.passGetRecordList = std::vector<int32_t>(10, 0);
-    if (!r.todayOnlineGetRecordList) r.todayOnlineGetRecordList = std::vector<int32_t>(10, 0);
+    if (!r.passGetRecordList) r.passGetRecordList = std::vector<int32_t>(rules::kRecordSlots, 0);
+    if (!r.todayOnlineGetRecordList)
+        r.todayOnlineGetRecordList = std::vector<int32_t>(rules::kRecordSlots, 0);
 
     for (const Food& row : d.foodBaseDatas)
         if (!r.wareHouseData.contains(row.fid)) r.wareHouseData.Add(row.fid, 0);
@@ -334,7 +341,8 @@ void GameRoot::CheckVersion() {
                     continue;
                 }
                 // 64-bit sums: an edited save may hold any level, and a signed overflow is undefined
-                r.goldSpeed += rows->second[j].output * static_cast<float>(int64_t{map} * 10 - 10 + level);
+                r.goldSpeed += rows->second[j].output *
+                               static_cast<float>(int64_t{map} * rules::kLevels - rules::kLevels + level);
                 r.soft = static_cast<int32_t>(
                     std::min<int64_t>(int64_t{r.soft} + level, std::numeric_limits<int32_t>::max()));
             }
@@ -355,7 +363,7 @@ void GameRoot::CheckVersion() {
         for (const AdvFoodSet& row : d.advFoodSetsBaseDatas) r.maxFoodGroupStateDic->Add(row.package, 0);
     }
 
-    if (configMgr.GM) r.soft = 100;
+    if (configMgr.GM) r.soft = rules::kGmHappiness;
 }
 
 void GameRoot::ResetLocalData() {
@@ -366,12 +374,12 @@ void GameRoot::ResetLocalData() {
     r.TodayOrderOverTimes = 0;
     r.adGoldLimit = 0;
     r.adDiamondLimit = 0;
-    r.Shop_refreshTimes = 10;
-    r.shop_zhuanpanTimes = 10;
+    r.Shop_refreshTimes = rules::kShopDailyBuys;
+    r.shop_zhuanpanTimes = rules::kShopDailyBuys;
 
-    PlayerPrefs::SetInt(DataObject::ZhuanPanTimes, 7);
-    PlayerPrefs::SetInt(DataObject::ZhuanPanFreeTimes, 3);
-    PlayerPrefs::SetInt(DataObject::SaveBankTimes, 10);
+    PlayerPrefs::SetInt(DataObject::ZhuanPanTimes, rules::kRouletteSpins);
+    PlayerPrefs::SetInt(DataObject::ZhuanPanFreeTimes, rules::kRouletteFreeSpins);
+    PlayerPrefs::SetInt(DataObject::SaveBankTimes, rules::kSaveBankTimes);
 
     r.event_remainReward = 0;
     r.event_remainTimes = 0;

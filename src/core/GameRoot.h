@@ -41,6 +41,9 @@ public:
     std::optional<Data> excelData;
     // The engine's Start runs the start-up; tools and tests that drive the steps themselves turn it off.
     bool autoStartup = true;
+    // Runs while the table file loads; the app fills the resource index here. Empty for tools and
+    // tests that need no resources.
+    std::function<void()> preload;
 
     LocalData& localData() { return *data; }
     const Data& ExcelData() const { return *excelData; }

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/GameRules.h"
+
 // The one way a reward reaches the player, for every kind of the Drop table: the shop, orders,
 // production, gift codes, tasks and events all pay through Grant and show what it returns.
 //
@@ -36,10 +38,10 @@ public:
     using StaffHandler = std::function<bool(int32_t staffId)>;
     static void SetStaffHandler(StaffHandler handler);
 
-    static constexpr int32_t kDiamond = 1;
-    static constexpr int32_t kGold = 2;
-    static constexpr int32_t kStaff = 7;
-    static constexpr int32_t kStaffChips = 8;
-    static constexpr int32_t kDish = 9;
-    static constexpr int32_t kShopPoints = 10;
+    static constexpr int32_t kDiamond = GameRules::Reward::kDiamond;
+    static constexpr int32_t kGold = GameRules::Reward::kGoldSeconds;
+    static constexpr int32_t kStaff = GameRules::Reward::kStaff;
+    static constexpr int32_t kStaffChips = GameRules::Reward::kStaffChips;
+    static constexpr int32_t kDish = GameRules::Reward::kDish;
+    static constexpr int32_t kShopPoints = GameRules::Reward::kShopPoints;
 };

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Scripts/Game/Model/TableText.h"
+#include "core/GameRules.h"
 
 namespace tablegen {
 
@@ -18,20 +19,20 @@ std::string Num(long long v) {
 }
 
 // Reward kinds that pay what their second number names rather than a count.
-constexpr int kRewardStaff = 7;
-constexpr int kRewardDish = 9;
+constexpr int kRewardStaff = GameRules::Reward::kStaff;
+constexpr int kRewardDish = GameRules::Reward::kDish;
 
 // Staff the game hands out by id: the first recruitment and the roulette's prizes.
 constexpr int kFirstRecruit = 1005;
 constexpr int kRouletteStaff[] = {108, 111, 1006, 1007, 6};
 const char* const kRanks[] = {"N", "R", "SR", "SSR", "UR"};
 
-constexpr int kLevels = 10;      // production line levels, decoration levels
-constexpr int kSeats = 5;        // seats per production line
-constexpr int kDailyTasks = 12;  // dailyTaskState holds twelve entries
-constexpr int kFirstMainTask = 1001;
-constexpr int kRecordSlots = 10;  // passGetRecordList, todayOnlineGetRecordList
-constexpr int kMaps = 4;
+using GameRules::kDailyTasks;
+using GameRules::kFirstMainTask;
+using GameRules::kLevels;
+using GameRules::kMaps;
+using GameRules::kRecordSlots;
+constexpr int kSeats = GameRules::kSeatsPerLine;
 constexpr int kFallbackGroup = 4;  // boss and takeaway orders fall back to group 4
 constexpr int kHandbookGroups = 7;
 constexpr int kRandomResultGroup = 6;  // a craft that matches no recipe yields a dish of group 6
