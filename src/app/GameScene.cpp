@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/GameControl.h"
 #include "game/SceneRoot.h"
+#include "tasks/GameTaskMgr.h"
 #include "ui/UIManager.h"
 
 void GameScene::Register() {
@@ -25,4 +26,5 @@ void GameScene::BuildGame() {
     SceneRoot::Instance();
     GameControl::Instance();
     // Feature managers join here (one line each), after the two above.
+    GameTaskMgr::Instance()->JoinGameScene();
 }

@@ -8,9 +8,12 @@
 #include "base/Log.h"
 #include "core/GameRoot.h"
 #include "engine/PlayerPrefs.h"
+#include "game/GameControl.h"
 #include "save/DataObject.h"
 #include "save/LocalData.h"
+#include "ui/BottomPanel.h"
 #include "ui/TipsPanel.h"
+#include "ui/UIManager.h"
 #include "ui/UiHooks.h"
 
 using engine::PlayerPrefs;
@@ -115,6 +118,28 @@ void GameTaskMgr::DailyReset(LocalData& r, const Data&) {
 }
 
 // ---- initialisation ----
+
+void GameTaskMgr::Awake() {
+    MonoSingleton<GameTaskMgr>::Awake();
+    mainTaskChanged.AddListener([] {
+        if (!UIManager::Exists()) return;
+        if (BottomPanel* bar = UIManager::Instance()->GetUI<BottomPanel>()) bar->RefreshMainTask();
+    });
+}
+
+void GameTaskMgr::JoinGameScene() {
+    BottomPanel::Links& bar = BottomPanel::links();
+    bar.mainTask = []() -> std::optional<MainTaskLine> {
+        GameTaskMgr& tasks = *Instance();
+        if (!tasks.HasMainTask()) return std::nullopt;
+        const MainTaskUseData& m = tasks.mainTaskData;
+        return MainTaskLine{m.desc, m.type, m.aimId, m.aimNum, m.pro, m.state == 1};
+    };
+    bar.completeMainTask = [] { Instance()->OverMainTask(); };
+    GameControl& control = *GameControl::Instance();
+    control.checkDailyTask = [] { return Instance()->CheckDailyTask(); };
+    control.dailyResetDone.AddListener([] { Instance()->Init(); });
+}
 
 void GameTaskMgr::Init() {
     LocalData& r = Record();

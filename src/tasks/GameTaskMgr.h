@@ -50,6 +50,10 @@ public:
     // Whether the active main task has a table row (a chain with a gap ends on a row-less id).
     bool HasMainTask() const { return mainTaskValid_; }
 
+    // Joins the game scene: the bottom bar's main-task line and button, the daily red dot of the
+    // game control's check, and the new-day restart.
+    void JoinGameScene();
+
     // Something shown by the bars or the task panel changed.
     engine::Signal<> mainTaskChanged;
     engine::Signal<> dailyTaskChanged;
@@ -65,6 +69,9 @@ public:
     static constexpr int kBoxCount = 3;
     static constexpr int32_t kBoxOpensAt[kBoxCount] = {3, 6, 10};
     static constexpr int32_t kBoxDiamondsPerIndex = 5;
+
+protected:
+    void Awake() override;
 
 private:
     // The absolute types' value from the save; false for the counted types.
