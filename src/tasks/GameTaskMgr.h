@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/MonoSingleton.h"
+#include "core/GameRules.h"
 #include "core/Rewards.h"
 #include "engine/Signal.h"
 #include "tasks/DailyTaskUseData.h"
@@ -63,10 +64,10 @@ public:
     static void Repair(LocalData& record, const Data& tables);
     static void DailyReset(LocalData& record, const Data& tables);
 
-    static constexpr int32_t kFirstMainTaskId = 1001;
+    static constexpr int32_t kFirstMainTaskId = GameRules::kFirstMainTask;
     static constexpr int32_t kFirstMainRowId = 100;  // rows below are daily tasks
-    static constexpr int32_t kNewGameDailySlots = 12;
-    static constexpr int kBoxCount = 3;
+    static constexpr int32_t kNewGameDailySlots = GameRules::kDailyTasks;
+    static constexpr int kBoxCount = GameRules::kDailyBoxes;
     static constexpr int32_t kBoxOpensAt[kBoxCount] = {3, 6, 10};
     static constexpr int32_t kBoxDiamondsPerIndex = 5;
 
