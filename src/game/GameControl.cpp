@@ -14,9 +14,11 @@
 #include "services/AudioMgr.h"
 #include "services/ResourcesManager.h"
 #include "ui/BottomPanel.h"
+#include "ui/PopTipsType.h"
 #include "ui/TipsPanel.h"
 #include "ui/TopBarPanel.h"
 #include "ui/UIManager.h"
+#include "ui/UiHooks.h"
 
 using engine::PlayerPrefs;
 
@@ -37,6 +39,12 @@ void GameControl::Awake() {
     MonoSingleton<GameControl>::Awake();
     BuildShopLists();
     BottomPanel::links().workerAction = [] { GameControl::Instance()->WorkerBtnClick(); };
+    // The shortage pop-up announces every showing; the counts are this run's, for the shop's guide.
+    UiHooks::Get().countShortagePopUp = [](int type) {
+        GameControl* c = GameControl::Instance();
+        if (type == static_cast<int>(PopTipsType::Gold)) ++c->goldPopTimes;
+        if (type == static_cast<int>(PopTipsType::Diamond)) ++c->diamondPopTimes;
+    };
 }
 
 void GameControl::BuildShopLists() {

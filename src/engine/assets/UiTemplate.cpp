@@ -170,11 +170,29 @@ public:
         Fields n(j, file_, node.path, "");
         n.Read("use", node.use);
         if (!node.use.empty())
-            n.Allow({"name", "use", "active", "rect"});
+            n.Allow({"name", "use", "active", "rect", "slot", "into", "texts", "children"});
         else
-            n.Allow({"name", "active", "rect", "image", "dimHole", "text", "button", "canvasGroup", "scrollRect", "mask",
-                     "layout", "fit", "layoutElement", "input", "animator", "children"});
+            n.Allow({"name", "active", "rect", "slot", "image", "dimHole", "text", "button", "canvasGroup", "scrollRect",
+                     "mask", "layout", "fit", "layoutElement", "input", "animator", "children"});
         n.Read("active", node.active);
+        n.Read("slot", node.slot);
+        if (node.slot) {
+            if (!slotPath_.empty())
+                throw TemplateError(file_, node.path,
+                                    fmt::format("a template has one slot, and \"{}\" is already it", slotPath_));
+            slotPath_ = node.path;
+        }
+        n.Read("into", node.into);
+        if (!node.into.empty() && !n.Has("children"))
+            throw TemplateError(file_, node.path, "\"into\" says where the children go, but there are none");
+        if (const json* v = n.Get("texts")) {
+            if (!v->is_object()) throw TemplateError(file_, node.path, "\"texts\" must map node paths to texts");
+            for (auto it = v->begin(); it != v->end(); ++it) {
+                if (!it->is_string())
+                    throw TemplateError(file_, node.path, fmt::format("texts: \"{}\" must be a text", it.key()));
+                node.texts.emplace_back(it.key(), it->get<std::string>());
+            }
+        }
         if (const json* r = n.Get("rect")) ParseRect(*r, node);
         if (const json* v = n.Get("image")) ParseImage(*v, node);
         if (const json* v = n.Get("dimHole")) {
@@ -248,6 +266,8 @@ public:
     }
 
 private:
+    std::string slotPath_;  // the node marked as the slot so far
+
     void ParseRect(const json& j, Node& node) {
         Fields f(j, file_, node.path, "rect");
         f.Allow({"anchorMin", "anchorMax", "anchor", "pivot", "pos", "size", "stretch", "scale", "rotation"});
@@ -442,13 +462,16 @@ class TemplateBuilder {
 public:
     TemplateBuilder(const TemplateLibrary& library) : library_(library) {}
 
-    GameObject* Build(const UiTemplate& t, GameObject* parent, const std::string* nameOverride) {
+    // slot: receives where the children of a use node go (the node marked as the slot, else the root).
+    GameObject* Build(const UiTemplate& t, GameObject* parent, const std::string* nameOverride,
+                      GameObject** slot = nullptr) {
         for (const std::string& open : stack_)
             if (open == t.name())
                 throw TemplateError(t.file(), t.root().path, "uses itself (through " + Chain() + ")");
         if (stack_.size() > static_cast<size_t>(kMaxDepth))
             throw TemplateError(t.file(), "", "templates nested too deeply");
         stack_.push_back(t.name());
+        slots_.push_back(nullptr);
         GameObject* root =
             GameObject::Create(nameOverride ? *nameOverride : t.root().name + "(Clone)", parent);
         // Built inactive, so no component wakes before the whole tree and its references exist.
@@ -461,10 +484,13 @@ public:
         } catch (...) {
             // Half-built trees never reach the scene.
             stack_.pop_back();
+            slots_.pop_back();
             GameObject::Destroy(root);
             throw;
         }
+        if (slot) *slot = slots_.back() ? slots_.back() : root;
         stack_.pop_back();
+        slots_.pop_back();
         return root;
     }
 
@@ -585,21 +611,8 @@ private:
             if (!node.animator->skin.empty()) a->SetSkin(node.animator->skin);
             a->timeScale = node.animator->timeScale;
         }
-        for (const Node& child : node.children) {
-            if (!child.use.empty()) {
-                const UiTemplate* used = library_.Find(child.use);
-                if (!used)
-                    throw TemplateError(t.file(), child.path,
-                                        fmt::format("uses the unknown template \"{}\"", child.use));
-                GameObject* inst = Build(*used, go, &child.name);
-                ApplyRect(child.rect, inst->transform());
-                inst->SetActive(child.active);
-                continue;
-            }
-            GameObject* c = GameObject::Create(child.name, go);
-            c->SetActive(child.active);
-            BuildNode(t, child, c);
-        }
+        if (node.slot) slots_.back() = go;
+        BuildChildren(t, node.children, go);
         // Widgets that point into the subtree, now that it exists.
         auto find = [&](const std::string& path) -> GameObject* {
             return path.empty() ? nullptr : go->Find(path);
@@ -626,8 +639,53 @@ private:
         }
     }
 
+    void BuildChildren(const UiTemplate& t, const std::vector<Node>& children, GameObject* parent) {
+        for (const Node& child : children) {
+            if (child.use.empty()) {
+                GameObject* c = GameObject::Create(child.name, parent);
+                c->SetActive(child.active);
+                BuildNode(t, child, c);
+            } else {
+                BuildUse(t, child, parent);
+            }
+        }
+    }
+
+    void BuildUse(const UiTemplate& t, const Node& node, GameObject* parent) {
+        const UiTemplate* used = library_.Find(node.use);
+        if (!used)
+            throw TemplateError(t.file(), node.path, fmt::format("uses the unknown template \"{}\"", node.use));
+        GameObject* slot = nullptr;
+        GameObject* inst = Build(*used, parent, &node.name, &slot);
+        ApplyRect(node.rect, inst->transform());
+        inst->SetActive(node.active);
+        if (node.slot) slots_.back() = inst;
+        for (const auto& [path, content] : node.texts) {
+            GameObject* at = path.empty() ? inst : inst->Find(path);
+            Text* text = at ? at->GetComponent<Text>() : nullptr;
+            if (!text)
+                throw TemplateError(t.file(), node.path,
+                                    fmt::format("texts: \"{}\" is not a text of template \"{}\"", path, node.use));
+            text->SetText(content);
+        }
+        if (node.children.empty()) return;
+        if (!node.into.empty()) {
+            slot = inst->Find(node.into);
+            if (!slot)
+                throw TemplateError(t.file(), node.path,
+                                    fmt::format("into: \"{}\" is not a node of template \"{}\"", node.into, node.use));
+        }
+        for (const Node& child : node.children)
+            if (slot->Find(child.name))
+                throw TemplateError(t.file(), child.path,
+                                    fmt::format("template \"{}\" already has a node of this name where it goes",
+                                                node.use));
+        BuildChildren(t, node.children, slot);
+    }
+
     const TemplateLibrary& library_;
     std::vector<std::string> stack_;
+    std::vector<GameObject*> slots_;  // per template being built: its slot once built
 };
 
 // ---- UiTemplate ----

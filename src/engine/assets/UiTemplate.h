@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -125,6 +126,12 @@ struct Node {
     bool active = true;
     RectSpec rect;
     std::string use;  // instance of another template in place of this node
+    // Where the children of a use node of this template go (at most one node of a template).
+    bool slot = false;
+    // On a use node: the children go into the used template's node at this path instead of its slot.
+    std::string into;
+    // On a use node: texts of the used template's nodes, by path.
+    std::vector<std::pair<std::string, std::string>> texts;
     std::optional<ImageSpec> image;
     std::optional<DimHoleSpec> dimHole;
     std::optional<TextSpec> text;

@@ -14,6 +14,7 @@
 #include "engine/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/GameControl.h"
 
 TEST(Tips, FloatsUpAndClosesWhenTheMoveEnds) {
     GameHarness h;
@@ -97,6 +98,15 @@ TEST(ShortagePopUp, ShowsTheTextsOfEachKind) {
     EXPECT_EQ(h.Text("PopTips/Window/Money/MoneyText"), "");
     EXPECT_EQ(h.Text("PopTips/Window/RemainTimes"), "");
     EXPECT_EQ(h.ui().GetUI<PopTips>()->m_moneyIcImg->sprite(), "big_drop_soft");
+}
+
+TEST(ShortagePopUp, GameControlCountsTheGoldAndDiamondShowingsOfThisRun) {
+    GameHarness h;
+    GameControl* control = GameControl::Instance();
+    for (PopTipsType type : {PopTipsType::Gold, PopTipsType::Soft, PopTipsType::Diamond, PopTipsType::Gold})
+        ShowShortage(h, type);
+    EXPECT_EQ(control->goldPopTimes, 2);
+    EXPECT_EQ(control->diamondPopTimes, 1);
 }
 
 TEST(ShortagePopUp, AmountAndRemainingCountFollowTheDailyLimits) {

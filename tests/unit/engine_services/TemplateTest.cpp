@@ -143,6 +143,14 @@ TEST_F(TemplateTest, BadTemplatesNameTheFileAndTheNode) {
                   "node \"Panel/D\": dimHole: unknown key \"alpha\""},
              Case{R"({"name": "Panel", "rect": {"stretch": true, "size": [1, 1]}})",
                   "\"stretch\" sets the anchors"},
+             Case{R"({"name": "Panel", "slot": true, "children": [{"name": "B", "slot": true}]})",
+                  "node \"Panel/B\": a template has one slot, and \"Panel\" is already it"},
+             Case{R"({"name": "Panel", "children": [{"name": "W", "use": "Frame", "into": "Body"}]})",
+                  "node \"Panel/W\": \"into\" says where the children go, but there are none"},
+             Case{R"({"name": "Panel", "children": [{"name": "W", "into": "Body", "children": []}]})",
+                  "node \"Panel/W\": unknown key \"into\""},
+             Case{R"({"name": "Panel", "children": [{"name": "W", "use": "Frame", "texts": {"Title": 5}}]})",
+                  "node \"Panel/W\": texts: \"Title\" must be a text"},
          }) {
         std::string got = ParseError(c.json);
         EXPECT_NE(got.find(c.expect), std::string::npos) << "json: " << c.json << "\nerror: " << got;
@@ -195,6 +203,57 @@ TEST_F(TemplateTest, UsedTemplatesAreBuiltInPlaceAndMissingOrCyclicUsesFail) {
     Write(dir.Path() / "ui/Missing.json", R"({"name": "Missing"})");
     store.Index(dir.Path());
     EXPECT_NE(library.Instantiate("Missing"), nullptr);
+}
+
+TEST_F(TemplateTest, UseNodeChildrenGoIntoTheSlotOfTheUsedTemplate) {
+    testpaths::TempDir dir;
+    Write(dir.Path() / "ui/Frame.json", R"({"name": "Frame", "rect": {"size": [300, 200]}, "children": [
+        {"name": "Title", "text": {"content": ""}},
+        {"name": "Body", "slot": true, "children": [{"name": "Footer"}]},
+        {"name": "Side"}]})");
+    Write(dir.Path() / "ui/Plain.json", R"({"name": "Plain", "children": [{"name": "Close"}]})");
+    Write(dir.Path() / "ui/Dialog.json", R"({"name": "Dialog", "children": [
+        {"name": "Window", "use": "Frame", "rect": {"pos": [0, 20]}, "texts": {"Title": "设置"},
+         "children": [{"name": "Text", "text": {"content": "正文"}}, {"name": "Row", "use": "Plain"}]},
+        {"name": "Aside", "use": "Frame", "into": "Side", "children": [{"name": "Note"}]},
+        {"name": "Bare", "use": "Plain", "children": [{"name": "Extra"}]}]})");
+    AssetStore store;
+    store.Index(dir.Path());
+    TemplateLibrary library(store);
+    GameObject* dialog = library.Instantiate("Dialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Find("Window/Title")->GetComponent<Text>()->text(), "设置");
+    EXPECT_EQ(dialog->Find("Window")->transform()->anchoredPosition(), Vector2(0, 20));
+    EXPECT_EQ(dialog->Find("Window")->transform()->sizeDelta(), Vector2(300, 200));
+    // The slot keeps its own children first; what the use node brings follows in its order.
+    GameObject* body = dialog->Find("Window/Body");
+    ASSERT_EQ(body->childCount(), 3);
+    EXPECT_EQ(body->GetChild(0)->name, "Footer");
+    EXPECT_EQ(body->GetChild(1)->GetComponent<Text>()->text(), "正文");
+    EXPECT_NE(dialog->Find("Window/Body/Row/Close"), nullptr);
+    EXPECT_NE(dialog->Find("Aside/Side/Note"), nullptr);
+    EXPECT_NE(dialog->Find("Bare/Extra"), nullptr);  // without a marked slot: the root
+
+    struct Case {
+        const char* json;
+        const char* expect;
+    };
+    for (const Case& c : {
+             Case{R"({"name": "Bad", "children": [{"name": "W", "use": "Frame", "into": "Bdy",
+                    "children": [{"name": "A"}]}]})",
+                  "Bad.json: node \"Bad/W\": into: \"Bdy\" is not a node of template \"Frame\""},
+             Case{R"({"name": "Bad", "children": [{"name": "W", "use": "Frame", "texts": {"Body": "x"}}]})",
+                  "Bad.json: node \"Bad/W\": texts: \"Body\" is not a text of template \"Frame\""},
+             Case{R"({"name": "Bad", "children": [{"name": "W", "use": "Frame", "children": [{"name": "Footer"}]}]})",
+                  "Bad.json: node \"Bad/W/Footer\": template \"Frame\" already has a node of this name where it goes"},
+         }) {
+        Write(dir.Path() / "ui/Bad.json", c.json);
+        store.Index(dir.Path());
+        library.Clear();
+        std::string all;
+        for (const std::string& p : library.CheckAll()) all += p + "\n";
+        EXPECT_NE(all.find(c.expect), std::string::npos) << all;
+    }
 }
 
 TEST_F(TemplateTest, BinderFindsPartsOrFailsWithFileAndPath) {
