@@ -8,6 +8,7 @@
 #include "save/AssetData.h"
 #include "core/GameRoot.h"
 #include "app/ArtSheet.h"
+#include "app/GamePanels.h"
 #include "app/GameRecordParts.h"
 #include "app/PanelPreview.h"
 #include "save/RecordJson.h"
@@ -53,6 +54,7 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
     }
 
     if (!artSheet_.empty()) return ArtSheet::Render(artSheet_, out, err);
+    GamePanels::RegisterAll();
     if (!assetsDir_.empty()) engine::Application::SetStreamingAssetsPath(assetsDir_);
     engine::Application::SetPersistentDataPath(
         dataDir_.empty() ? AssetData::DefaultPersistentDataPath().string() : dataDir_);

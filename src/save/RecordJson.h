@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "save/NString.h"
+#include "base/NString.h"
 #include "save/OrderedMap.h"
 
 namespace recordjson {

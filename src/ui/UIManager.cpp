@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "services/GameObjectPool.h"
-#include "app/GamePanels.h"
 #include "base/Log.h"
 #include "engine/Engine.h"
 #include "engine/render/Renderer.h"
@@ -44,7 +43,6 @@ bool UIManager::HasFactory(const std::string& name) {
 
 void UIManager::Awake() {
     MonoSingleton<UIManager>::Awake();
-    GamePanels::RegisterAll();
     es = &engine::EventSystem::Current();
     CanvasTrans();
     int w = 750, h = 1334;

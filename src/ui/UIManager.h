@@ -39,8 +39,8 @@ public:
 
     // Panel classes by name, so a panel opened by name gets its component. A panel is registered
     // under its class name (RegisterPanel<TipsPanel>() registers "TipsPanel", the name of its
-    // template too); GamePanels::RegisterAll lists every panel of the game. OpenUI<T> registers T
-    // itself.
+    // template too); the app's GamePanels::RegisterAll lists every panel of the game and runs
+    // before the first panel opens. OpenUI<T> registers T itself.
     using Factory = std::function<UIBase*(engine::GameObject*)>;
     template <class T>
     static void RegisterPanel() {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "app/GamePanels.h"
 #include "app/GameRecordParts.h"
 #include "services/AudioMgr.h"
 #include "save/DataObject.h"
@@ -89,6 +90,7 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
 }
 
 void GameHarness::Boot() {
+    GamePanels::RegisterAll();
     GameRecordParts::RegisterAll();
     engine::Canvas::Create("Canvas");
     auto* go = engine::GameObject::Create("GameRoot");

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
-#include "save/NString.h"
+#include "base/NString.h"
 #include "save/nrbf/NrbfError.h"
 #include "save/nrbf/NrbfReader.h"
 #include "save/nrbf/NrbfWriter.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <type_traits>
 #include <vector>
-#include "save/NString.h"
+#include "base/NString.h"
 #include "save/OrderedMap.h"
 #include "save/nrbf/NrbfBinding.h"
 

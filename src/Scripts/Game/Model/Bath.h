@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "save/NString.h"
+#include "base/NString.h"
 
 // Table row: bathhouse decorations. Fields in file order.
 struct Bath {

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "save/NString.h"
+#include "base/NString.h"
 
 // Table row: items and reward kinds; row n also stands for reward type n. Fields in file order.
 struct Drop {

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "save/NString.h"
+#include "base/NString.h"
 
 // Table row: production lines; the list texts hold one value per line level. Fields in file order.
 struct Flow {

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "save/NString.h"
+#include "base/NString.h"
 
 // Table row: daily (id below 100) and main tasks. Fields in file order.
 struct GameTask {

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "save/NString.h"
+#include "base/NString.h"
 
 // Table row: happiness bands of the normal order groups. Fields in file order.
 struct OrderRange {

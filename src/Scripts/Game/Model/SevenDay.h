@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "save/NString.h"
+#include "base/NString.h"
 
 // Table row: seven-day sign-in rows. Fields in file order.
 struct SevenDay {

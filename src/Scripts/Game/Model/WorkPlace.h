@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "save/NString.h"
+#include "base/NString.h"
 
 // Table row: work places for staff. Fields in file order.
 struct WorkPlace {
