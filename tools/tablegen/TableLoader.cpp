@@ -212,30 +212,10 @@ LoadedTables LoadTables(const std::filesystem::path& dir, Diagnostics& diag, con
 }
 
 // Instantiate the reader for every row class of Data.
-#define ZT_TABLEGEN_TABLE(Row)                                                                   \
+#define ZT_TABLEGEN_TABLE(Row, field)                                                            \
     template std::vector<Row> ReadTable<Row>(std::string_view, const std::string&, TableSource&, \
                                              Diagnostics&);
-ZT_TABLEGEN_TABLE(Order)
-ZT_TABLEGEN_TABLE(Drop)
-ZT_TABLEGEN_TABLE(Bath)
-ZT_TABLEGEN_TABLE(Food)
-ZT_TABLEGEN_TABLE(Flow)
-ZT_TABLEGEN_TABLE(GameTask)
-ZT_TABLEGEN_TABLE(SevenDay)
-ZT_TABLEGEN_TABLE(GameEvent)
-ZT_TABLEGEN_TABLE(GameCards)
-ZT_TABLEGEN_TABLE(Staff)
-ZT_TABLEGEN_TABLE(WorkPlace)
-ZT_TABLEGEN_TABLE(OutfoodOrder)
-ZT_TABLEGEN_TABLE(BossOrder)
-ZT_TABLEGEN_TABLE(AdvFood)
-ZT_TABLEGEN_TABLE(AdvCollect)
-ZT_TABLEGEN_TABLE(Shop)
-ZT_TABLEGEN_TABLE(ShopTurn)
-ZT_TABLEGEN_TABLE(OnlineRewards)
-ZT_TABLEGEN_TABLE(OrderRange)
-ZT_TABLEGEN_TABLE(CheerfulRange)
-ZT_TABLEGEN_TABLE(AdvFoodSet)
+ZT_DATA_TABLES(ZT_TABLEGEN_TABLE)
 #undef ZT_TABLEGEN_TABLE
 
 }  // namespace tablegen

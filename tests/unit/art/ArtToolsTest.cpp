@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -55,6 +56,14 @@ RunResult RunTool(const std::string& cmd, const fs::path& errFile) {
     return {code, ss.str()};
 }
 
+namespace {
+std::string WriteTemp(const std::string& name, const std::string& text) {
+    auto path = std::filesystem::temp_directory_path() / ("zt_art_" + std::to_string(::getpid()) + "_" + name);
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+}
+}  // namespace
+
 TEST(TableReader, ReadsQuotedFieldsAndSkipsTheHeaderRows) {
     std::string text =
         "\xEF\xBB\xBF" "id,name,desc\r\n"
@@ -63,21 +72,25 @@ TEST(TableReader, ReadsQuotedFieldsAndSkipsTheHeaderRows) {
         "1,\"a,b\",\"say \"\"hi\"\"\"\r\n"
         "2,two,\"line1\nline2\"\r\n"
         "\r\n";
-    auto recs = csv::ParseRecords(text, "t.csv");
-    ASSERT_EQ(recs.size(), 5u);
-    EXPECT_EQ(recs[0][0], "id");  // the byte-order mark is not part of the first name
-    EXPECT_EQ(recs[3][1], "a,b");
-    EXPECT_EQ(recs[3][2], "say \"hi\"");
-    EXPECT_EQ(recs[4][2], "line1\nline2");
+    const std::string path = WriteTemp("t.csv", text);
+    csv::Table t = csv::Read(path);
+    std::filesystem::remove(path);
+    EXPECT_EQ(t.fields, (std::vector<std::string>{"id", "name", "desc"}));  // no byte-order mark
+    ASSERT_EQ(t.rows.size(), 2u);
+    EXPECT_EQ(t.Get(0, "name"), "a,b");
+    EXPECT_EQ(t.Get(0, "desc"), "say \"hi\"");
+    EXPECT_EQ(t.Get(1, "desc"), "line1\nline2");
 }
 
 TEST(TableReader, UnterminatedQuoteNamesTheFileAndLine) {
+    const std::string path = WriteTemp("Food.csv", "id\nx\n[int]\n\"open\n");
     try {
-        csv::ParseRecords("id\nx\n[int]\n\"open\n", "Food.csv");
+        csv::Read(path);
         FAIL() << "expected an error";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Food.csv:4: unterminated quoted field");
+        EXPECT_EQ(std::string(e.what()), path + ":4:1: a quoted cell is not closed before the end of the file");
     }
+    std::filesystem::remove(path);
 }
 
 TEST(RecipeExpressions, EvaluateAndSubstitute) {

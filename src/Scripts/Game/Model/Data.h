@@ -23,55 +23,44 @@
 #include "Scripts/Game/Model/CheerfulRange.h"
 #include "Scripts/Game/Model/AdvFoodSet.h"
 
+// Every table, in table order: X(row class, field of Data). The one list of the tables; the reader,
+// the writer and the checks all walk it (through Data::Fields or this macro).
+#define ZT_DATA_TABLES(X)                      \
+    X(Order, orderBaseDatas)                   \
+    X(Drop, dropBaseDatas)                     \
+    X(Bath, bathBaseDatas)                     \
+    X(Food, foodBaseDatas)                     \
+    X(Flow, flowBaseDatas)                     \
+    X(GameTask, gameTaskBaseDatas)             \
+    X(SevenDay, sevenDayBaseDatas)             \
+    X(GameEvent, gameEventBaseDatas)           \
+    X(GameCards, gameCardsBaseDatas)           \
+    X(Staff, staffBaseDatas)                   \
+    X(WorkPlace, workPlaceBaseDatas)           \
+    X(OutfoodOrder, outfoodOrderBaseDatas)     \
+    X(BossOrder, bossOrderBaseDatas)           \
+    X(AdvFood, advFoodBaseDatas)               \
+    X(AdvCollect, advCollectBaseDatas)         \
+    X(Shop, shopBaseDatas)                     \
+    X(ShopTurn, shopTurnsBaseDatas)            \
+    X(OnlineRewards, onlineRewardsBaseDatas)   \
+    X(OrderRange, orderRangesBaseDatas)        \
+    X(CheerfulRange, cheerfulRangesBaseDatas)  \
+    X(AdvFoodSet, advFoodSetsBaseDatas)
+
 // The configuration tables: one list of rows per table, in table order.
 struct Data {
     static constexpr const char* kTypeName = "Data";
 
-    std::vector<Order> orderBaseDatas;
-    std::vector<Drop> dropBaseDatas;
-    std::vector<Bath> bathBaseDatas;
-    std::vector<Food> foodBaseDatas;
-    std::vector<Flow> flowBaseDatas;
-    std::vector<GameTask> gameTaskBaseDatas;
-    std::vector<SevenDay> sevenDayBaseDatas;
-    std::vector<GameEvent> gameEventBaseDatas;
-    std::vector<GameCards> gameCardsBaseDatas;
-    std::vector<Staff> staffBaseDatas;
-    std::vector<WorkPlace> workPlaceBaseDatas;
-    std::vector<OutfoodOrder> outfoodOrderBaseDatas;
-    std::vector<BossOrder> bossOrderBaseDatas;
-    std::vector<AdvFood> advFoodBaseDatas;
-    std::vector<AdvCollect> advCollectBaseDatas;
-    std::vector<Shop> shopBaseDatas;
-    std::vector<ShopTurn> shopTurnsBaseDatas;
-    std::vector<OnlineRewards> onlineRewardsBaseDatas;
-    std::vector<OrderRange> orderRangesBaseDatas;
-    std::vector<CheerfulRange> cheerfulRangesBaseDatas;
-    std::vector<AdvFoodSet> advFoodSetsBaseDatas;
+#define ZT_DATA_FIELD(Row, field) std::vector<Row> field;
+    ZT_DATA_TABLES(ZT_DATA_FIELD)
+#undef ZT_DATA_FIELD
 
     template <class Self, class V>
     static void Fields(Self& self, V&& v) {
-        v("orderBaseDatas", self.orderBaseDatas);
-        v("dropBaseDatas", self.dropBaseDatas);
-        v("bathBaseDatas", self.bathBaseDatas);
-        v("foodBaseDatas", self.foodBaseDatas);
-        v("flowBaseDatas", self.flowBaseDatas);
-        v("gameTaskBaseDatas", self.gameTaskBaseDatas);
-        v("sevenDayBaseDatas", self.sevenDayBaseDatas);
-        v("gameEventBaseDatas", self.gameEventBaseDatas);
-        v("gameCardsBaseDatas", self.gameCardsBaseDatas);
-        v("staffBaseDatas", self.staffBaseDatas);
-        v("workPlaceBaseDatas", self.workPlaceBaseDatas);
-        v("outfoodOrderBaseDatas", self.outfoodOrderBaseDatas);
-        v("bossOrderBaseDatas", self.bossOrderBaseDatas);
-        v("advFoodBaseDatas", self.advFoodBaseDatas);
-        v("advCollectBaseDatas", self.advCollectBaseDatas);
-        v("shopBaseDatas", self.shopBaseDatas);
-        v("shopTurnsBaseDatas", self.shopTurnsBaseDatas);
-        v("onlineRewardsBaseDatas", self.onlineRewardsBaseDatas);
-        v("orderRangesBaseDatas", self.orderRangesBaseDatas);
-        v("cheerfulRangesBaseDatas", self.cheerfulRangesBaseDatas);
-        v("advFoodSetsBaseDatas", self.advFoodSetsBaseDatas);
+#define ZT_DATA_VISIT(Row, field) v(#field, self.field);
+        ZT_DATA_TABLES(ZT_DATA_VISIT)
+#undef ZT_DATA_VISIT
     }
 
     friend bool operator==(const Data&, const Data&) = default;
