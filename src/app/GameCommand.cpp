@@ -11,6 +11,7 @@
 #include "app/GamePanels.h"
 #include "app/GameRecordParts.h"
 #include "app/PanelPreview.h"
+#include "ui/LocalSdk.h"
 #include "save/RecordJson.h"
 #include "services/ResourcesManager.h"
 #include "engine/Application.h"
@@ -39,6 +40,10 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
     Flag(app, "--no-guide", overrides_.guide, false, "skip the tutorial");
     Flag(app, "--no-log", overrides_.log, false, "no log output");
     Flag(app, "--no-native-ad", overrides_.nativeAd, false, "no in-feed advertisements");
+    app.add_option_function<float>(
+           "--stop-play-after", [this](float s) { overrides_.stopPlayAfter = s; },
+           "the local regulation stops play after this many seconds (tries the quit path)")
+        ->check(CLI::Range(0.0f, 1e7f));
     app.add_flag("--print-record", printRecord_, "print the ready save record as JSON after the summary");
     app.add_option("--open", openPanel_, "show one panel after the start-up (PopTips:Diamond, HelpPanel, ...)");
     app.add_option("--screenshot", screenshot_, "with --open: write the screen to this PNG and quit");
@@ -70,6 +75,7 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
 
     engine::PlayerPrefs::Open(AssetData::Instance().PrefsPath());
     if (!engine::PlayerPrefs::LoadError().empty()) err << engine::PlayerPrefs::LoadError() << "\n";
+    LocalSdk::Install();
 
     // The start scene holds the root with its settings; start-up runs as it is set up.
     GameRecordParts::RegisterAll();

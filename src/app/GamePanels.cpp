@@ -2,7 +2,9 @@
 
 #include "ui/GuanzhuPanel.h"
 #include "ui/HelpPanel.h"
+#include "ui/LocalAdPanel.h"
 #include "ui/PopTips.h"
+#include "ui/PrivacyPanel.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
 #include "ui/BottomPanel.h"
@@ -15,4 +17,6 @@ void GamePanels::RegisterAll() {
     UIManager::RegisterPanel<GuanzhuPanel>();
     UIManager::RegisterPanel<TopBarPanel>();
     UIManager::RegisterPanel<BottomPanel>();
+    UIManager::RegisterPanel<LocalAdPanel>();
+    UIManager::RegisterPanel<PrivacyPanel>();
 }

@@ -56,6 +56,10 @@ ConfigMgr ConfigMgr::FromFile(const std::filesystem::path& file) {
         } else if (key == "timeSource") {
             if (!v.is_string()) Fail(file, "\"timeSource\" must be a text");
             c.timeSource = v.get<std::string>();
+        } else if (key == "stopPlayAfter") {
+            if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 1e7)
+                Fail(file, "\"stopPlayAfter\" must be a number of seconds from 0 to 10000000");
+            c.stopPlayAfter = v.get<float>();
         } else {
             // A misspelt key would silently keep the release value; say so instead.
             Fail(file, "unknown setting \"" + key + "\"");
@@ -80,6 +84,7 @@ std::string ConfigMgr::ToJson() const {
     j["guide"] = guide;
     j["nativeAd"] = nativeAd;
     j["timeSource"] = timeSource;
+    j["stopPlayAfter"] = stopPlayAfter;
     return j.dump(2) + "\n";
 }
 
@@ -92,4 +97,5 @@ void ConfigOverrides::ApplyTo(ConfigMgr& c) const {
     if (guide) c.guide = *guide;
     if (nativeAd) c.nativeAd = *nativeAd;
     if (timeSource) c.timeSource = *timeSource;
+    if (stopPlayAfter) c.stopPlayAfter = *stopPlayAfter;
 }

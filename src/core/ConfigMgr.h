@@ -17,6 +17,9 @@ struct ConfigMgr {
     bool nativeAd = true;
     // Address asked for the web time when timeType is NetWork; empty: none, the device clock stands in.
     std::string timeSource;
+    // Seconds of play after which the local SDK's regulation says play must stop (0: never); for
+    // trying the quit path.
+    float stopPlayAfter = 0;
 
     static constexpr const char* kFileName = "settings.json";
 
@@ -34,6 +37,7 @@ struct ConfigOverrides {
     std::optional<bool> GM, clearingData, needAd, guide, log, nativeAd;
     std::optional<TimeType> timeType;
     std::optional<std::string> timeSource;
+    std::optional<float> stopPlayAfter;
 
     void ApplyTo(ConfigMgr& config) const;
 };

@@ -12,6 +12,8 @@ void AudioMgr::Awake() {
     audiosource = gameObject()->AddComponent<AudioSource>();
     audiosource->playOnAwake = false;
     audiosource->loop = true;
+    // A new game starts with its sound running, whatever a previous one left held.
+    engine::AudioSystem::Main().SetPaused(false);
 }
 
 const std::string& AudioMgr::LoadClip(const std::string& name) {
@@ -42,4 +44,12 @@ void AudioMgr::PlaySfx(const std::string& name) {
     if (!audiosource->enabled() || PlayerPrefs::GetInt(DataObject::Setting_effect, 1) == 0) return;
     LoadClip(name);
     engine::AudioSystem::Main().PlayEffect(name);
+}
+
+void AudioMgr::SetPaused(bool paused) {
+    engine::AudioSystem::Main().SetPaused(paused);
+}
+
+bool AudioMgr::Paused() const {
+    return engine::AudioSystem::Main().Paused();
 }

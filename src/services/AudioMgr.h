@@ -38,6 +38,9 @@ public:
     void RefreshBgm();
     void StopBgm();
     void PlaySfx(const std::string& name);
+    // All game sound held (music where it is, no effects), as while an advertisement plays.
+    void SetPaused(bool paused);
+    bool Paused() const;
 
 protected:
     void Awake() override;

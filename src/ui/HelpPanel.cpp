@@ -1,6 +1,8 @@
 #include "ui/HelpPanel.h"
 
 #include <charconv>
+#include <limits>
+#include <string_view>
 
 #include "services/AudioMgr.h"
 #include "save/DataObject.h"
@@ -28,6 +30,24 @@ int KeyOf(const RedeItem& item) {
     int k = 0;
     auto [end, ec] = std::from_chars(item.key.data(), item.key.data() + item.key.size(), k);
     return ec == std::errc() && end == item.key.data() + item.key.size() ? k : 0;
+}
+
+// The entry without the blanks around it (spaces, tabs, line breaks, the full-width space).
+std::string TrimmedCode(std::string_view text) {
+    constexpr std::string_view kWideSpace = "\xE3\x80\x80";
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    for (;;) {
+        if (!text.empty() && blank(text.front()))
+            text.remove_prefix(1);
+        else if (text.starts_with(kWideSpace))
+            text.remove_prefix(kWideSpace.size());
+        else if (!text.empty() && blank(text.back()))
+            text.remove_suffix(1);
+        else if (text.ends_with(kWideSpace))
+            text.remove_suffix(kWideSpace.size());
+        else
+            return std::string(text);
+    }
 }
 
 std::string DropResOfRow(int row) {
@@ -73,6 +93,7 @@ void HelpPanel::Awake() {
 void HelpPanel::OnEnter() {
     UIBase::OnEnter();
     inputText->SetText("");
+    if (!handingOut_ && showTimes <= 0) inquiredCode_.clear();
     for (engine::GameObject* slot : rewardObjList) slot->SetActive(false);
     rewardShowNode->SetActive(false);
     changeNode->SetActive(true);
@@ -112,12 +133,23 @@ bool HelpPanel::OnBack() {
 
 void HelpPanel::OnConfirm() {
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
-    const std::string code = inputText->text();
+    const std::string code = TrimmedCode(inputText->text());
     if (code.empty()) {
         TipsPanel::Show("请输入有效内容");
         return;
     }
-    SDKMgr::Instance()->Redeem(code);
+    engine::Handle<HelpPanel> self(this);
+    const int inquiry = ++inquiry_;
+    SDKMgr::Instance()->Redeem(
+        code,
+        [self, inquiry, code](const std::string& json) {
+            HelpPanel* p = self.get();
+            // Closed meanwhile, or another code asked for since: this answer is stale.
+            if (!p || inquiry != p->inquiry_ || !p->gameObject()->activeInHierarchy()) return;
+            p->inquiredCode_ = code;
+            p->ShowDuihuanmaReward(json);
+        },
+        [](int, const std::string&) { TipsPanel::Show("无效兑换码"); });
 }
 
 engine::GameObject* HelpPanel::Slot(size_t index) {
@@ -135,6 +167,7 @@ void HelpPanel::ShowDuihuanmaReward(const std::string& text) {
         package = RedePackage::FromJson(text);
     } catch (const std::exception& e) {
         Log::PrintErr(e.what());
+        inquiredCode_.clear();
         TipsPanel::Show("无效兑换码");
         return;
     }
@@ -162,13 +195,17 @@ bool HelpPanel::ShowSample(const std::string& name) {
 
 void HelpPanel::OnTake() {
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
+    if (inquiredCode_.empty() || handingOut_ || showTimes > 0) return;
     engine::Handle<HelpPanel> self(this);
-    SDKMgr::Instance()->confirmCode(package.code, [self] {
-        HelpPanel* p = self.get();
-        if (!p) return;
-        p->showTimes = static_cast<int>(p->package.tools.size());
-        p->HandOutNext();
-    });
+    SDKMgr::Instance()->confirmCode(
+        inquiredCode_,
+        [self] {
+            HelpPanel* p = self.get();
+            if (!p) return;
+            p->showTimes = static_cast<int>(p->package.tools.size());
+            p->HandOutNext();
+        },
+        [](int, const std::string&) { TipsPanel::Show("兑换失败"); });
 }
 
 void HelpPanel::HandOutNext() {
@@ -186,21 +223,17 @@ void HelpPanel::HandOutNext() {
     handingOut_ = false;
 }
 
-bool HelpPanel::HandOutStep() {
-    if (showTimes <= 0 || static_cast<size_t>(showTimes) > package.tools.size()) return false;
-    showTimes -= 1;
-    const RedeItem item = package.tools[static_cast<size_t>(showTimes)];
+int HelpPanel::PayItem(const RedeItem& item) {
+    // Outside input: kinds other than these three and counts of nothing are shown but not paid.
+    if (item.count <= 0) return 0;
     GameRoot& root = *GameRoot::Instance();
-    int dropId = 0;
     switch (KeyOf(item)) {
         case 1:
             root.AddDiamond(item.count);
-            dropId = 1;
-            break;
+            return 1;
         case 2:
             root.AddGold(item.count);
-            dropId = 2;
-            break;
+            return 2;
         case 3: {
             auto& tools = root.localData().gameToolsData;
             if (!tools.contains(8)) {
@@ -210,21 +243,34 @@ bool HelpPanel::HandOutStep() {
                 if (drops.size() >= 8) t.dropData = drops[7];
                 tools[8] = t;
             }
-            tools.at(8).num += item.count;
+            int32_t& num = tools.at(8).num;
+            num = num > std::numeric_limits<int32_t>::max() - item.count ? std::numeric_limits<int32_t>::max()
+                                                                          : num + item.count;
             root.SaveData();
-            dropId = 8;
-            break;
+            return 8;
         }
         default:
-            // An unknown kind ends the hand-out: the items before it are not paid either.
-            showTimes = 0;
-            UiHooks::Get().topBarRefresh();
-            return false;
+            return 0;
     }
-    UiHooks::Get().topBarRefresh();
-    engine::Handle<HelpPanel> self(this);
-    UiHooks::Get().showReward(dropId, item.count, [self] {
-        if (HelpPanel* p = self.get()) p->HandOutNext();
-    });
-    return true;
+}
+
+bool HelpPanel::HandOutStep() {
+    // Items that pay nothing are passed over; the hand-out goes on with the one before.
+    while (showTimes > 0 && static_cast<size_t>(showTimes) <= package.tools.size()) {
+        showTimes -= 1;
+        const RedeItem item = package.tools[static_cast<size_t>(showTimes)];
+        const int dropId = PayItem(item);
+        if (dropId == 0) {
+            Log::Print("兑换奖励不发放: key = " + item.key + ", count = " + std::to_string(item.count));
+            continue;
+        }
+        UiHooks::Get().topBarRefresh();
+        engine::Handle<HelpPanel> self(this);
+        UiHooks::Get().showReward(dropId, item.count, [self] {
+            if (HelpPanel* p = self.get()) p->HandOutNext();
+        });
+        return true;
+    }
+    showTimes = 0;
+    return false;
 }

@@ -39,6 +39,8 @@ public:
     // "" the settings as they open; "Reward" a gift package of each reward kind.
     std::vector<std::string> SampleNames() const override { return {"", "Reward"}; }
     bool ShowSample(const std::string& name) override;
+    // The code whose package is shown: the one the player entered, and the one confirmed.
+    const std::string& inquiredCode() const { return inquiredCode_; }
 
 protected:
     void Awake() override;
@@ -54,8 +56,12 @@ private:
     // One item from the end of the list; false when the hand-out ends here.
     bool HandOutStep();
     engine::GameObject* Slot(size_t index);
+    // Pays one item; the drop id its pop-up shows, 0 when the item pays nothing.
+    static int PayItem(const RedeItem& item);
 
     engine::GameObject* slotParent_ = nullptr;
     bool handingOut_ = false;
     bool nextRequested_ = false;
+    std::string inquiredCode_;
+    int inquiry_ = 0;  // numbers the inquiries, so only the latest answer is shown
 };

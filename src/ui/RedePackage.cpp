@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -17,7 +20,15 @@ void Read(const json& j, const char* field, T& out, const std::string& where) {
             out = it->is_string() ? it->template get<std::string>() : it->dump();
         } else {
             if (!it->is_number_integer()) throw std::runtime_error("not a whole number");
-            out = it->template get<T>();
+            // Beyond the field's range: the nearest value it can hold, never a wrapped one.
+            if (it->is_number_unsigned()) {
+                const auto u = it->template get<uint64_t>();
+                out = u > static_cast<uint64_t>(std::numeric_limits<T>::max()) ? std::numeric_limits<T>::max()
+                                                                                 : static_cast<T>(u);
+            } else {
+                const auto v = it->template get<int64_t>();
+                out = static_cast<T>(std::clamp<int64_t>(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+            }
         }
     } catch (const std::exception& e) {
         throw std::runtime_error("gift package: " + where + field + ": " + e.what());

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cmath>
+#include <fstream>
 #include <cstdlib>
 #include <mutex>
 
@@ -12,7 +13,10 @@
 #include "services/AudioMgr.h"
 #include "save/DataObject.h"
 #include "services/ResourcesManager.h"
+#include "ui/LocalAnalytics.h"
+#include "ui/LocalSdk.h"
 #include "ui/UiHooks.h"
+#include "sdk/SDKMgr.h"
 #include "engine/Application.h"
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
@@ -46,6 +50,7 @@ protected:
 };
 
 GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) {
+    if (options_.adPanel) options_.config.needAd = true;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     engine::World::Get().Reset();
@@ -64,6 +69,9 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     engine::DeviceClock::SetFixedSeconds(engine::DeviceClock::FromLocal(
         options_.year, options_.month, options_.day, options_.hour, options_.minute, 0));
     engine::Random::InitState(options_.seed);
+    LocalSdk::Options sdk;
+    sdk.codesFile = options_.giftCodes;
+    LocalSdk::Install(sdk);
     engine::Application::SetStreamingAssetsPath(testpaths::StreamingAssets().string());
     engine::Application::SetPersistentDataPath(data_.Path().string());
     engine::PlayerPrefs::Open(data_.Path() / "prefs.json");
@@ -103,6 +111,10 @@ void GameHarness::Boot() {
     ResourcesManager::Instance()->EnsureLoaded();
     AudioMgr::Instance();
     UIManager::Instance();
+    if (options_.adPanel) {
+        SDKMgr::Instance()->Init();
+        SDKMgr::Instance()->login();
+    }
     engine::World::Get().Step(0);
 }
 
@@ -218,4 +230,21 @@ bool GameHarness::Logged(const std::string& fragment) const {
 
 void GameHarness::ClearLog() {
     log_->Clear();
+}
+
+std::vector<nlohmann::json> GameHarness::Analytics() const {
+    std::vector<nlohmann::json> events;
+    std::ifstream in(data_.Path() / LocalAnalytics::kFileName);
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded()) throw std::runtime_error("GameHarness: an analytics line is not JSON: " + line);
+        events.push_back(std::move(j));
+    }
+    return events;
+}
+
+std::vector<nlohmann::json> GameHarness::Analytics(const std::string& eventName) const {
+    std::vector<nlohmann::json> events = Analytics();
+    std::erase_if(events, [&](const nlohmann::json& e) { return e["event"] != eventName; });
+    return events;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ struct HarnessOptions {
     uint64_t seed = 20260520;
     bool music = true, effects = true;  // the player's switches
     int width = 450, height = 800;      // offscreen pixels
+    // Rewarded videos through the local SDK's advertisement panel instead of at once: needAd on, and
+    // the SDK started and logged in as the start button does.
+    bool adPanel = false;
+    // The gift-code table the local SDK reads; empty: the one shipped in the streaming assets.
+    std::filesystem::path giftCodes;
 };
 
 class GameHarness {
@@ -73,6 +79,11 @@ public:
     }
 
     bool Screenshot(const std::filesystem::path& file);
+
+    // The analytics events the local SDK wrote so far, one JSON object each ({"time", "event",
+    // "params"}), and those of one event name.
+    std::vector<nlohmann::json> Analytics() const;
+    std::vector<nlohmann::json> Analytics(const std::string& eventName) const;
 
     // Log lines written since the harness started (or since ClearLog).
     std::vector<std::string> LogLines() const;

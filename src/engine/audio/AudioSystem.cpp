@@ -133,6 +133,21 @@ void AudioSystem::PlayMusic(std::string_view name, bool loop) {
         Mix_VolumeMusic(MixVolume(musicVolume_));
         if (Mix_PlayMusic(clip.music, loop ? -1 : 1) != 0)
             spdlog::error("audio: cannot play music \"{}\" ({})", name, Mix_GetError());
+        else if (paused_)
+            Mix_PauseMusic();
+    }
+}
+
+void AudioSystem::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (!open_) return;
+    if (paused) {
+        Mix_PauseMusic();
+        Mix_Pause(-1);
+    } else {
+        Mix_ResumeMusic();
+        Mix_Resume(-1);
     }
 }
 
@@ -157,7 +172,7 @@ bool AudioSystem::PlayEffect(std::string_view name, float volume) {
     name = BaseName(name);
     Open();
     Clip& clip = Resolve(name, false);
-    if (clip.failed) return false;
+    if (clip.failed || paused_) return false;
     ++effectsStarted_;
     lastEffect_ = name;
     if (open_ && clip.chunk) {

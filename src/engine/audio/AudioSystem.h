@@ -39,6 +39,11 @@ public:
     bool MusicPlaying() const;
     const std::string& MusicName() const { return musicName_; }
 
+    // Holds the music where it is and silences effects until resumed (an advertisement over the game).
+    // Effects asked for while paused are not played.
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
+
     // Plays name once beside whatever else plays. False when the clip cannot be found or loaded.
     bool PlayEffect(std::string_view name, float volume = 1.0f);
     int EffectsStarted() const { return effectsStarted_; }
@@ -64,6 +69,7 @@ private:
     bool musicRequested_ = false;
     bool musicLoop_ = true;
     float musicVolume_ = 1.0f;
+    bool paused_ = false;
     int effectsStarted_ = 0;
     std::string lastEffect_;
 };

@@ -35,7 +35,9 @@ TEST(ConfigMgr, FileValuesThenCommandLineOverrides) {
     ConfigOverrides o;
     o.GM = false;
     o.needAd = false;
+    o.stopPlayAfter = 90;
     o.ApplyTo(c);
+    EXPECT_EQ(c.stopPlayAfter, 90);
     EXPECT_FALSE(c.GM);
     EXPECT_FALSE(c.needAd);
     EXPECT_FALSE(c.guide);
@@ -53,6 +55,8 @@ TEST(ConfigMgr, BadFilesNameTheFileAndTheKey) {
         {R"({"timeType": "Server"})", "timeType"},
         {R"({"GM": tru)", "not valid JSON"},
         {R"([true])", "one JSON object"},
+        {R"({"stopPlayAfter": -1})", "stopPlayAfter"},
+        {R"({"stopPlayAfter": "60"})", "stopPlayAfter"},
     };
     for (const auto& c : cases) {
         auto file = WriteFile(dir, c.text);

@@ -1,0 +1,27 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GameHarness.h"
+#include "ui/UiHooks.h"
+
+// The reward pop-up as the player meets it: shown, then closed by a tap.
+struct Popups {
+    std::vector<std::pair<int, int>> shown;  // drop id, amount
+    std::function<void()> close;
+    void Install() {
+        UiHooks::Get().showReward = [this](int dropId, int num, std::function<void()> onClose) {
+            shown.emplace_back(dropId, num);
+            close = std::move(onClose);
+        };
+    }
+    bool CloseOne() {
+        if (!close) return false;
+        auto c = std::move(close);
+        close = nullptr;
+        c();
+        return true;
+    }
+};
