@@ -101,6 +101,15 @@ void LocalAdPanel::Finish() {
     }
 }
 
+bool LocalAdPanel::ShowSample(const std::string& name) {
+    if (name == "Done") {
+        Play(1, nullptr);
+        remaining_ = 0;
+        ShowRemaining();
+    }
+    return name.empty() || name == "Done";
+}
+
 bool LocalAdPanel::OnBack() {
     Finish();
     return true;

@@ -38,6 +38,9 @@ public:
 
     void OnEnter() override;
     bool OnBack() override;
+    // "" the advertisement as it starts; "Done" watched to the end.
+    std::vector<std::string> SampleNames() const override { return {"", "Done"}; }
+    bool ShowSample(const std::string& name) override;
 
 protected:
     void Awake() override;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include "SdkTestSupport.h"
+#include "TestPaths.h"
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -87,6 +88,7 @@ TEST(NativeAd, AHouseBannerAtTheAskedPlaceThatClosesItself) {
     EXPECT_NEAR(bottomLeft.y - topRight.y, ad.height, 0.5);
     EXPECT_EQ(h.Text("Canvas/PopLayer/LocalNativeAd(Clone)/Label/Text"), "广告（本地演示）");
     EXPECT_TRUE(h.Logged("Native ad shown, width = " + std::to_string(ad.width)));
+    ASSERT_TRUE(h.Screenshot(testpaths::BinaryDir() / "screenshots" / "native-banner.png"));
 
     EXPECT_TRUE(h.Click("Canvas/PopLayer/LocalNativeAd(Clone)/CloseBtn"));
     h.Advance(1.0 / 60);
