@@ -180,7 +180,7 @@ void SDKMgr::Init() {
 void SDKMgr::OnPlayMustStop() {
     onAntiAddictionCallback.Invoke();
     // The player is sent away now: nothing of the last seconds may be lost.
-    SaveRecord();
+    if (Record()) GameRoot::Instance()->SaveNow();
     Log::Print("防沉迷：游戏时间已到，退出");
     engine::Application::Quit();
 }

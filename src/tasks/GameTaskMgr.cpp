@@ -11,6 +11,7 @@
 #include "game/GameControl.h"
 #include "save/DataObject.h"
 #include "save/LocalData.h"
+#include "sdk/SDKMgr.h"
 #include "ui/BottomPanel.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
@@ -124,6 +125,13 @@ void GameTaskMgr::Awake() {
     mainTaskChanged.AddListener([] {
         if (!UIManager::Exists()) return;
         if (BottomPanel* bar = UIManager::Instance()->GetUI<BottomPanel>()) bar->RefreshMainTask();
+    });
+    // A watched rewarded video counts for the daily tasks and for main tasks of type 12.
+    SDKMgr::Instance()->onRewardAdWatched.AddListener([] {
+        if (!GameTaskMgr::Exists()) return;
+        GameTaskMgr& tasks = *Instance();
+        tasks.CheckDailyTask();
+        tasks.ProgressMainTask(12, 1);
     });
 }
 

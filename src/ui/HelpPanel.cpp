@@ -1,12 +1,12 @@
 #include "ui/HelpPanel.h"
 
 #include <charconv>
-#include <limits>
 #include <string_view>
 
 #include "services/AudioMgr.h"
 #include "save/DataObject.h"
 #include "core/GameRoot.h"
+#include "core/Rewards.h"
 #include "base/Log.h"
 #include "core/NumberUtil.h"
 #include "services/ResourcesManager.h"
@@ -224,34 +224,22 @@ void HelpPanel::HandOutNext() {
 }
 
 int HelpPanel::PayItem(const RedeItem& item) {
-    // Outside input: kinds other than these three and counts of nothing are shown but not paid.
-    if (item.count <= 0) return 0;
-    GameRoot& root = *GameRoot::Instance();
+    // Outside input: kinds other than these three, and counts of nothing, are shown but not paid.
+    int32_t dropId = 0;
     switch (KeyOf(item)) {
         case 1:
-            root.AddDiamond(item.count);
-            return 1;
+            dropId = Rewards::kDiamond;
+            break;
         case 2:
-            root.AddGold(item.count);
-            return 2;
-        case 3: {
-            auto& tools = root.localData().gameToolsData;
-            if (!tools.contains(8)) {
-                ToolData t;
-                t.id = 8;
-                const auto& drops = root.ExcelData().dropBaseDatas;
-                if (drops.size() >= 8) t.dropData = drops[7];
-                tools[8] = t;
-            }
-            int32_t& num = tools.at(8).num;
-            num = num > std::numeric_limits<int32_t>::max() - item.count ? std::numeric_limits<int32_t>::max()
-                                                                          : num + item.count;
-            root.SaveData();
-            return 8;
-        }
+            dropId = Rewards::kGold;
+            break;
+        case 3:
+            dropId = Rewards::kStaffChips;
+            break;
         default:
             return 0;
     }
+    return Rewards::Grant(dropId, item.count, 0, Rewards::GoldIn::Coins) ? dropId : 0;
 }
 
 bool HelpPanel::HandOutStep() {

@@ -126,7 +126,8 @@ TEST(GiftCode, LargeCountsSaturateInsteadOfWrapping) {
     GameHarness& h = *g;
     h.data().rareDiamond = std::numeric_limits<int32_t>::max() - 10;
     h.data().gold = std::numeric_limits<int64_t>::max() - 10;
-    h.data().gameToolsData.clear();
+    ASSERT_TRUE(h.data().gameToolsData.contains(8));
+    h.data().gameToolsData.at(8).num = 3;
     Redeem(h);  // no pop-up wired: each counts as closed at once
     EXPECT_EQ(h.data().rareDiamond, std::numeric_limits<int32_t>::max());
     EXPECT_EQ(Books(h), std::numeric_limits<int32_t>::max());

@@ -5,6 +5,7 @@
 #include "engine/DeviceClock.h"
 #include "engine/audio/AudioSystem.h"
 #include "sdk/SDKMgr.h"
+#include "tasks/GameTaskMgr.h"
 #include "ui/LocalAdPanel.h"
 #include "ui/LocalSdk.h"
 
@@ -182,4 +183,26 @@ TEST(RewardAd, OnlyTheLatestRequestIsPaid) {
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
     EXPECT_FALSE(SDKMgr::Instance()->rewardPending());
+}
+
+TEST(RewardAd, AWatchedVideoCountsForTheAdvertisementTasks) {
+    GameHarness h;
+    h.data().mainTaskId = 1015;  // "观看1次广告", type 12
+    h.data().mainTaskProValue = 0;
+    GameTaskMgr& tasks = *GameTaskMgr::Instance();
+    tasks.Init();
+    ASSERT_EQ(tasks.mainTaskData.type, 12);
+    auto daily = [&]() -> DailyTaskUseData& {
+        for (DailyTaskUseData& t : tasks.dailyTaskDataList)
+            if (t.id == 5) return t;  // "观看2次广告"
+        throw std::runtime_error("no daily task 5");
+    };
+    int paid = 0;
+    Offer(paid);
+    EXPECT_EQ(tasks.mainTaskData.state, 1);
+    EXPECT_EQ(h.data().mainTaskProValue, 1);
+    EXPECT_EQ(daily().state, 0);
+    Offer(paid);
+    EXPECT_EQ(daily().state, 1);
+    EXPECT_EQ(h.data().mainTaskProValue, 2);
 }
