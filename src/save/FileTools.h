@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "save/nrbf/NrbfBinding.h"
+#include "save/nrbf/RecordBindings.h"
 
 // A file could not be read or written; the message names the file and the reason.
 struct FileError : std::runtime_error {

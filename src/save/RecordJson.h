@@ -15,7 +15,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Scripts/Game/Model/Data.h"
 #include "base/NString.h"
+#include "save/LocalData.h"
 #include "save/OrderedMap.h"
 
 namespace recordjson {
@@ -226,5 +228,11 @@ T FromJson(const Json& j) {
     FromJson(j, out, T::kTypeName);
     return out;
 }
+
+// The save and the tables are converted in RecordJson.cpp, once for every file that shows them.
+extern template Json ToJson<LocalData>(const LocalData&);
+extern template Json ToJson<Data>(const Data&);
+extern template LocalData FromJson<LocalData>(const Json&);
+extern template Data FromJson<Data>(const Json&);
 
 }  // namespace recordjson

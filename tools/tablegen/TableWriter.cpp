@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "save/nrbf/NrbfBinding.h"
+#include "save/nrbf/RecordBindings.h"
 
 namespace tablegen {
 

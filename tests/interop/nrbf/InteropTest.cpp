@@ -8,7 +8,7 @@
 #include "../../unit/nrbf/NrbfSamples.h"
 #include "RecordJson.h"
 #include "TestPaths.h"
-#include "save/nrbf/NrbfBinding.h"
+#include "save/nrbf/RecordBindings.h"
 
 namespace fs = std::filesystem;
 using recordjson::Json;
