@@ -98,6 +98,13 @@ TEST_F(StartupTest, SaveToolDumpsAndWritesSaves) {
     EXPECT_NE(bad.out.find("LocalData.rareDiamond"), std::string::npos) << bad.out;
     EXPECT_EQ(FileTools::Serlize<LocalData>(ReadBytes(edited)).gold, 99);  // untouched
 
+    // A float JSON cannot give back (or a float cannot hold) is refused, not stored as infinity.
+    j["rareDiamond"] = 5;
+    j["goldSpeed"] = 1e300;
+    auto huge = Shell(std::string(ZT_SAVETOOL) + " write " + Quote(edited), j.dump());
+    EXPECT_EQ(huge.code, 1);
+    EXPECT_NE(huge.out.find("LocalData.goldSpeed: number out of range"), std::string::npos) << huge.out;
+
     WriteBytes(edited, {0, 1, 2});
     auto garbage = Shell(std::string(ZT_SAVETOOL) + " dump " + Quote(edited));
     EXPECT_EQ(garbage.code, 1);
