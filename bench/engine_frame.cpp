@@ -1,16 +1,20 @@
 // Frame costs of the engine's demo scene on the software renderer (headless).
 #include <benchmark/benchmark.h>
 
+#include "TestPaths.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/World.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/demo/Demo.h"
 
 namespace {
 
 engine::Engine* SharedEngine() {
     static engine::Engine* e = [] {
+        // The build's asset store: benchmarks run from their own folder, not beside the assets.
+        engine::AssetStore::Main().Index(testpaths::BinaryDir() / "bin" / "Assets");
         auto* eng = new engine::Engine();
         engine::EngineOptions o;
         o.headless = true;
