@@ -2,10 +2,12 @@
 
 #include "core/GameRoot.h"
 #include "core/RecordParts.h"
+#include "staff/WorkerMgr.h"
 #include "tasks/GameTaskMgr.h"
 
 void GameRecordParts::RegisterAll() {
     RecordParts::Register(
         {"GameTaskMgr", &GameTaskMgr::NewGame, &GameTaskMgr::Repair, &GameTaskMgr::DailyReset});
+    RecordParts::Register({"WorkerMgr", &WorkerMgr::NewGame, &WorkerMgr::Repair, nullptr});
     GameRoot::initTaskManager = [] { GameTaskMgr::Instance()->Init(); };
 }

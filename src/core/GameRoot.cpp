@@ -263,7 +263,6 @@ void GameRoot::InitLocalData() {
     r.lastQuickCreatStarTime = longAgo;
     r.lastDafengshouStarTime = longAgo;
     r.gameEventlastTriggerTime = now;
-    r.lastSingleDrawCardTime = longAgo;
     r.outFoodOrderCreatTime = longAgo;
     r.bossOrderIdList = {-1, 1, 1, 1, 1, 1};
     r.maxBossOrderId = rules::kOrderSlots;
