@@ -7,6 +7,7 @@
 #include "game/GameControl.h"
 #include "game/SceneRoot.h"
 #include "tasks/GameTaskMgr.h"
+#include "staff/WorkerMgr.h"
 #include "ui/UIManager.h"
 
 void GameScene::Register() {
@@ -27,4 +28,5 @@ void GameScene::BuildGame() {
     GameControl::Instance();
     // Feature managers join here (one line each), after the two above.
     GameTaskMgr::Instance()->JoinGameScene();
+    WorkerMgr::Instance();
 }

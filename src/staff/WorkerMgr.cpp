@@ -10,6 +10,7 @@
 #include "core/GameRoot.h"
 #include "core/NumberUtil.h"
 #include "engine/Random.h"
+#include "game/GameControl.h"
 #include "ui/PopTips.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
@@ -86,6 +87,7 @@ void WorkerMgr::Repair(LocalData& r, const Data& d) {
 void WorkerMgr::Awake() {
     MonoSingleton<WorkerMgr>::Awake();
     BuildUseData();
+    if (GameControl::Exists()) LinkGameControl();
     if (GameRoot::Exists() && Root().data) {
         RefreshWorkPlaceList();
         SortSaveList();
@@ -96,6 +98,13 @@ void WorkerMgr::Start() {
     if (!GameRoot::Exists() || !Root().data) return;
     RefreshWorkPlaceList();
     SortSaveList();
+}
+
+void WorkerMgr::LinkGameControl() {
+    GameControl::Instance()->checkWorkerNumByRankAndLevel = [](int32_t count, int32_t rankLevel,
+                                                               int32_t level) {
+        return WorkerMgr::Instance()->CheckWorkerNumByRankAndLevel(count, rankLevel, level);
+    };
 }
 
 void WorkerMgr::BuildUseData() {
@@ -146,6 +155,7 @@ bool WorkerMgr::GetWoker(int32_t wokerId) {
         isNew = true;
     }
     Root().SaveData();
+    if (GameControl::Exists()) GameControl::Instance()->CheckHandBookRedHot();
     return isNew;
 }
 
