@@ -2,6 +2,7 @@
 
 #include "core/GameRoot.h"
 #include "core/RecordParts.h"
+#include "core/Rewards.h"
 #include "staff/WorkerMgr.h"
 #include "tasks/GameTaskMgr.h"
 
@@ -9,5 +10,7 @@ void GameRecordParts::RegisterAll() {
     RecordParts::Register(
         {"GameTaskMgr", &GameTaskMgr::NewGame, &GameTaskMgr::Repair, &GameTaskMgr::DailyReset});
     RecordParts::Register({"WorkerMgr", &WorkerMgr::NewGame, &WorkerMgr::Repair, nullptr});
+    // Staff rewards of the one grant operation join the roster.
+    Rewards::SetStaffHandler(&WorkerMgr::GrantStaff);
     GameRoot::initTaskManager = [] { GameTaskMgr::Instance()->Init(); };
 }

@@ -11,6 +11,7 @@
 #include "core/NumberUtil.h"
 #include "engine/Random.h"
 #include "game/GameControl.h"
+#include "tasks/GameTaskMgr.h"
 #include "ui/PopTips.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
@@ -100,6 +101,16 @@ void WorkerMgr::Start() {
     SortSaveList();
 }
 
+bool WorkerMgr::GrantStaff(int32_t staffId) {
+    WorkerMgr& mgr = *Instance();
+    if (!mgr.GetUseData(staffId)) {
+        Log::PrintErr("没有这个员工: " + std::to_string(staffId));
+        return false;
+    }
+    mgr.GetWoker(staffId);
+    return true;
+}
+
 void WorkerMgr::LinkGameControl() {
     GameControl::Instance()->checkWorkerNumByRankAndLevel = [](int32_t count, int32_t rankLevel,
                                                                int32_t level) {
@@ -185,6 +196,7 @@ int32_t WorkerMgr::GetSingleWorker(bool& isNew) {
     if (!r.workerList.contains(kFirstDrawWorkerId)) result = kFirstDrawWorkerId;
     isNew = GetWoker(result);
     ++r.dailyTask_recuriteNum;
+    GameTaskMgr::Instance()->ProgressMainTask(kRecruitTaskType, 1);
     return result;
 }
 
@@ -195,6 +207,7 @@ std::vector<KeyValue> WorkerMgr::GetMutilWorker(int32_t times) {
         const int32_t id = GetSingleWorker(isNew);
         out.push_back(KeyValue{id, isNew ? 1 : 0});
     }
+    GameTaskMgr::Instance()->ProgressMainTask(kRecruitTaskType, times);
     return out;
 }
 
@@ -227,6 +240,7 @@ void WorkerMgr::UpLevelWorker(int32_t workerId) {
     if (r.gold >= price) {
         ++w->level;
         ++r.dailyTask_upLevelWorkerNum;
+        GameTaskMgr::Instance()->ProgressMainTask(kUpLevelTaskType, 1);
         // Takes the gold, tells the bars and saves the new level with it.
         Root().ReduceGold(price);
     } else if (r.soft >= kGoldPopSoft) {

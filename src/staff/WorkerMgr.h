@@ -33,6 +33,8 @@ public:
     static constexpr int32_t kBooksPerRankLevel = 5;     // a duplicate gives 5 books per rank level
     static constexpr int32_t kNoStarMaxLevel = 10;       // rank N has no stars and stops at 10
     static constexpr int32_t kGoldPopSoft = 23;          // below this happiness a gold shortage is silent
+    static constexpr int32_t kUpLevelTaskType = 26;      // main task: level staff up
+    static constexpr int32_t kRecruitTaskType = 27;      // main task: recruit
     static constexpr const char* kNoRankError = "出错了，这个等级不存在，再看看表";
     static constexpr const char* kDuplicateTip = "重复获取的员工自动转换为经验书";
 
@@ -51,6 +53,9 @@ public:
     int32_t GetSingleWorker(bool& isNew);
     // (staff id, 1 when new at that moment) per draw, in draw order.
     std::vector<KeyValue> GetMutilWorker(int32_t times);
+    // The grant operation's staff handler: a staff reward from the roulette, the shop, sign-in or
+    // master-chef groups. False (nothing given) for an id outside the staff table.
+    static bool GrantStaff(int32_t staffId);
     // A roulette staff member the player lacks, or 0 when every one is owned. Grants nothing.
     int32_t GetZhuanPanWorker();
 

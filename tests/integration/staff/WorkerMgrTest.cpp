@@ -6,6 +6,7 @@
 
 #include "GameHarness.h"
 #include "core/NumberUtil.h"
+#include "core/Rewards.h"
 #include "staff/WorkerMgr.h"
 #include "ui/PopTips.h"
 #include "ui/UIManager.h"
@@ -433,4 +434,14 @@ TEST(StaffLists, CountsByLevelAndRank) {
     h.ClearLog();
     EXPECT_EQ(WorkerMgr::GetRankLevel("S"), 0);
     EXPECT_TRUE(h.Logged(WorkerMgr::kNoRankError));
+}
+
+TEST(StaffAcquire, StaffRewardsOfTheGrantOperationJoinTheRoster) {
+    GameHarness h;
+    EXPECT_TRUE(Rewards::Grant(Rewards::kStaff, kShenSsr));
+    EXPECT_EQ(h.data().workerList.at(kShenSsr), (WorkerSaveData{kShenSsr, 0, 1, 0}));
+    EXPECT_TRUE(Rewards::Grant(Rewards::kStaff, kShenSsr));  // a duplicate: books
+    EXPECT_EQ(Books(h), 20);
+    EXPECT_FALSE(Rewards::Grant(Rewards::kStaff, 0));  // the roulette with every listed member owned
+    EXPECT_EQ(h.data().workerList.size(), 1u);
 }
