@@ -63,6 +63,8 @@ TEST(Rewards, PaysEachKindIntoItsField) {
 
 TEST(Rewards, NothingForCountsOfZeroOrBelowOrUnknownTargets) {
     GameHarness h;
+    StaffHandlerGuard guard;
+    Rewards::SetStaffHandler(nullptr);  // a game without its roster
     h.data().goldSpeed = 10.0f;
     const LocalData before = h.data();
     struct Case {
