@@ -6,6 +6,7 @@
 #include "Scripts/Game/Model/KeyValue.h"
 #include "Scripts/Game/Model/Staff.h"
 #include "Scripts/Game/Model/WorkPlace.h"
+#include "core/GameRules.h"
 #include "base/MonoSingleton.h"
 #include "save/OrderedMap.h"
 #include "save/WorkerSaveData.h"
