@@ -75,6 +75,12 @@ void StartPanel::Awake() {
     manhuaSpin->Complete.AddListener([self](const engine::TrackEntry&) {
         if (self) self->skipBtnNode->SetActive(true);
     });
+
+    // The SDK starts with the start screen; when it cannot, all the player can do is quit.
+    SDKMgr::Instance()->starPanel = [self] {
+        if (self) self->ShowNoWeb();
+    };
+    SDKMgr::Instance()->Init();
 }
 
 void StartPanel::Start() {
@@ -116,7 +122,7 @@ void StartPanel::OnSkip() {
         manhuaSpin->SetAnimation(0, kComicSecond, false);
     } else {
         manhuNode->SetActive(false);
-        SDKMgr::Instance()->Report("carToon", "{\"value\":1}");
+        SDKMgr::Instance()->carToon(1);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "sdk/SDKMgr.h"
 #include "ui/HelpPanel.h"
 #include "ui/LocalSdk.h"
+#include "ui/StartPanel.h"
 
 TEST(SdkStart, LoginSucceedsOnTheNextFrameWithALocalAdult) {
     GameHarness h;
@@ -126,4 +127,14 @@ TEST(Privacy, TheHelpPanelOpensWhatTheDeviceKeeps) {
     EXPECT_EQ(h.Text("PrivacyPanel/Window/Path"), "存放位置：" + h.dataDir().string());
     EXPECT_TRUE(h.Click("PrivacyPanel/Window/OkBtn"));
     EXPECT_FALSE(h.Active("PrivacyPanel"));
+}
+
+TEST(SdkStart, TheStartScreenStartsTheSdkAndShowsItsNoNetworkPrompt) {
+    GameHarness h;
+    StartPanel* start = StartPanel::Create(h.ui().CanvasTrans()->gameObject());
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(h.Analytics("kivaro_game_init").size(), 1u);
+    EXPECT_FALSE(start->NoWebTipsPanel->activeSelf());
+    SDKMgr::Instance()->InitFail();
+    EXPECT_TRUE(start->NoWebTipsPanel->activeSelf());
 }
