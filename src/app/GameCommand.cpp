@@ -1,23 +1,31 @@
 #include "app/GameCommand.h"
 
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 
-#include "save/AssetData.h"
-#include "core/GameRoot.h"
 #include "app/ArtSheet.h"
 #include "app/GamePanels.h"
 #include "app/GameRecordParts.h"
+#include "app/GameSession.h"
 #include "app/PanelPreview.h"
 #include "ui/LocalSdk.h"
 #include "save/RecordJson.h"
 #include "services/ResourcesManager.h"
+#include "app/ScriptRunner.h"
+#include "core/GameRoot.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/World.h"
+#include "save/AssetData.h"
+#include "save/RecordJson.h"
 
 namespace {
 void Flag(CLI::App& app, const std::string& name, std::optional<bool>& target, bool value,
@@ -25,12 +33,18 @@ void Flag(CLI::App& app, const std::string& name, std::optional<bool>& target, b
     app.add_flag_callback(
         name, [&target, value] { target = value; }, help);
 }
+
+constexpr size_t kLogFileBytes = size_t{2} << 20;
+constexpr size_t kLogFiles = 2;
 }  // namespace
 
 int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
-    CLI::App app{"澡堂美食坊"};
+    CLI::App app{"澡堂美食坊 — with no options the game opens in its window."};
+    app.footer(
+        "Other programs: zaotang --demo (the engine's widget demo, its own options after it); savetool "
+        "(read and edit a save file); tablegen and artgen (build tools).");
     app.add_option("--data-dir", dataDir_,
-                   "folder for the save file and settings (default $XDG_DATA_HOME/zaotang)");
+                   "folder for the save file, settings and log (default $XDG_DATA_HOME/zaotang)");
     app.add_option("--assets-dir", assetsDir_,
                    "streaming-assets folder (default StreamingAssets beside the game)");
     Flag(app, "--gm", overrides_.GM, true, "test mode: rich new game, happiness 100, no ads");
@@ -44,11 +58,20 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
            "--stop-play-after", [this](float s) { overrides_.stopPlayAfter = s; },
            "the local regulation stops play after this many seconds (tries the quit path)")
         ->check(CLI::Range(0.0f, 1e7f));
-    app.add_flag("--print-record", printRecord_, "print the ready save record as JSON after the summary");
-    app.add_option("--open", openPanel_, "show one panel after the start-up (PopTips:Diamond, HelpPanel, ...)");
+    app.add_flag("--log-console", logConsole_, "log to the console instead of the data folder's zaotang.log");
+    app.add_flag("--summary", summary_, "print what the start-up produced and quit (no window)");
+    app.add_flag("--print-record", printRecord_, "with --summary: the ready save record as JSON after it");
+    app.add_option("--open", openPanel_,
+                   "show one panel after the start-up (PopTips:Diamond, HelpPanel, ...)");
     app.add_option("--screenshot", screenshot_, "with --open: write the screen to this PNG and quit");
-    app.add_option("--art-sheet", artSheet_, "write a contact sheet of every sprite as PREFIX-1.png … and quit");
     app.add_option("--after", screenshotAfter_, "seconds to wait before the screenshot");
+    app.add_option("--art-sheet", artSheet_,
+                   "write a contact sheet of every sprite as PREFIX-1.png … and quit");
+    app.add_option("--script", script_,
+                   "run a play script headless and quit (exit 1 at the first failing line)");
+    app.add_option("--clock", clock_, "with --script: the device clock at the start, in Unix seconds");
+    app.add_option("--seed", seed_, "with --script: the seed of the game's randomness");
+    app.add_flag("--window", window_, "with --script: play it in the window");
     app.add_flag_callback(
         "--network-time", [this] { overrides_.timeType = TimeType::NetWork; },
         "take the time from the web at start");
@@ -57,6 +80,7 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
     } catch (const CLI::ParseError& e) {
         return app.exit(e, out, err);
     }
+    if (printRecord_) summary_ = true;
 
     if (!artSheet_.empty()) return ArtSheet::Render(artSheet_, out, err);
     GamePanels::RegisterAll();
@@ -73,10 +97,69 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
     }
     overrides_.ApplyTo(config);
 
+    if (!script_.empty()) {
+        ScriptRunner::Options options;
+        options.dataDir = dataDir_;
+        options.clock = clock_;
+        options.seed = seed_;
+        options.window = window_;
+        options.config = config;
+        options.dataFolderReady = [this, &err] { RouteLog(err); };
+        const int code = ScriptRunner::Run(script_, options, out, err);
+        engine::World::Get().Reset();
+        return code;
+    }
+
+    std::error_code ec;
+    std::filesystem::create_directories(engine::Application::persistentDataPath(), ec);
     engine::PlayerPrefs::Open(AssetData::Instance().PrefsPath());
     if (!engine::PlayerPrefs::LoadError().empty()) err << engine::PlayerPrefs::LoadError() << "\n";
     LocalSdk::Install();
 
+    if (summary_ || !openPanel_.empty()) return PrintSummary(config, out, err);
+    return Play(config, err);
+}
+
+void GameCommand::RouteLog(std::ostream& err) const {
+    if (logConsole_) return;
+    const std::filesystem::path file =
+        std::filesystem::path(engine::Application::persistentDataPath()) / "zaotang.log";
+    try {
+        std::filesystem::create_directories(file.parent_path());
+        auto sink =
+            std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), kLogFileBytes, kLogFiles);
+        spdlog::default_logger()->sinks().clear();
+        spdlog::default_logger()->sinks().push_back(sink);
+        spdlog::default_logger()->flush_on(spdlog::level::warn);
+    } catch (const std::exception& e) {
+        // The log is not worth stopping for; the console keeps it.
+        err << "the log file " << file.string() << " cannot be written (" << e.what()
+            << "); logging to the console\n";
+    }
+}
+
+int GameCommand::Play(const ConfigMgr& config, std::ostream& err) {
+    RouteLog(err);
+    engine::EngineOptions options;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    options.headless = driver && std::strcmp(driver, "dummy") == 0;
+    options.title = "澡堂美食坊";
+    GameSession::StoredWindowSize(options.width, options.height);
+    if (options.width <= 0 || options.height <= 0)
+        GameSession::DefaultWindowSize(options.width, options.height);
+    if (options.headless) {
+        options.width = 750;
+        options.height = 1334;
+    }
+    GameSession session;
+    if (!session.Boot(config, err)) return 1;
+    if (!session.OpenEngine(options, err)) return 1;
+    const int code = session.engine().Run();
+    session.Close();
+    return code;
+}
+
+int GameCommand::PrintSummary(const ConfigMgr& config, std::ostream& out, std::ostream& err) {
     // The start scene holds the root with its settings; start-up runs as it is set up.
     GameRecordParts::RegisterAll();
     auto* go = engine::GameObject::Create("GameRoot");
@@ -86,21 +169,25 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
     root->preload = [] { ResourcesManager::Instance()->EnsureLoaded(); };
     root->RunStartup();
     const bool ready = root->startState() != GameRoot::StartState::Failed;
+    int code = ready ? 0 : 1;
     if (ready) {
         out << Summary(*root);
-        // In play the first income tick writes the ready record ten seconds in; the headless run
-        // ends sooner, so it writes it now and the next run loads this game.
+        // The game writes the ready record with its first income tick; this run ends sooner, so it
+        // writes it now and the next run loads this game.
         root->SaveData();
-        if (printRecord_) out << recordjson::ToJson(root->localData()).dump(2) << "\n";
-        if (!openPanel_.empty() && PanelPreview::Run(openPanel_, screenshot_, screenshotAfter_, err) != 0) {
-            engine::World::Get().Reset();
-            return 1;
+        if (root->saveFailing()) {
+            err << GameRoot::kSaveFailedText << " (" << AssetData::Instance().SaveDataPath() << ")\n";
+            code = 1;
         }
-    } else
+        if (printRecord_) out << recordjson::ToJson(root->localData()).dump(2) << "\n";
+        if (!openPanel_.empty() && PanelPreview::Run(openPanel_, screenshot_, screenshotAfter_, err) != 0)
+            code = 1;
+    } else {
         err << root->startError() << "\n";
+    }
     // Take the scene down while everything it points at still exists.
     engine::World::Get().Reset();
-    return ready ? 0 : 1;
+    return code;
 }
 
 std::string GameCommand::Summary(GameRoot& root) {

@@ -1,13 +1,15 @@
 #pragma once
+#include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "core/ConfigMgr.h"
 
 class GameRoot;
 
-// The game executable's logic: command line, folders, settings, then the start-up. Headless for now,
-// it prints what the start-up produced.
+// The game executable's logic: command line, folders, settings, then one of its modes: play in the
+// window (the default), a play script, a panel preview, the start-up summary, the art sheet.
 class GameCommand {
 public:
     // Returns the process exit code.
@@ -17,10 +19,20 @@ public:
     static std::string Summary(GameRoot& root);
 
 private:
+    int Play(const ConfigMgr& config, std::ostream& err);
+    int PrintSummary(const ConfigMgr& config, std::ostream& out, std::ostream& err);
+    // Log lines go to a file in the data folder unless the console was asked for.
+    void RouteLog(std::ostream& err) const;
+
     std::string dataDir_;
     std::string assetsDir_;
     ConfigOverrides overrides_;
     bool printRecord_ = false;
-    std::string openPanel_, screenshot_, artSheet_;
+    bool summary_ = false;
+    bool logConsole_ = false;
+    std::string openPanel_, screenshot_, artSheet_, script_;
     float screenshotAfter_ = 0.5f;
+    std::optional<int64_t> clock_;
+    uint64_t seed_ = 1;
+    bool window_ = false;
 };

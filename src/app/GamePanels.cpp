@@ -8,6 +8,7 @@
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
 #include "ui/BottomPanel.h"
+#include "ui/NoticePanel.h"
 #include "ui/TopBarPanel.h"
 
 void GamePanels::RegisterAll() {
@@ -19,4 +20,5 @@ void GamePanels::RegisterAll() {
     UIManager::RegisterPanel<BottomPanel>();
     UIManager::RegisterPanel<LocalAdPanel>();
     UIManager::RegisterPanel<PrivacyPanel>();
+    UIManager::RegisterPanel<NoticePanel>();
 }

@@ -177,7 +177,10 @@ void Engine::CheckScreenshot() {
     if (!shot_.requested() || Time::unscaledTime + 1e-4f < shot_.afterSeconds) return;
     auto file = shot_.file;
     shot_ = {};
-    if (!SaveScreenshot(file)) spdlog::error("screenshot: could not write {}", file.string());
+    if (!SaveScreenshot(file)) {
+        spdlog::error("screenshot: could not write {}", file.string());
+        screenshotFailed_ = true;
+    }
     if (shotQuit_) Application::Quit();
 }
 
@@ -374,13 +377,18 @@ int Engine::Run() {
         drewLast = options_.drawFrames && Draw();
         if (drewLast) Present();
         CheckScreenshot();
-        if (drewLast && !fake && !renderer_->Accelerated()) {
+        if (fake && !shot_.requested()) {
+            // Nothing waits on a headless run but a person watching the log: pace it like a screen.
+            auto spent = std::chrono::duration<double>(Clock::now() - now).count();
+            if (spent < options_.headlessFrameSeconds)
+                SDL_Delay(static_cast<Uint32>((options_.headlessFrameSeconds - spent) * 1000));
+        } else if (drewLast && !fake && !renderer_->Accelerated()) {
             // No vsync to pace a software window: hold to about 60 frames a second.
             auto spent = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
             if (spent < 16.0) SDL_Delay(static_cast<Uint32>(16.0 - spent));
         }
     }
-    return 0;
+    return screenshotFailed_ ? 1 : 0;
 }
 
 }  // namespace engine

@@ -72,6 +72,8 @@ public:
     Vector2 ScreenToCanvas(Vector2 windowPoint) const;
     void HandleEvent(const SDL_Event& e);
 
+    // Whether a requested screenshot could not be written (Run then ends with 1).
+    bool screenshotFailed() const { return screenshotFailed_; }
     uint64_t framesDrawn() const { return framesDrawn_; }
     uint64_t framesStepped() const { return framesStepped_; }
     // Milliseconds SDL took to come up (window, renderer), and from then to the end of the first
@@ -93,6 +95,7 @@ private:
     uint64_t framesDrawn_ = 0, framesStepped_ = 0;
     ScreenshotRequest shot_;
     bool shotQuit_ = false;
+    bool screenshotFailed_ = false;
     bool textInputOn_ = false;
     bool eventsInit_ = false;
     std::filesystem::path spritesRoot_;

@@ -33,7 +33,14 @@ void SceneRoot::Awake() {
     bottom.creatAction = [] { SceneRoot::Instance()->ShowCreat(); };
     bottom.openDishSelect = [](int32_t line) { SceneRoot::Instance()->ClickCreat(line); };
     TopBarPanel::links().goldRate = [] { return SceneRoot::Instance()->GoldPerSecond(); };
-    UiHooks::Get().bathhouseAction = [] { SceneRoot::Instance()->ShowRelaxation(); };
+    UiHooks& hooks = UiHooks::Get();
+    hooks.bathhouseAction = [] { SceneRoot::Instance()->ShowRelaxation(); };
+    hooks.topBarRefresh = [] {
+        if (TopBarPanel* top = UIManager::Instance()->GetUI<TopBarPanel>()) top->RefreshUI();
+    };
+    hooks.topBarRewardAnim = [](int kind) {
+        if (TopBarPanel* top = UIManager::Instance()->GetUI<TopBarPanel>()) top->PlayRewardAnim(kind);
+    };
 }
 
 void SceneRoot::Start() {

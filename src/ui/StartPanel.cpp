@@ -128,7 +128,9 @@ void StartPanel::OnSkip() {
 
 void StartPanel::OnStart() {
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
-    GameRoot::Instance()->Init();
+    // Load from inside the next frame, so the scene changes at that frame's end and not under
+    // the press that is still being handled.
+    Invoke([] { GameRoot::Instance()->Init(); }, 0);
 }
 
 void StartPanel::ShowNoWeb() {

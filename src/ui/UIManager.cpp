@@ -77,8 +77,10 @@ engine::Transform* UIManager::CanvasTrans() {
             c->referenceResolution = {750, 1334};
         }
     }
-    if (!cavasRoot || cavasRoot->gameObject() != canvasObj) {
+    // After a scene change the old canvas is gone: compare through a handle, never the stale pointer.
+    if (!canvasAlive_ || canvasAlive_.get() != canvasObj->GetComponent<engine::Canvas>()) {
         cavasRoot = canvasObj->GetComponent<engine::Canvas>();
+        canvasAlive_ = cavasRoot;
         baseTrans = ChildOrNew(canvasObj, "BaseLayer")->transform();
         topTrans = ChildOrNew(canvasObj, "TopLayer")->transform();
         popTrans = ChildOrNew(canvasObj, "PopLayer")->transform();

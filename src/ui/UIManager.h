@@ -138,4 +138,5 @@ private:
     void ShowNextQueued(UIBase* closing);
     engine::GameObject* LayerObject(engine::Transform* layer);
     int backListener_ = 0;
+    engine::Handle<engine::Canvas> canvasAlive_;
 };

@@ -1,0 +1,124 @@
+#include "app/GameSession.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <ostream>
+
+#include "app/GameRecordParts.h"
+#include "app/GameScene.h"
+#include "core/GameRoot.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/World.h"
+#include "engine/render/Renderer.h"
+#include "save/AssetData.h"
+#include "save/DataObject.h"
+#include "services/AudioMgr.h"
+#include "services/ResourcesManager.h"
+#include "ui/NoticePanel.h"
+#include "ui/StartPanel.h"
+#include "ui/UIManager.h"
+
+namespace {
+const char* kWindowWidth = "WINDOW_WIDTH";
+const char* kWindowHeight = "WINDOW_HEIGHT";
+}  // namespace
+
+GameSession::GameSession() = default;
+
+GameSession::~GameSession() {
+    if (booted_) Close();
+    engine_.reset();
+}
+
+bool GameSession::OpenEngine(const engine::EngineOptions& options, std::ostream& err) {
+    engine_ = std::make_unique<engine::Engine>();
+    if (!engine_->Init(options)) {
+        err << (options.headless ? "the headless renderer could not start" : "the window could not be opened")
+            << ": " << SDL_GetError() << "\n";
+        engine_.reset();
+        return false;
+    }
+    if (!engine_->renderer()->Fonts().HasTextFont()) {
+        err << "no font for the game's Chinese text was found (fontconfig has no match for Noto Sans CJK "
+               "SC); "
+               "install the package fonts-noto-cjk\n";
+        engine_.reset();
+        return false;
+    }
+    return true;
+}
+
+GameRoot* GameSession::root() const {
+    return GameRoot::Exists() ? GameRoot::Instance() : nullptr;
+}
+
+bool GameSession::Boot(const ConfigMgr& config, std::ostream& err) {
+    GameScene::Register();
+    GameScene::BuildStart();
+    GameRecordParts::RegisterAll();
+    auto* go = engine::GameObject::Create("GameRoot");
+    auto* root = go->AddComponent<GameRoot>();
+    root->autoStartup = false;
+    root->configMgr = config;
+    root->preload = [] { ResourcesManager::Instance()->EnsureLoaded(); };
+    root->RunStartup();
+    if (root->startState() == GameRoot::StartState::Failed) {
+        err << root->startError() << "\n";
+        engine::World::Get().Reset();
+        return false;
+    }
+    booted_ = true;
+    ResourcesManager::Instance()->EnsureLoaded();
+    AudioMgr::Instance();
+    UIManager& ui = *UIManager::Instance();
+    WatchSaves();
+    // A new game is written at once, so a folder that cannot take it is known before play starts.
+    if (root->isNewGame()) root->SaveData();
+    ui.CanvasTrans();
+    StartPanel::Create(ui.baseTrans->gameObject());
+    if (!root->saveRecoveryMessage().empty()) ShowNotice(root->saveRecoveryMessage());
+    return true;
+}
+
+void GameSession::WatchSaves() {
+    saveFailedListener_ =
+        GameRoot::Instance()->saveFailed.AddListener([](const std::string& text) { ShowNotice(text); });
+}
+
+void GameSession::ShowNotice(const std::string& text) {
+    UIManager& ui = *UIManager::Instance();
+    if (auto* notice = ui.OpenUI<NoticePanel>("", ui.popTrans)) notice->Show(text);
+}
+
+void GameSession::Close() {
+    if (!booted_) return;
+    booted_ = false;
+    engine::World::Get().Quit();
+    if (GameRoot* r = root(); r && r->data) r->SaveData();
+    if (engine_ && engine_->renderer() && !engine_->renderer()->Headless()) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(engine_->renderer()->Window(), &w, &h);
+        if (w > 0 && h > 0) {
+            engine::PlayerPrefs::SetInt(kWindowWidth, w);
+            engine::PlayerPrefs::SetInt(kWindowHeight, h);
+        }
+    }
+    engine::World::Get().Reset();
+}
+
+void GameSession::StoredWindowSize(int& width, int& height) {
+    width = engine::PlayerPrefs::GetInt(kWindowWidth, 0);
+    height = engine::PlayerPrefs::GetInt(kWindowHeight, 0);
+}
+
+void GameSession::DefaultWindowSize(int& width, int& height) {
+    height = 800;
+    SDL_Rect usable{};
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0)
+        height = std::clamp(usable.h * 9 / 10, 320, 800);
+    width = height * 750 / 1334;
+}

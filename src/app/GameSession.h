@@ -1,0 +1,48 @@
+#pragma once
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "core/ConfigMgr.h"
+#include "engine/Engine.h"
+
+class GameRoot;
+
+// One run of the game on a data folder: the engine (window or headless), the start scene with the
+// root and the start screen, the scene "game" behind the start button, and the way out (closing the
+// window) that saves the record and the key-value store first. The play command, the script runner
+// and the benchmarks use it alike.
+class GameSession {
+public:
+    GameSession();
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Opens the engine. False (with the reason on err) when the window or the fonts are missing.
+    bool OpenEngine(const engine::EngineOptions& options, std::ostream& err);
+    // Builds the start scene: root with these settings, start-up, start screen. False (with the
+    // start-up's error on err) when start-up failed. Needs no engine, so a game that cannot start
+    // says so before any window opens; the first frame starts the screen.
+    bool Boot(const ConfigMgr& config, std::ostream& err);
+    // Quits as closing the window does: everyone hears of it, the record and the key-value store
+    // are written, then the world is taken down. The engine stays open for another Boot.
+    void Close();
+
+    engine::Engine& engine() { return *engine_; }
+    GameRoot* root() const;
+
+    // A message for the player that stays on screen (save recovery, save failures).
+    static void ShowNotice(const std::string& text);
+
+    // The window size the player left the game with (0 when none is stored).
+    static void StoredWindowSize(int& width, int& height);
+    // A first window of phone shape that fits the desktop.
+    static void DefaultWindowSize(int& width, int& height);
+
+private:
+    void WatchSaves();
+    std::unique_ptr<engine::Engine> engine_;
+    int saveFailedListener_ = 0;
+    bool booted_ = false;
+};

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ConfigMgr.h"
+
+namespace engine {
+class GameObject;
+}
+
+// Plays a script of player actions and checks against the real game, headless or in the window.
+// One command a line, `#` starts a comment:
+//   advance S | away S | restart | click PATH | key NAME | tree [PATH] | shot FILE
+//   expect PATH active|inactive | expect PATH text TEXT | expect PATH contains TEXT
+//   expect-save FIELD OP VALUE | set-save FIELD VALUE | set-pref KEY VALUE
+// PATH is slash-separated from a root object ("Canvas", "World"); `**` matches any depth and a
+// segment matches an object of that name with or without the "(Clone)" of an instance.
+// The run stops at the first failing line: "FILE:LINE: expected …, got …" on err, exit code 1.
+class ScriptRunner {
+public:
+    struct Options {
+        std::filesystem::path dataDir;  // empty: a fresh folder, removed afterwards
+        std::optional<int64_t> clock;   // device clock at the start, Unix seconds
+        uint64_t seed = 1;
+        bool window = false;
+        ConfigMgr config;
+        // Called once the data folder is known (the command sends the log there).
+        std::function<void()> dataFolderReady;
+    };
+
+    static int Run(const std::filesystem::path& script, const Options& options, std::ostream& out,
+                   std::ostream& err);
+
+    // Objects at a path (see above), active ones first.
+    static std::vector<engine::GameObject*> FindAll(const std::string& path);
+    static engine::GameObject* Find(const std::string& path);
+    // The shown text of an object: its Text, rich-text tags removed ("" if none).
+    static std::string ShownText(const engine::GameObject* go);
+    // The active tree below an object, one line per object with its text, indented by depth.
+    static std::string Tree(const engine::GameObject* go);
+};

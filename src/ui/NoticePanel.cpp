@@ -1,0 +1,26 @@
+#include "ui/NoticePanel.h"
+
+#include "engine/assets/TemplateBinder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "services/AudioMgr.h"
+
+void NoticePanel::Awake() {
+    UIBase::Awake();
+    engine::TemplateBinder bind(gameObject());
+    msgText = bind.Get<engine::Text>("Window/msgText");
+    okBtn = bind.Get<engine::Button>("Window/okBtn");
+    OnClick(okBtn, [this] {
+        AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
+        Close();
+    });
+}
+
+void NoticePanel::Show(const std::string& text) {
+    if (msgText->text() != text) msgText->SetText(text);
+}
+
+bool NoticePanel::OnBack() {
+    Close();
+    return true;
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "ui/UIBase.h"
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+// A message the player must see and confirm: the save was recovered, a save could not be written.
+class NoticePanel : public UIBase {
+public:
+    engine::Text* msgText = nullptr;
+    engine::Button* okBtn = nullptr;
+
+    void Show(const std::string& text);
+    bool OnBack() override;
+
+protected:
+    void Awake() override;
+};
