@@ -97,7 +97,7 @@ void GameSession::Close() {
     if (!booted_) return;
     booted_ = false;
     engine::World::Get().Quit();
-    if (GameRoot* r = root(); r && r->data) r->SaveData();
+    if (GameRoot* r = root(); r && r->data) r->SaveNow();
     if (engine_ && engine_->renderer() && !engine_->renderer()->Headless()) {
         int w = 0, h = 0;
         SDL_GetWindowSize(engine_->renderer()->Window(), &w, &h);

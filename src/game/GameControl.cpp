@@ -274,6 +274,8 @@ void GameControl::OnApplicationPause(bool pause) {
     if (pause) {
         d.lastOfflineTime = NumberUtil::GetCurTimeSeconds();
         paused.Invoke();
+        // A phone may end a paused game without notice: the last seconds of play reach the disk now.
+        root->SaveNow();
         return;
     }
     if (d.guideStep >= kOfflineGuideStep + 1) {

@@ -10,6 +10,7 @@
 
 #include "app/GamePanels.h"
 #include "app/GameRecordParts.h"
+#include "app/GameScene.h"
 #include "services/AudioMgr.h"
 #include "save/DataObject.h"
 #include "services/ResourcesManager.h"
@@ -115,6 +116,12 @@ void GameHarness::Boot() {
         SDKMgr::Instance()->Init();
         SDKMgr::Instance()->login();
     }
+    engine::World::Get().Step(0);
+}
+
+void GameHarness::EnterGame() {
+    GameScene::Register();
+    root().Init();
     engine::World::Get().Step(0);
 }
 

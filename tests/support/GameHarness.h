@@ -61,6 +61,9 @@ public:
     // The game is closed, `secondsAway` pass on the device clock, and it starts again on the same
     // data folder (save file and key-value store), as a new process would.
     void Relaunch(double secondsAway = 0);
+    // Presses start: the scene "game" is built (game control, scene root, bars, the bathhouse
+    // screen) and its first frame has run.
+    void EnterGame();
 
     // An object by path: from a root ("Canvas/PopLayer/PopTips(Clone)/Window"), or from a panel
     // by its name ("PopTips/Window/AdBtn" finds the PopTips panel wherever it is).

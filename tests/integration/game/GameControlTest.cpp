@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <set>
+
+#include "GameHarness.h"
+#include "core/NumberUtil.h"
+#include "engine/Application.h"
+#include "engine/PlayerPrefs.h"
+#include "game/GameControl.h"
+#include "game/SceneRoot.h"
+#include "save/DataObject.h"
+#include "save/Save.h"
+#include "ui/BottomPanel.h"
+#include "ui/TopBarPanel.h"
+
+using engine::PlayerPrefs;
+
+namespace {
+GameControl& Control() {
+    return *GameControl::Instance();
+}
+
+// A game on the bathhouse screen with the tutorial over.
+struct InGame : ::testing::Test {
+    GameHarness h;
+    void SetUp() override { h.EnterGame(); }
+};
+}  // namespace
+
+TEST(IncomeTest, TickAmountsFromRateCardsStaffAndBoost) {
+    struct Case {
+        float goldSpeed;
+        double cards;
+        float staff;
+        bool boost;
+        int64_t tick;
+    };
+    const Case cases[] = {
+        {12.5f, 0, 0, false, 125},
+        {12.5f, 0, 0, true, 250},
+        {0.33f, 0.1, 0, false, 3},  // 1.1 * 0.33 * 10 = 3.63
+        {0, 0.5, 0.5f, true, 0},
+        {10, 0.25, 0.5f, false, 175},
+        // A late-game rate that a 32-bit amount would wrap: 64 bits, and the boost saturates.
+        {1e9f, 0, 0, false, 10'000'000'000},
+        {1e18f, 0, 0, true, std::numeric_limits<int64_t>::max()},
+        {std::numeric_limits<float>::max(), 1, 0, false, std::numeric_limits<int64_t>::max()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SceneRoot::Income(c.goldSpeed, c.cards, c.staff, SceneRoot::kBenefitSeconds, c.boost),
+                  c.tick)
+            << c.goldSpeed << " cards " << c.cards << " staff " << c.staff << " boost " << c.boost;
+}
+
+TEST_F(InGame, IncomeTicksAtOnceAndEveryTenSecondsAndReachesTheDisk) {
+    h.data().goldSpeed = 12.5f;
+    const int64_t start = h.data().gold;
+    h.Advance(9.9);
+    EXPECT_EQ(h.data().gold, start);  // the first tick ran with the scene, at the old rate of 0
+    h.Advance(0.2);
+    EXPECT_EQ(h.data().gold, start + 125);
+    EXPECT_EQ(h.Text("TopBarPanel/Gold/goldSpeedText"), "12/秒");
+    const auto onDisk = Save::ReadData();
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(onDisk->gold, start + 125);
+
+    SceneRoot::Instance()->superAddSpeed = true;
+    h.Advance(10);
+    EXPECT_EQ(h.data().gold, start + 125 + 250);
+}
+
+TEST_F(InGame, SaturatedGoldStaysAtTheLimitAndTheRateShowsInUnits) {
+    h.data().gold = std::numeric_limits<int64_t>::max() - 5;
+    h.data().goldSpeed = 3e15f;
+    h.Advance(10.1);
+    EXPECT_EQ(h.data().gold, std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(h.Text("TopBarPanel/Gold/goldSpeedText"), "3aa/秒");
+}
+
+TEST(ReturnTest, OfflineIncomeIsOfferedFromSixHundredSecondsAwayOnceTheTutorialIsPast) {
+    struct Case {
+        int32_t guideStep;
+        double away;
+        bool offered;
+    };
+    for (const Case c :
+         {Case{100, 599, false}, Case{100, 600, true}, Case{39, 3600, true}, Case{38, 3600, false}}) {
+        HarnessOptions o;
+        o.config.guide = true;
+        GameHarness h(o);
+        h.data().guideStep = c.guideStep;
+        h.EnterGame();
+        h.Advance(2);
+        h.ClearLog();
+        Control().offlineSeconds = 0;
+        h.PauseFor(c.away);
+        EXPECT_EQ(h.Logged("OfflineBenefitPanel"), c.offered) << c.guideStep << " " << c.away;
+        EXPECT_EQ(Control().offlineSeconds, c.offered ? static_cast<int32_t>(c.away) : 0);
+    }
+}
+
+TEST_F(InGame, GoingToTheBackgroundWritesTheStampToDisk) {
+    h.Advance(3);
+    engine::Application::SetPaused(true);
+    const auto onDisk = Save::ReadData();
+    engine::Application::SetPaused(false);
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(onDisk->lastOfflineTime, NumberUtil::GetCurTimeSeconds());
+}
+
+TEST_F(InGame, ReturningOnANewDayResetsTheDayAndItsStoredValues) {
+    h.data().dailyTask_creatFoodNum = 7;
+    h.data().todayOnlineTimes = 300;
+    PlayerPrefs::SetInt(DataObject::ZhuanPanFreeTimes, 0);
+    h.PauseFor(13 * 3600);  // 12:00 → 01:00 the next day
+    EXPECT_EQ(h.data().dailyTask_creatFoodNum, 0);
+    EXPECT_EQ(h.data().todayOnlineTimes, 0);
+    EXPECT_EQ(h.data().lastLoginTime, NumberUtil::GetCurTimeSeconds());
+    // The key-value store on disk already holds the new day's values.
+    PlayerPrefs::Close();
+    PlayerPrefs::Open(h.dataDir() / "prefs.json");
+    EXPECT_EQ(PlayerPrefs::GetInt(DataObject::ZhuanPanFreeTimes, -1), 3);
+
+    h.data().dailyTask_creatFoodNum = 2;
+    h.PauseFor(60);  // the same day again
+    EXPECT_EQ(h.data().dailyTask_creatFoodNum, 2);
+}
+
+TEST_F(InGame, OnlineSecondsCountOnlyInTheForeground) {
+    const int32_t before = h.data().todayOnlineTimes;
+    h.Advance(5.5);
+    EXPECT_EQ(h.data().todayOnlineTimes, before + 5);
+    h.PauseFor(500);
+    EXPECT_EQ(h.data().todayOnlineTimes, before + 5);
+}
+
+TEST_F(InGame, RandomEventsNeedHappinessTenAndFewerThanFortyToday) {
+    struct Case {
+        int32_t soft, times;
+        bool offered;
+    };
+    for (const Case c : {Case{9, 0, false}, Case{10, 40, false}, Case{10, 39, true}}) {
+        Control().curEventId = Control().curRelaxEventId = 0;
+        Control().lastEventTime = Control().lastRelaxEventTime = NumberUtil::GetCurTimeSeconds();
+        h.data().soft = c.soft;
+        h.data().gameEventTimes = c.times;
+        h.Advance(61);
+        EXPECT_EQ(Control().curEventId != 0, c.offered) << c.soft << " " << c.times;
+        EXPECT_EQ(Control().curRelaxEventId != 0, c.offered) << c.soft << " " << c.times;
+    }
+}
+
+TEST_F(InGame, EventSlotsDrawTheirOwnIdRanges) {
+    const int32_t rows = static_cast<int32_t>(h.root().ExcelData().gameEventBaseDatas.size());
+    h.data().soft = 10;
+    std::set<int32_t> bath, creat;
+    for (int i = 0; i < 200; ++i) {
+        Control().curEventId = Control().curRelaxEventId = 0;
+        Control().lastEventTime = Control().lastRelaxEventTime = 0;
+        Control().CheckTriggerEvent();
+        bath.insert(Control().curEventId);
+        creat.insert(Control().curRelaxEventId);
+    }
+    EXPECT_EQ(*bath.begin(), 4);
+    EXPECT_EQ(*bath.rbegin(), rows);
+    EXPECT_EQ(creat, (std::set<int32_t>{1, 2, 3}));
+}
+
+TEST_F(InGame, PiggyBankFillsToItsLimitAndThenStays) {
+    PlayerPrefs::SetInt(DataObject::SaveBankExp, 98);
+    Control().AddSaveBankExp(5);
+    EXPECT_EQ(PlayerPrefs::GetInt(DataObject::SaveBankExp), 100);
+    const int gold = PlayerPrefs::GetInt(DataObject::SaveBankGold);
+    EXPECT_EQ(gold, h.root().GetSupplyByType(2, 5));
+    Control().AddSaveBankExp(5);
+    h.Advance(61);
+    EXPECT_EQ(PlayerPrefs::GetInt(DataObject::SaveBankExp), 100);
+    EXPECT_EQ(PlayerPrefs::GetInt(DataObject::SaveBankGold), gold);
+}
+
+TEST_F(InGame, CardBenefitsSumTheOwnedCardsOfAKind) {
+    const auto& cards = h.root().ExcelData().gameCardsBaseDatas;
+    double want = 0;
+    for (const GameCards& c : cards)
+        if (c.reward == 3) {
+            h.data().skillGetIdList.push_back(c.card_id);
+            want += c.value;
+        } else if (c.reward == 2 && h.data().skillGetIdList.size() < 4) {
+            h.data().skillGetIdList.push_back(c.card_id);
+        }
+    ASSERT_GT(want, 0);
+    EXPECT_DOUBLE_EQ(Control().GetCardBenefitByRewardId(3), want);
+    EXPECT_EQ(Control().GetCardBenefitByRewardId(9), 0);
+    h.data().skillGetIdList.push_back(999999);  // an id with no row counts for nothing
+    EXPECT_DOUBLE_EQ(Control().GetCardBenefitByRewardId(3), want);
+}
+
+TEST_F(InGame, TechCardDotWaitsForHappinessSeventySevenThenTheNextCardDecides) {
+    // The dot sits on the tech-card button, folded away until the side column is opened.
+    auto SkillDot = [&] {
+        return h.Find("BottomPanel/Side/skillBtnNode/skillBtn/skillRedHot")->activeSelf();
+    };
+    struct Case {
+        int32_t soft;
+        bool dot;
+    };
+    // The first card needs happiness 77 (decide 1).
+    for (const Case c : {Case{76, false}, Case{77, true}}) {
+        h.data().soft = c.soft;
+        h.Advance(1);
+        EXPECT_EQ(SkillDot(), c.dot) << c.soft;
+        EXPECT_EQ(h.Active("BottomPanel/Side/zhankaiBtnNode/zhankaiBtn/zhankaiRedHot"), c.dot) << c.soft;
+    }
+    // The second card asks the staff manager; nobody answering means not met.
+    h.data().skillGetIdList = {1};
+    h.Advance(1);
+    EXPECT_FALSE(SkillDot());
+    Control().checkWorkerNumByRankAndLevel = [](int32_t count, int32_t rank, int32_t level) {
+        return count == 3 && rank == 2 && level == 10;
+    };
+    h.Advance(1);
+    EXPECT_TRUE(SkillDot());
+}
+
+TEST_F(InGame, GatedButtonsOpenAtTheirThreshold) {
+    struct Case {
+        const char* button;
+        int32_t soft;
+        const char* opened;  // logged as missing until its panel lands, or the tip
+    };
+    const Case cases[] = {
+        {"BottomPanel/Side/tujianBtnNode/tujianBtn", 11, "愉悦度达到12解锁，快去升级澡堂吧！"},
+        {"BottomPanel/Side/tujianBtnNode/tujianBtn", 12, "HandBookPanel"},
+        {"BottomPanel/Side/skillBtnNode/skillBtn", 76, "愉悦度达到77解锁，快去升级澡堂吧！"},
+        {"BottomPanel/Side/skillBtnNode/skillBtn", 77, "SkillCardPanel"},
+        {"BottomPanel/Bar/workerBtn", 27, "愉悦度达到28解锁，快去升级澡堂吧！"},
+        {"BottomPanel/Bar/workerBtn", 28, "WorkerPanel"},
+    };
+    h.Click("BottomPanel/Side/zhankaiBtnNode/zhankaiBtn");
+    for (const Case& c : cases) {
+        h.data().soft = c.soft;
+        h.ClearLog();
+        ASSERT_TRUE(h.Click(c.button)) << c.button;
+        const bool tip = std::string(c.opened).starts_with("愉悦度");
+        if (tip)
+            EXPECT_EQ(h.Text("TipsPanel/TipsBg/Text"), c.opened) << c.button << " " << c.soft;
+        else
+            EXPECT_TRUE(h.Logged(c.opened)) << c.button << " " << c.soft;
+    }
+}
+
+TEST_F(InGame, ShopDotShowsWhenEitherFreePickUpIsReady) {
+    const int64_t now = NumberUtil::GetCurTimeSeconds();
+    struct Case {
+        int64_t goldAgo, diamondAgo;
+        bool dot;
+    };
+    for (const Case c :
+         {Case{1199, 1199, false}, Case{1200, 0, true}, Case{0, 1200, true}, Case{5000, 5000, true}}) {
+        h.data().lastShop_goldGetTime = now - c.goldAgo;
+        h.data().lastShop_diamondGetTime = now - c.diamondAgo;
+        UIManager::Instance()->GetUI<BottomPanel>()->CheckShopRedHot();
+        EXPECT_EQ(h.Active("BottomPanel/Bar/shopBtn/shop_redHot"), c.dot) << c.goldAgo << " " << c.diamondAgo;
+    }
+}
+
+TEST_F(InGame, MainTaskLineShowsProgressOrTheFinishedTaskAndItsPressCompletes) {
+    BottomPanel& bar = *UIManager::Instance()->GetUI<BottomPanel>();
+    MainTaskLine task{"升级澡堂", 2, 1, 5, 3, false};
+    int completed = 0;
+    BottomPanel::links().mainTask = [&] { return std::optional<MainTaskLine>(task); };
+    BottomPanel::links().completeMainTask = [&] { ++completed; };
+    bar.RefreshMainTask();
+    EXPECT_EQ(h.Text("BottomPanel/MainTask/mainTaskDescText"), "升级澡堂(3/5)");
+    EXPECT_FALSE(h.Active("BottomPanel/MainTask/taskBoxSpin"));
+
+    task.complete = true;
+    bar.RefreshMainTask();
+    EXPECT_EQ(h.Text("BottomPanel/MainTask/mainTaskDescText"), "<color=yellow>升级澡堂</color>\n已完成");
+    EXPECT_TRUE(h.Active("BottomPanel/MainTask/taskBoxSpin"));
+    ASSERT_TRUE(h.Click("BottomPanel/MainTask"));
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(InGame, MainTaskPressGoesWhereTheTaskIsDone) {
+    struct Case {
+        int32_t type, targetId, targetCount;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {3, 0, 1, "OrderPanel"},      {4, 0, 1, "CreatPanel"},    {13, 2, 1, "Creat_SelectPanel"},
+        {22, 0, 1, "SkillCardPanel"}, {27, 0, 1, "RecruitPanel"}, {29, 0, 1, "MaxOrderPanel"},
+        {2, 0, 1, "RelaxationPanel"},
+    };
+    MainTaskLine task;
+    BottomPanel::links().mainTask = [&] { return std::optional<MainTaskLine>(task); };
+    for (const Case& c : cases) {
+        task = MainTaskLine{"任务", c.type, c.targetId, c.targetCount, 0, false};
+        h.ClearLog();
+        ASSERT_TRUE(h.Click("BottomPanel/MainTask"));
+        EXPECT_TRUE(h.Logged(c.logged)) << c.type;
+    }
+}
+
+TEST_F(InGame, SwitchButtonTogglesBetweenTheTwoScreens) {
+    EXPECT_EQ(SceneRoot::Instance()->curScreen(), SceneObjType::Relax);
+    ASSERT_TRUE(h.Click("BottomPanel/Bar/creatBtn"));
+    EXPECT_EQ(SceneRoot::Instance()->curScreen(), SceneObjType::Creat);
+    EXPECT_TRUE(h.Active("BottomPanel/Bar/relaxBtn"));
+    EXPECT_FALSE(h.Active("BottomPanel/Bar/creatBtn"));
+    ASSERT_TRUE(h.Click("BottomPanel/Bar/relaxBtn"));
+    EXPECT_EQ(SceneRoot::Instance()->curScreen(), SceneObjType::Relax);
+    EXPECT_TRUE(h.Active("BottomPanel/Bar/creatBtn"));
+}
