@@ -53,6 +53,9 @@ int PanelPreview::Run(const std::string& panel, const std::string& shotFile, flo
     engine::Canvas::Create("Canvas");
     if (const std::string error = Show(panel); !error.empty()) {
         err << error << "\n";
+        err << "panels that --open shows:";
+        for (const std::string& name : UIManager::PanelNames()) err << " " << name;
+        err << "\n";
         engine::World::Get().Reset();
         return 1;
     }

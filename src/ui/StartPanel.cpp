@@ -112,6 +112,7 @@ void StartPanel::Update() {
     progressImg->SetFillAmount(std::min(1.0f, timer / static_cast<float>(loadTime)));
     if (timer > static_cast<float>(loadTime)) {
         loading = false;
+        LoadingPanel->SetActive(false);
         startBtn->gameObject()->SetActive(true);
     }
 }

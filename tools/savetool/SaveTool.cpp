@@ -75,6 +75,39 @@ int SaveTool::Dump(const std::string& file) {
     return 0;
 }
 
+namespace {
+// Currencies and counts the game never makes negative; an edited save with one is refused. Returns
+// the dotted name of the first such field, or "".
+std::string NegativeField(const recordjson::Json& j) {
+    auto negative = [](const recordjson::Json& v) { return v.is_number() && v.get<double>() < 0; };
+    for (const char* name : {"gold", "rareDiamond", "soft", "goldSpeed", "adTimes", "todayAdTimes",
+                             "todayOnlineTimes", "sevenDaySign", "gameEventTimes"})
+        if (j.contains(name) && negative(j[name])) return name;
+    for (const auto& [key, value] : j.items()) {
+        const bool count = key.starts_with("dailyTask_") || key.ends_with("Num") || key.ends_with("Times");
+        if (count && negative(value)) return key;
+    }
+    if (j.contains("wareHouseData") && j["wareHouseData"].is_object())
+        for (const auto& [dish, n] : j["wareHouseData"].items())
+            if (negative(n)) return "wareHouseData." + dish;
+    if (j.contains("gameToolsData") && j["gameToolsData"].is_object())
+        for (const auto& [id, tool] : j["gameToolsData"].items())
+            if (tool.is_object() && tool.contains("num") && negative(tool["num"]))
+                return "gameToolsData." + id + ".num";
+    return {};
+}
+
+std::string ValueAt(const recordjson::Json& j, const std::string& dotted) {
+    const recordjson::Json* at = &j;
+    for (size_t start = 0;;) {
+        const size_t dot = dotted.find('.', start);
+        at = &(*at)[dotted.substr(start, dot - start)];
+        if (dot == std::string::npos) return at->dump();
+        start = dot + 1;
+    }
+}
+}  // namespace
+
 int SaveTool::Write(const std::string& file) {
     std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
     recordjson::Json j;
@@ -82,6 +115,11 @@ int SaveTool::Write(const std::string& file) {
         j = recordjson::Json::parse(text);
     } catch (const recordjson::Json::exception& e) {
         std::cerr << "stdin: not valid JSON: " << e.what() << "\n";
+        return 1;
+    }
+    if (const std::string field = NegativeField(j); !field.empty()) {
+        std::cerr << "stdin: " << field << " is " << ValueAt(j, field)
+                  << ": currencies and counts cannot be negative; nothing was written\n";
         return 1;
     }
     LocalData record;

@@ -13,7 +13,12 @@ int main(int argc, char** argv) {
     std::string file;
     auto* dump = app.add_subcommand("dump", "print a save or table file as JSON");
     dump->add_option("FILE", file, "Save.txt or data.txt")->required();
-    auto* write = app.add_subcommand("write", "write LocalData JSON from stdin to a save file");
+    auto* write = app.add_subcommand(
+        "write",
+        "write LocalData JSON from stdin to a save file. Negative currencies and counts are refused. "
+        "At its next start the game rebuilds soft (happiness) and goldSpeed from the decoration levels "
+        "when goldSpeed is 0, sets soft to 100 in --gm mode, recreates missing lists, and runs the daily "
+        "reset when lastLoginTime is on an earlier day");
     write->add_option("FILE", file, "the save file to write")->required();
     CLI11_PARSE(app, argc, argv);
     try {

@@ -1,6 +1,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <functional>
 #include <sstream>
 
 #include "app/GameCommand.h"
@@ -126,4 +127,32 @@ TEST_F(StartupTest, OpeningAPanelThatDoesNotExistIsAClearError) {
         EXPECT_EQ(r.code, 1) << c.panel;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
     }
+}
+
+TEST_F(StartupTest, SaveToolRefusesNegativeCurrenciesAndCounts) {
+    GameRoot& root = Start();
+    root.SaveData();
+    const auto saved = recordjson::Json::parse(Shell(std::string(ZT_SAVETOOL) + " dump " + Quote(SavePath())).out);
+    auto edited = data_.Path() / "Edited.txt";
+    struct Case {
+        const char* field;
+        std::function<void(recordjson::Json&)> edit;
+    };
+    const Case cases[] = {
+        {"gold is -1", [](recordjson::Json& j) { j["gold"] = -1; }},
+        {"rareDiamond is -5", [](recordjson::Json& j) { j["rareDiamond"] = -5; }},
+        {"soft is -2", [](recordjson::Json& j) { j["soft"] = -2; }},
+        {"dailyTask_creatFoodNum is -3", [](recordjson::Json& j) { j["dailyTask_creatFoodNum"] = -3; }},
+        {"gameToolsData.8.num is -4", [](recordjson::Json& j) { j["gameToolsData"]["8"]["num"] = -4; }},
+    };
+    for (const Case& c : cases) {
+        recordjson::Json j = saved;
+        c.edit(j);
+        auto r = Shell(std::string(ZT_SAVETOOL) + " write " + Quote(edited), j.dump());
+        EXPECT_EQ(r.code, 1) << c.field;
+        EXPECT_NE(r.out.find(c.field), std::string::npos) << r.out;
+        EXPECT_FALSE(std::filesystem::exists(edited)) << c.field;
+    }
+    auto help = Shell(std::string(ZT_SAVETOOL) + " write --help");
+    EXPECT_NE(help.out.find("rebuilds soft"), std::string::npos) << help.out;
 }
