@@ -16,7 +16,7 @@
 #include "app/GameSession.h"
 #include "app/PanelPreview.h"
 #include "ui/LocalSdk.h"
-#include "save/RecordJson.h"
+#include "save/RecordText.h"
 #include "services/ResourcesManager.h"
 #include "app/ScriptRunner.h"
 #include "core/GameRoot.h"
@@ -25,7 +25,6 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/World.h"
 #include "save/AssetData.h"
-#include "save/RecordJson.h"
 
 namespace {
 void Flag(CLI::App& app, const std::string& name, std::optional<bool>& target, bool value,
@@ -179,7 +178,7 @@ int GameCommand::PrintSummary(const ConfigMgr& config, std::ostream& out, std::o
             err << GameRoot::kSaveFailedText << " (" << AssetData::Instance().SaveDataPath() << ")\n";
             code = 1;
         }
-        if (printRecord_) out << recordjson::ToJson(root->localData()).dump(2) << "\n";
+        if (printRecord_) out << recordjson::RecordText(root->localData()) << "\n";
         if (!openPanel_.empty() && PanelPreview::Run(openPanel_, screenshot_, screenshotAfter_, err) != 0)
             code = 1;
     } else {
