@@ -9,6 +9,11 @@
 #include "ui/UIManager.h"
 #include "ui/BottomPanel.h"
 #include "ui/NoticePanel.h"
+#include "staff/HandBookPanel.h"
+#include "staff/RecruitPanel.h"
+#include "staff/SkillCardPanel.h"
+#include "staff/WorkerPanel.h"
+#include "staff/WorkerSelectPanel.h"
 #include "ui/TopBarPanel.h"
 
 void GamePanels::RegisterAll() {
@@ -21,4 +26,9 @@ void GamePanels::RegisterAll() {
     UIManager::RegisterPanel<LocalAdPanel>();
     UIManager::RegisterPanel<PrivacyPanel>();
     UIManager::RegisterPanel<NoticePanel>();
+    UIManager::RegisterPanel<RecruitPanel>();
+    UIManager::RegisterPanel<WorkerPanel>();
+    UIManager::RegisterPanel<WorkerSelectPanel>();
+    UIManager::RegisterPanel<HandBookPanel>();
+    UIManager::RegisterPanel<SkillCardPanel>();
 }

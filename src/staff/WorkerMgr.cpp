@@ -1,5 +1,7 @@
 #include "staff/WorkerMgr.h"
 
+#include "staff/WorkerPanel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,7 +13,9 @@
 #include "core/NumberUtil.h"
 #include "engine/Random.h"
 #include "game/GameControl.h"
+#include "sdk/SDKMgr.h"
 #include "tasks/GameTaskMgr.h"
+#include "ui/BottomPanel.h"
 #include "ui/PopTips.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
@@ -89,6 +93,7 @@ void WorkerMgr::Awake() {
     MonoSingleton<WorkerMgr>::Awake();
     BuildUseData();
     if (GameControl::Exists()) LinkGameControl();
+    LinkBottomBar();
     if (GameRoot::Exists() && Root().data) {
         RefreshWorkPlaceList();
         SortSaveList();
@@ -109,6 +114,15 @@ bool WorkerMgr::GrantStaff(int32_t staffId) {
     }
     mgr.GetWoker(staffId);
     return true;
+}
+
+void WorkerMgr::LinkBottomBar() {
+    // The main-task line's "go" for staff levelling opens the management tab.
+    BottomPanel::links().openWorkerManage = [] {
+        UIManager& ui = *UIManager::Instance();
+        if (auto* panel = dynamic_cast<WorkerPanel*>(ui.OpenUI("WorkerPanel", ui.popTrans)))
+            panel->MgrBtnClick();
+    };
 }
 
 void WorkerMgr::LinkGameControl() {
@@ -207,6 +221,7 @@ std::vector<KeyValue> WorkerMgr::GetMutilWorker(int32_t times) {
         const int32_t id = GetSingleWorker(isNew);
         out.push_back(KeyValue{id, isNew ? 1 : 0});
     }
+    SDKMgr::Instance()->recuiteWorker(1);
     GameTaskMgr::Instance()->ProgressMainTask(kRecruitTaskType, times);
     return out;
 }
@@ -240,6 +255,7 @@ void WorkerMgr::UpLevelWorker(int32_t workerId) {
     if (r.gold >= price) {
         ++w->level;
         ++r.dailyTask_upLevelWorkerNum;
+        SDKMgr::Instance()->upWorkerLevel(use->name, w->level);
         GameTaskMgr::Instance()->ProgressMainTask(kUpLevelTaskType, 1);
         // Takes the gold, tells the bars and saves the new level with it.
         Root().ReduceGold(price);
@@ -291,6 +307,7 @@ void WorkerMgr::UpStarWorker(int32_t wokerId) {
     tool->second.num -= books;
     ++w->starLevel;
     Root().SaveData();
+    SDKMgr::Instance()->upWorkStar(use->name, w->starLevel);
     Root().NotifyCurrencyChanged();
 }
 

@@ -6,8 +6,8 @@
 #include "Scripts/Game/Model/KeyValue.h"
 #include "Scripts/Game/Model/Staff.h"
 #include "Scripts/Game/Model/WorkPlace.h"
-#include "core/GameRules.h"
 #include "base/MonoSingleton.h"
+#include "core/GameRules.h"
 #include "save/OrderedMap.h"
 #include "save/WorkerSaveData.h"
 #include "staff/WorkerUseData.h"
@@ -108,6 +108,7 @@ public:
     // Answers the game control's staff questions (tech-card conditions); done when the manager is
     // created if the game control exists, and again by whoever creates the game control later.
     void LinkGameControl();
+    static void LinkBottomBar();
 
     // Builds the descriptions from the loaded tables (done when the manager is created).
     void BuildUseData();
