@@ -248,6 +248,10 @@ TEST_F(InGame, GatedButtonsOpenAtTheirThreshold) {
             EXPECT_EQ(h.Text("TipsPanel/TipsBg/Text"), c.opened) << c.button << " " << c.soft;
         else
             EXPECT_TRUE(h.Logged(c.opened)) << c.button << " " << c.soft;
+        if (!tip) {  // a panel that exists covers the bar: close it for the next button
+            h.ui().CloseUI(c.opened);
+            h.Advance(0.5);
+        }
     }
 }
 
@@ -301,6 +305,8 @@ TEST_F(InGame, MainTaskPressGoesWhereTheTaskIsDone) {
         h.ClearLog();
         ASSERT_TRUE(h.Click("BottomPanel/MainTask"));
         EXPECT_TRUE(h.Logged(c.logged)) << c.type;
+        h.ui().CloseUI(c.logged);  // a panel that exists covers the bar
+        h.Advance(0.5);
     }
 }
 
