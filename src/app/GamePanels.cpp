@@ -1,5 +1,9 @@
 #include "app/GamePanels.h"
 
+#include "production/CreatPanel.h"
+#include "production/Creat_SelectPanel.h"
+#include "production/QuickCreatPanel.h"
+#include "production/WareHousePanel.h"
 #include "ui/GuanzhuPanel.h"
 #include "ui/HelpPanel.h"
 #include "ui/LocalAdPanel.h"
@@ -31,4 +35,8 @@ void GamePanels::RegisterAll() {
     UIManager::RegisterPanel<WorkerSelectPanel>();
     UIManager::RegisterPanel<HandBookPanel>();
     UIManager::RegisterPanel<SkillCardPanel>();
+    UIManager::RegisterPanel<CreatPanel>();
+    UIManager::RegisterPanel<Creat_SelectPanel>();
+    UIManager::RegisterPanel<QuickCreatPanel>();
+    UIManager::RegisterPanel<WareHousePanel>();
 }

@@ -3,6 +3,7 @@
 #include "core/GameRoot.h"
 #include "core/RecordParts.h"
 #include "core/Rewards.h"
+#include "production/CreatMgr.h"
 #include "staff/WorkerMgr.h"
 #include "tasks/GameTaskMgr.h"
 
@@ -12,5 +13,6 @@ void GameRecordParts::RegisterAll() {
     RecordParts::Register({"WorkerMgr", &WorkerMgr::NewGame, &WorkerMgr::Repair, nullptr});
     // Staff rewards of the one grant operation join the roster.
     Rewards::SetStaffHandler(&WorkerMgr::GrantStaff);
+    RecordParts::Register({"CreatMgr", &CreatMgr::NewGame, &CreatMgr::Repair, nullptr});
     GameRoot::initTaskManager = [] { GameTaskMgr::Instance()->Init(); };
 }

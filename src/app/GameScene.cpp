@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/GameControl.h"
 #include "game/SceneRoot.h"
+#include "production/CreatMgr.h"
 #include "tasks/GameTaskMgr.h"
 #include "staff/WorkerMgr.h"
 #include "ui/UIManager.h"
@@ -29,4 +30,5 @@ void GameScene::BuildGame() {
     // Feature managers join here (one line each), after the two above.
     GameTaskMgr::Instance()->JoinGameScene();
     WorkerMgr::Instance();
+    CreatMgr::Instance();
 }

@@ -237,7 +237,6 @@ void GameRoot::InitLocalData() {
     r.passGetRecordList = std::vector<int32_t>(rules::kRecordSlots, 0);
     r.lastOrderOverTime = longAgo;
     r.lastLoginTime = now;
-    for (const Food& row : d.foodBaseDatas) r.wareHouseData[row.fid] = 0;
     for (const Drop& row : d.dropBaseDatas) {
         ToolData tool;
         tool.id = row.id;
@@ -249,18 +248,10 @@ void GameRoot::InitLocalData() {
     for (int32_t map = 1; map <= rules::kNewGameMaps; ++map)
         r.relaxationData.levelData[map] = std::vector<int32_t>(rules::kDecorationsPerMap, 0);
     r.maxRelationMapID = 1;
-    for (int32_t line = 0; line < rules::kProductionLines; ++line) {
-        CreatingObjState state;
-        for (int32_t seat = 1; seat <= rules::kSeatsPerLine; ++seat)
-            state.seatsDic[seat] = CreatingSeatState{};
-        state.level = gm ? rules::kGmLineLevel : (line == 0 ? 1 : 0);
-        r.creatingStateList.push_back(state);
-    }
     r.lastSignTime = longAgo;
     r.lastOfflineTime = now;
     r.lastAutoGetStartTime = longAgo;
     r.lastSuperAddSpeedStarTime = longAgo;
-    r.lastQuickCreatStarTime = longAgo;
     r.lastDafengshouStarTime = longAgo;
     r.gameEventlastTriggerTime = now;
     r.outFoodOrderCreatTime = longAgo;
@@ -322,9 +313,6 @@ void GameRoot::CheckVersion() {
     if (!r.passGetRecordList) r.passGetRecordList = std::vector<int32_t>(rules::kRecordSlots, 0);
     if (!r.todayOnlineGetRecordList)
         r.todayOnlineGetRecordList = std::vector<int32_t>(rules::kRecordSlots, 0);
-
-    for (const Food& row : d.foodBaseDatas)
-        if (!r.wareHouseData.contains(row.fid)) r.wareHouseData.Add(row.fid, 0);
 
     if (r.goldSpeed == 0.0f) {
         // Recompute income and happiness from the decoration levels.

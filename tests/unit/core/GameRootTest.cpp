@@ -7,8 +7,8 @@
 #include "FixtureTables.h"
 #include "app/GameRecordParts.h"
 #include "core/GameRoot.h"
-#include "core/NumberUtil.h"
 #include "core/RecordParts.h"
+#include "core/NumberUtil.h"
 #include "save/Save.h"
 #include "TestPaths.h"
 #include "engine/Application.h"
@@ -46,6 +46,10 @@ protected:
         root_->configMgr.GM = gm;
         root_->InitLocalData();
         RecordParts::NewGame(root_->localData(), root_->ExcelData());
+        Repair();
+    }
+    // The start-up repair: the root's own, then every manager's part.
+    void Repair() {
         root_->CheckVersion();
         RecordParts::Repair(root_->localData(), root_->ExcelData());
     }
@@ -198,7 +202,7 @@ TEST_F(GameRootTest, RepairOfOlderRecords) {
     r.wareHouseData.erase(1003);
     r.wareHouseData.at(1001) = 7;
     PlayerPrefs::SetInt(DataObject::ZhuanPanTimes, 1);
-    root_->CheckVersion();
+    Repair();
     EXPECT_EQ(*r.passGetRecordList, std::vector<int32_t>(10, 0));
     EXPECT_EQ(r.shop_toolBuyNumList->at(3), 2);
     EXPECT_EQ(*r.maxFoodHandBookStateDic, (OrderedMap<int32_t, int32_t>{{5002, 2}, {5001, 0}, {5003, 0}}));
