@@ -28,24 +28,6 @@ void CreatLinks::Reset() {
     Get() = CreatLinks{};
 }
 
-float CreatLinks::WorkerBenefitAt(int placeId, int staffType) const {
-    return Ask(workerBenefitAt, 0.0f, placeId, staffType);
-}
-bool CreatLinks::WorkerAt(int placeId, WorkerView& out) const {
-    return workerAt ? workerAt(placeId, out) : false;
-}
-void CreatLinks::ProgressMainTask(int type, int amount) const {
-    Tell(progressMainTask, type, amount);
-}
-int CreatLinks::MainTaskAimId() const {
-    return Ask(mainTaskAimId, 0);
-}
-void CreatLinks::RefreshMainTask() const {
-    Tell(refreshMainTask);
-}
-void CreatLinks::RefreshWorkPlaceList() const {
-    Tell(refreshWorkPlaceList);
-}
 bool CreatLinks::ToolIsUsing(int toolId) const {
     if (toolIsUsing) return toolIsUsing(toolId);
     // Without the boost-item manager the record's own flag is the truth.

@@ -25,6 +25,8 @@
 #include "sdk/SDKMgr.h"
 #include "services/AudioMgr.h"
 #include "services/ResourcesManager.h"
+#include "staff/WorkerMgr.h"
+#include "tasks/GameTaskMgr.h"
 #include "ui/PopTips.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
@@ -124,16 +126,25 @@ int32_t CreatMgr::LineLevel(int line) const {
 
 // ---- formulas ----
 
-float CreatMgr::ReduceCreatTimeByWoker(const FlowUseData& flowData) const {
+namespace {
+// Single-precision sum of the benefits of the workers of one staff type at the line's places.
+float LineStaffBenefit(const FlowUseData& flowData, int32_t staffType) {
+    WorkerMgr& workers = *WorkerMgr::Instance();
     float sum = 0;
-    for (int32_t place : flowData.placeIdList) sum += CreatLinks::Get().WorkerBenefitAt(place, 3);
+    for (int32_t place : flowData.placeIdList) {
+        const Staff* worker = workers.GetWorkerByPlace(place);
+        if (worker && worker->type == staffType) sum += workers.GetBenefitByWorkerId(worker->id);
+    }
     return sum;
+}
+}  // namespace
+
+float CreatMgr::ReduceCreatTimeByWoker(const FlowUseData& flowData) const {
+    return LineStaffBenefit(flowData, 3);
 }
 
 int32_t CreatMgr::AddCreatNumByWoker(const FlowUseData& flowData) const {
-    float sum = 0;
-    for (int32_t place : flowData.placeIdList) sum += CreatLinks::Get().WorkerBenefitAt(place, 5);
-    return TruncateSeconds(sum);
+    return TruncateSeconds(LineStaffBenefit(flowData, 5));
 }
 
 float CreatMgr::GetRealCreatTime(int32_t foodId) const {
@@ -220,9 +231,9 @@ bool CreatMgr::OverFoodBySeat(CreatingSeatState& state) {
     int32_t total;
     if (__builtin_add_overflow(entry->second, num, &total)) total = std::numeric_limits<int32_t>::max();
     entry->second = total;
-    CreatLinks::Get().ProgressMainTask(kMainTaskCreatAny, num);
-    if (state.aimFoodId == CreatLinks::Get().MainTaskAimId())
-        CreatLinks::Get().ProgressMainTask(kMainTaskCreatAim, num);
+    GameTaskMgr& tasks = *GameTaskMgr::Instance();
+    tasks.ProgressMainTask(kMainTaskCreatAny, num);
+    if (state.aimFoodId == tasks.mainTaskData.aimId) tasks.ProgressMainTask(kMainTaskCreatAim, num);
     if (__builtin_add_overflow(r.dailyTask_creatFoodNum, num, &r.dailyTask_creatFoodNum))
         r.dailyTask_creatFoodNum = std::numeric_limits<int32_t>::max();
     GameRoot::Instance()->SaveData();
@@ -295,7 +306,7 @@ CreatMgr::UpLevelResult CreatMgr::UpLevelLine(int line, UIBase* from) {
                                                        std::to_string(state->level) + "}");
     // ReduceGold saves at once: a level paid for is never lost to a closed game.
     GameRoot::Instance()->ReduceGold(price);
-    CreatLinks::Get().RefreshMainTask();
+    GameTaskMgr::Instance()->RefreshMainTask();
     if (r.guideStep == 23 && CreatLinks::Get().GuidePanelOpen()) CreatLinks::Get().CloseGuidePanel();
     return UpLevelResult::Done;
 }
@@ -321,7 +332,7 @@ void CreatMgr::StartQuickCreat() {
         for (auto& [key, seat] : line.seatsDic)
             if (seat.aimFoodId != 0) seat.needTime /= 2;
     GameRoot::Instance()->SaveData();
-    CreatLinks::Get().ProgressMainTask(kMainTaskQuickCreat, 1);
+    GameTaskMgr::Instance()->ProgressMainTask(kMainTaskQuickCreat, 1);
     ApplyAnimationSpeed();
     CheckCreat();
 }
@@ -589,9 +600,9 @@ void CreatMgr::UnlockCreatLine(int line) {
             unlock2->SetActive(LineLevel(3) == 0);
         }
         if (CreatLineObj* obj = GetCreatLineObj(line)) obj->RefreshLook();
-        CreatLinks::Get().RefreshWorkPlaceList();
+        WorkerMgr::Instance()->RefreshWorkPlaceList();
     }
-    CreatLinks::Get().RefreshMainTask();
+    GameTaskMgr::Instance()->RefreshMainTask();
 }
 
 void CreatMgr::RefreshCreatLine() {

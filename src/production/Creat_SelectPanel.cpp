@@ -16,6 +16,7 @@
 #include "production/CreatMgr.h"
 #include "services/AudioMgr.h"
 #include "services/ResourcesManager.h"
+#include "staff/WorkerMgr.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
 
@@ -327,17 +328,23 @@ void Creat_SelectPanel::FillWorkerSlots() {
             SetShown(w.noWorkerNode, false);
             continue;
         }
-        CreatLinks::WorkerView worker;
-        const bool has = static_cast<size_t>(i) < flowData.placeIdList.size() &&
-                         CreatLinks::Get().WorkerAt(flowData.placeIdList[static_cast<size_t>(i)], worker);
+        const Staff* worker =
+            static_cast<size_t>(i) < flowData.placeIdList.size()
+                ? WorkerMgr::Instance()->GetWorkerByPlace(flowData.placeIdList[static_cast<size_t>(i)])
+                : nullptr;
+        const bool has = worker != nullptr;
         SetShown(w.enableWorkerNode, has);
         SetShown(w.noWorkerNode, !has);
         if (!has) continue;
         auto* res = ResourcesManager::Instance();
-        res->SetSprite(w.workerImg, std::to_string(worker.staffId) + "_half");
-        res->SetSprite(w.workerRankImg, std::string(worker.rank) + "ic");
-        res->SetSprite(w.workerBg, std::string(worker.rank) + "_headic");
-        w.workerLevelText->SetText("LV." + std::to_string(worker.level));
+        const std::string rank = worker->rank.str();
+        res->SetSprite(w.workerImg, std::to_string(worker->id) + "_half");
+        res->SetSprite(w.workerRankImg, rank + "ic");
+        res->SetSprite(w.workerBg, rank + "_headic");
+        const auto& saved = Record().workerList;
+        const auto entry = saved.find(worker->id);
+        const int32_t level = entry == saved.end() ? 0 : entry->second.level;
+        w.workerLevelText->SetText("LV." + std::to_string(level));
     }
 }
 

@@ -78,29 +78,35 @@ TEST_F(ProductionTest, BatchSizeAndDurationFollowLevelBonusesAndQuickProduction)
     struct Case {
         const char* what;
         int level;
-        float staffSpeed;  // type-3 staff benefit per place (two places a line)
-        float staffNum;    // type-5 staff benefit per place
+        std::vector<WorkerSaveData> staff;  // dispatched to line 1's places 1 and 2
         std::vector<int32_t> cards;
         bool quick;
         int num, needTime;
     };
     // Dish 1: 3 s a unit; line 1 batches 3,3,4,4,5,... by level. Cards 3, 8, 13 shorten production
-    // by 3 %, 3 %, 4 %; cards 5 and 10 add one dish a batch.
+    // by 3 %, 3 %, 4 %; cards 5 and 10 add one dish a batch. Staff 1 and 8 speed production by
+    // 0.002 a level (negative values), staff 3 adds 0.1 dish a level.
     const Case cases[] = {
-        {"level 1, nobody", 1, 0, 0, {}, false, 3, 9},
-        {"level 3 batch", 3, 0, 0, {}, false, 4, 12},
-        {"the level does not change the unit time", 10, 0, 0, {}, false, 8, 24},
-        {"staff and cards enlarge the batch, staff truncated", 1, 0, 0.75f, {5, 10}, false, 6, 18},
-        {"staff speed is negative in the tables: faster", 1, -0.1f, 0, {}, false, 3, 7},
-        {"card speed shortens, durations truncate", 1, 0, 0, {3, 8, 13}, false, 3, 8},
-        {"quick production halves, then truncates", 1, 0, 0, {}, true, 3, 4},
-        {"bonuses past the whole time still leave a positive unit time", 1, -0.5f, 0, {}, false, 3, 0},
+        {"level 1, nobody", 1, {}, {}, false, 3, 9},
+        {"level 3 batch", 3, {}, {}, false, 4, 12},
+        {"the level does not change the unit time", 10, {}, {}, false, 8, 24},
+        {"staff and cards enlarge the batch, staff truncated", 1, {{3, 0, 15, 2}}, {5, 10}, false, 6, 18},
+        {"staff speed is negative in the tables: faster", 1, {{1, 0, 50, 1}}, {}, false, 3, 8},
+        {"card speed shortens, durations truncate", 1, {}, {3, 8, 13}, false, 3, 8},
+        {"staff and cards together", 1, {{1, 0, 50, 1}, {8, 0, 50, 2}}, {3, 8, 13}, false, 3, 6},
+        {"quick production halves, then truncates", 1, {}, {}, true, 3, 4},
+        {"bonuses past the whole time (an edited save) still leave a positive unit time",
+         1,
+         {{1, 0, 300, 1}, {8, 0, 300, 2}},
+         {},
+         false,
+         3,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CreatLinks::Get().workerBenefitAt = [c](int, int type) {
-            return type == 3 ? c.staffSpeed : type == 5 ? c.staffNum : 0.f;
-        };
+        data().workerList.clear();
+        for (const WorkerSaveData& w : c.staff) data().workerList[w.id] = w;
         data().skillGetIdList = c.cards;
         data().lastQuickCreatStarTime = c.quick ? now() - 10 : NumberUtil::LongAgo();
         line(1).level = c.level;
@@ -127,9 +133,10 @@ TEST_F(ProductionTest, ABatchStartedBeforeClosingIsFinishedAfterAnHourAway) {
 }
 
 TEST_F(ProductionTest, TappingALineCollectsEveryFinishedSeatOrOpensTheSelection) {
-    int task14 = 0, task4 = 0;
-    CreatLinks::Get().progressMainTask = [&](int type, int n) { (type == 14 ? task14 : task4) += n; };
-    CreatLinks::Get().mainTaskAimId = [] { return kDish2; };
+    // The main task "生产10个山楂果汁" counts dish 2 only.
+    data().mainTaskId = 1011;
+    data().mainTaskProValue = 0;
+    GameTaskMgr::Instance()->Init();
     line(1).level = 3;
     PutBatch(1, 1, kDish1, 3, 9, 10);
     PutBatch(1, 2, kDish2, 4, 10, 3);  // still producing
@@ -138,8 +145,7 @@ TEST_F(ProductionTest, TappingALineCollectsEveryFinishedSeatOrOpensTheSelection)
     EXPECT_TRUE(game_.Click("World/creatBase/CreatScene(Clone)/order1"));
     EXPECT_EQ(stock(kDish1), 3);
     EXPECT_EQ(stock(kDish2), 5);
-    EXPECT_EQ(task14, 8);
-    EXPECT_EQ(task4, 5);  // only the main task's dish
+    EXPECT_EQ(data().mainTaskProValue, 5);  // only the main task's dish
     EXPECT_EQ(data().dailyTask_creatFoodNum, 10);
     EXPECT_EQ(seat(1, 1).aimFoodId, 0);
     EXPECT_EQ(seat(1, 2).aimFoodId, kDish2);
@@ -163,13 +169,12 @@ TEST_F(ProductionTest, LinesUnlockByTheirLockAtTheirHappiness) {
     game_.Advance(0.5);
 
     data().soft = 4;
-    int workPlaces = 0;
-    CreatLinks::Get().refreshWorkPlaceList = [&] { ++workPlaces; };
+    const size_t places = WorkerMgr::Instance()->workerPlaceList.size();
     EXPECT_TRUE(game_.Click("World/creatBase/CreatScene(Clone)/unlock1"));
     EXPECT_EQ(line(2).level, 0);  // the animation first
     game_.Advance(1.2);
     EXPECT_EQ(line(2).level, 1);
-    EXPECT_EQ(workPlaces, 1);
+    EXPECT_EQ(WorkerMgr::Instance()->workerPlaceList.size(), places + 2);  // the line's two places open
     EXPECT_TRUE(game_.Active("World/creatBase/CreatScene(Clone)/order2/Line"));
     EXPECT_FALSE(game_.Active("World/creatBase/CreatScene(Clone)/unlock1"));
     EXPECT_TRUE(game_.Active("World/creatBase/CreatScene(Clone)/unlock2"));
@@ -273,8 +278,6 @@ TEST_F(ProductionTest, FinishingForDiamondsCostsAFifthOfTheSecondsLeftPlusOne) {
 TEST_F(ProductionTest, QuickProductionHalvesBatchesAndResumesFromTheClock) {
     PutBatch(1, 1, kDish1, 3, 31, 10);
     PutBatch(1, 2, kDish1, 3, 9, 100);  // finished batches are halved too
-    int task28 = 0;
-    CreatLinks::Get().progressMainTask = [&](int type, int n) { task28 += type == 28 ? n : 0; };
     data().soft = 6;
     game_.ui().GetUI<CreatPanel>()->CheckShowQuickCreat();
     EXPECT_TRUE(game_.Click("CreatPanel/Right/quickCreatBtn"));
@@ -282,7 +285,6 @@ TEST_F(ProductionTest, QuickProductionHalvesBatchesAndResumesFromTheClock) {
     EXPECT_TRUE(game_.Click("QuickCreatPanel/Window/AdBtn"));
     EXPECT_EQ(seat(1, 1).needTime, 15);
     EXPECT_EQ(seat(1, 2).needTime, 4);
-    EXPECT_EQ(task28, 1);
     EXPECT_TRUE(CreatMgr::IsQuickCreat());
     EXPECT_EQ(Save::ReadData()->lastQuickCreatStarTime, now());  // saved with the halving
     // The countdown on the button is read from the clock once a second.

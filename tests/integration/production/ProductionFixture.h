@@ -22,6 +22,8 @@
 #include "production/CreatPanel.h"
 #include "production/Creat_SelectPanel.h"
 #include "save/LocalData.h"
+#include "staff/WorkerMgr.h"
+#include "tasks/GameTaskMgr.h"
 
 class ProductionTest : public ::testing::Test {
 protected:

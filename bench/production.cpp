@@ -1,0 +1,82 @@
+// The production screen, the busiest screen of the game: a frame with all three lines at work (status
+// bubbles, steam, the patrolling mouse) and a frame of the same screen with nothing moving.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include "GameHarness.h"
+#include "app/GameScene.h"
+#include "core/NumberUtil.h"
+#include "engine/Engine.h"
+#include "engine/World.h"
+#include "game/SceneRoot.h"
+#include "production/CreatMgr.h"
+#include "save/LocalData.h"
+
+namespace {
+GameHarness& Harness() {
+    static GameHarness h;
+    return h;
+}
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// A fresh game scene on the production screen with every line unlocked; `working` fills two seats
+// of each line with long batches.
+void OpenScreen(bool working) {
+    GameHarness& h = Harness();
+    LocalData& d = h.data();
+    d.soft = 20;
+    const int64_t now = NumberUtil::GetCurTimeSeconds();
+    for (int line = 0; line < 3; ++line) {
+        d.creatingStateList[static_cast<size_t>(line)].level = 3;
+        for (auto& [k, seat] : d.creatingStateList[static_cast<size_t>(line)].seatsDic)
+            seat = working && k <= 2 ? CreatingSeatState{line == 0   ? 1
+                                                         : line == 1 ? 101
+                                                                     : 201,
+                                                         now, 3, 100000}
+                                     : CreatingSeatState{};
+    }
+    GameScene::Register();
+    engine::World::Get().LoadScene("game");
+    h.Advance(0.5);
+    SceneRoot::Instance()->ShowCreat();
+    h.Advance(1.5);
+    if (!working) CreatMgr::Instance()->LaoshuClick();  // the mouse runs off: nothing moves
+    h.ui().CloseUI("GameEventPanel");
+    h.Advance(1.0);
+}
+
+void RunFrames(benchmark::State& state) {
+    engine::Engine* engine = engine::Engine::Current();
+    const double cpu0 = CpuSeconds();
+    int64_t drawn = 0, frames = 0;
+    for (auto _ : state) {
+        Harness().Advance(1.0 / 60);
+        if (engine->Draw()) ++drawn;
+        ++frames;
+    }
+    const double cpu = CpuSeconds() - cpu0;
+    state.counters["drawn_share"] = frames ? static_cast<double>(drawn) / static_cast<double>(frames) : 0;
+    // Share of one core the screen takes at 60 frames a second.
+    state.counters["core_share_at_60fps"] = frames ? cpu / static_cast<double>(frames) * 60 : 0;
+}
+}  // namespace
+
+static void BM_ProductionScreenAllLinesAnimating(benchmark::State& state) {
+    OpenScreen(true);
+    RunFrames(state);
+}
+BENCHMARK(BM_ProductionScreenAllLinesAnimating)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+static void BM_ProductionScreenStill(benchmark::State& state) {
+    OpenScreen(false);
+    RunFrames(state);
+}
+BENCHMARK(BM_ProductionScreenStill)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK_MAIN();
