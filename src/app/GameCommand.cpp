@@ -160,13 +160,7 @@ int GameCommand::Play(const ConfigMgr& config, std::ostream& err) {
 
 int GameCommand::PrintSummary(const ConfigMgr& config, std::ostream& out, std::ostream& err) {
     // The start scene holds the root with its settings; start-up runs as it is set up.
-    GameRecordParts::RegisterAll();
-    auto* go = engine::GameObject::Create("GameRoot");
-    auto* root = go->AddComponent<GameRoot>();
-    root->autoStartup = false;
-    root->configMgr = config;
-    root->preload = [] { ResourcesManager::Instance()->EnsureLoaded(); };
-    root->RunStartup();
+    GameRoot* root = GameSession::StartRoot(config);
     const bool ready = root->startState() != GameRoot::StartState::Failed;
     int code = ready ? 0 : 1;
     if (ready) {

@@ -55,9 +55,7 @@ GameRoot* GameSession::root() const {
     return GameRoot::Exists() ? GameRoot::Instance() : nullptr;
 }
 
-bool GameSession::Boot(const ConfigMgr& config, std::ostream& err) {
-    GameScene::Register();
-    GameScene::BuildStart();
+GameRoot* GameSession::StartRoot(const ConfigMgr& config) {
     GameRecordParts::RegisterAll();
     auto* go = engine::GameObject::Create("GameRoot");
     auto* root = go->AddComponent<GameRoot>();
@@ -65,6 +63,13 @@ bool GameSession::Boot(const ConfigMgr& config, std::ostream& err) {
     root->configMgr = config;
     root->preload = [] { ResourcesManager::Instance()->EnsureLoaded(); };
     root->RunStartup();
+    return root;
+}
+
+bool GameSession::Boot(const ConfigMgr& config, std::ostream& err) {
+    GameScene::Register();
+    GameScene::BuildStart();
+    GameRoot* root = StartRoot(config);
     if (root->startState() == GameRoot::StartState::Failed) {
         err << root->startError() << "\n";
         engine::World::Get().Reset();

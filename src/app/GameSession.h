@@ -25,6 +25,8 @@ public:
     // start-up's error on err) when start-up failed. Needs no engine, so a game that cannot start
     // says so before any window opens; the first frame starts the screen.
     bool Boot(const ConfigMgr& config, std::ostream& err);
+    // The start scene's root with its settings, start-up run (check its startState()).
+    static GameRoot* StartRoot(const ConfigMgr& config);
     // Quits as closing the window does: everyone hears of it, the record and the key-value store
     // are written, then the world is taken down. The engine stays open for another Boot.
     void Close();

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "save/DataObject.h"
 #include "services/AudioMgr.h"
+#include "ui/PanelLinks.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
 
@@ -40,13 +41,7 @@ void CallLink(const F& fn, const char* what, A... args) {
 }  // namespace
 
 BottomPanel::Links& BottomPanel::links() {
-    static Links links;
-    static bool hooked = [] {
-        engine::World::Get().AddResetHook([] { links = {}; });
-        return true;
-    }();
-    (void)hooked;
-    return links;
+    return PanelLinks<Links>();
 }
 
 void BottomPanel::Awake() {

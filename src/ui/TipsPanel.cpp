@@ -1,11 +1,13 @@
 #include "ui/TipsPanel.h"
 
-#include "services/AudioMgr.h"
-#include "ui/UIManager.h"
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/assets/TemplateBinder.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Text.h"
+#include "services/AudioMgr.h"
+#include "ui/UIManager.h"
 
 namespace tw = engine::tween;
 
@@ -15,6 +17,11 @@ void TipsPanel::Awake() {
     tipsNode = bind.Rect("TipsBg");
     tips = bind.Get<engine::Text>("TipsBg/Text");
 }
+
+namespace {
+constexpr float kTipsMinHeight = 84;
+constexpr float kTipsPadding = 24;  // the text's insets above and below, and some air
+}  // namespace
 
 void TipsPanel::ShowTips(const std::string& text) {
     ShowTips(text, 0);
@@ -26,6 +33,10 @@ void TipsPanel::ShowTips(const std::string& text, float seconds) {
     tw::Kill(tipsNode);
     tipsNode->SetLocalPosition({0, 450, 0});
     tips->SetText(text);
+    // A long tip wraps onto more lines and its background grows to hold them.
+    const engine::Vector2 size = tipsNode->sizeDelta();
+    const float lines = tips->preferredHeight() + kTipsPadding;
+    tipsNode->SetSizeDelta({size.x, std::max(kTipsMinHeight, lines)});
     engine::Handle<TipsPanel> self(this);
     auto seq = tw::Sequence::Create();
     seq->Append(tw::LocalMoveY(tipsNode, 550, 0.5f));

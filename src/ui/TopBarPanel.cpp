@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "services/AudioMgr.h"
 #include "ui/BottomPanel.h"
+#include "ui/PanelLinks.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
 
@@ -28,13 +29,7 @@ void SetIfChanged(engine::Text* text, const std::string& value) {
 }  // namespace
 
 TopBarPanel::Links& TopBarPanel::links() {
-    static Links links;
-    static bool hooked = [] {
-        engine::World::Get().AddResetHook([] { links = {}; });
-        return true;
-    }();
-    (void)hooked;
-    return links;
+    return PanelLinks<Links>();
 }
 
 void TopBarPanel::Awake() {
