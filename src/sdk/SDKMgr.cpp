@@ -274,39 +274,37 @@ void SDKMgr::PlayRewardFailCallBack() {
     adShowEnd(adPos, adPosType, "失败");
 }
 
+namespace {
+// A failure of the gift-code service: logged, then handed to whoever asked.
+SdkFail LoggedFailure(const char* what, SDKMgr::Failure onFail) {
+    return [what, onFail = std::move(onFail)](int errCode, const std::string& message) {
+        Log::Print(fmt::format("{} {} {}", what, errCode, message));
+        if (onFail) onFail(errCode, message);
+    };
+}
+}  // namespace
+
 void SDKMgr::Redeem(const std::string& code, std::function<void(const std::string& packageJson)> onPackage,
                     Failure onFail) {
-    if (!backend_) {
-        Log::Print("兑换码服务不可用");
-        if (onFail) onFail(-1, "no redemption service");
-        return;
-    }
+    SdkFail fail = LoggedFailure("兑换码查询失败", std::move(onFail));
+    if (!backend_) return fail(-1, "no redemption service");
     backend_->InquireCode(
         code,
         [onPackage](const std::string& json) {
             if (onPackage) onPackage(json);
         },
-        [onFail](int errCode, const std::string& message) {
-            Log::Print(fmt::format("兑换码查询失败 {} {}", errCode, message));
-            if (onFail) onFail(errCode, message);
-        });
+        std::move(fail));
 }
 
 void SDKMgr::confirmCode(const std::string& code, Action callBack, Failure onFail) {
-    if (!backend_) {
-        Log::Print("兑换码服务不可用");
-        if (onFail) onFail(-1, "no redemption service");
-        return;
-    }
+    SdkFail fail = LoggedFailure("兑换码确认失败", std::move(onFail));
+    if (!backend_) return fail(-1, "no redemption service");
     backend_->ConfirmCode(
         code,
         [callBack](const std::string&) {
             if (callBack) callBack();
         },
-        [onFail](int errCode, const std::string& message) {
-            Log::Print(fmt::format("兑换码确认失败 {} {}", errCode, message));
-            if (onFail) onFail(errCode, message);
-        });
+        std::move(fail));
 }
 
 void SDKMgr::PrivacyBtnClick() {

@@ -166,6 +166,15 @@ private:
     bool disposed_ = false;
 };
 
+void Answer(const LocalGiftCodes::Answer& a, const std::function<void(const std::string&)>& ok,
+            const SdkFail& fail) {
+    if (a) {
+        if (ok) ok(a.text);
+    } else if (fail) {
+        fail(a.error, a.message);
+    }
+}
+
 std::filesystem::path OrDefault(const std::filesystem::path& p, const std::filesystem::path& fallback) {
     return p.empty() ? fallback : p;
 }
@@ -231,22 +240,12 @@ std::unique_ptr<SdkNativeLoader> LocalSdk::CreateNativeLoader() {
 
 void LocalSdk::InquireCode(const std::string& code, std::function<void(const std::string& packageJson)> ok,
                            SdkFail fail) {
-    LocalGiftCodes::Answer a = codes_.Inquire(code, NumberUtil::GetCurTimeSeconds());
-    if (a) {
-        if (ok) ok(a.text);
-    } else if (fail) {
-        fail(a.error, a.message);
-    }
+    Answer(codes_.Inquire(code, NumberUtil::GetCurTimeSeconds()), ok, fail);
 }
 
 void LocalSdk::ConfirmCode(const std::string& code, std::function<void(const std::string& result)> ok,
                            SdkFail fail) {
-    LocalGiftCodes::Answer a = codes_.Confirm(code, NumberUtil::GetCurTimeSeconds());
-    if (a) {
-        if (ok) ok(a.text);
-    } else if (fail) {
-        fail(a.error, a.message);
-    }
+    Answer(codes_.Confirm(code, NumberUtil::GetCurTimeSeconds()), ok, fail);
 }
 
 void LocalSdk::OpenPrivacyWindow() {

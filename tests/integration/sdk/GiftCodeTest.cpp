@@ -61,6 +61,14 @@ void Redeem(GameHarness& h, const std::string& code = "GIFT2026") {
 int32_t Books(GameHarness& h) {
     return h.data().gameToolsData.contains(8) ? h.data().gameToolsData.at(8).num : 0;
 }
+
+// What the player holds before a code is taken.
+struct Wallet {
+    int32_t diamonds;
+    int64_t gold;
+    int32_t books;
+    explicit Wallet(GameHarness& h) : diamonds(h.data().rareDiamond), gold(h.data().gold), books(Books(h)) {}
+};
 }  // namespace
 
 TEST(GiftCode, HandsOutFromTheLastItemToTheFirstOnePopUpAtATime) {
@@ -68,9 +76,7 @@ TEST(GiftCode, HandsOutFromTheLastItemToTheFirstOnePopUpAtATime) {
     GameHarness& h = *g;
     Popups popups;
     popups.Install();
-    const int32_t diamonds = h.data().rareDiamond;
-    const int64_t gold = h.data().gold;
-    const int32_t books = Books(h);
+    const Wallet before(h);
 
     Enter(h, "GIFT2026");
     EXPECT_FALSE(h.Active("HelpPanel/Window/Change"));
@@ -82,21 +88,21 @@ TEST(GiftCode, HandsOutFromTheLastItemToTheFirstOnePopUpAtATime) {
     h.Click("HelpPanel/Window/RewardShow/TakeBtn");
 
     EXPECT_EQ(popups.shown, (std::vector<std::pair<int, int>>{{8, 4}}));
-    EXPECT_EQ(Books(h), books + 4);
-    EXPECT_EQ(h.data().gold, gold);  // not yet: the next item waits for this pop-up
+    EXPECT_EQ(Books(h), before.books + 4);
+    EXPECT_EQ(h.data().gold, before.gold);  // not yet: the next item waits for this pop-up
     popups.CloseOne();
-    EXPECT_EQ(h.data().gold, gold + 8000);
+    EXPECT_EQ(h.data().gold, before.gold + 8000);
     popups.CloseOne();
-    EXPECT_EQ(h.data().rareDiamond, diamonds + 50);
+    EXPECT_EQ(h.data().rareDiamond, before.diamonds + 50);
     EXPECT_EQ(popups.shown, (std::vector<std::pair<int, int>>{{8, 4}, {2, 8000}, {1, 50}}));
     popups.CloseOne();
     EXPECT_FALSE(popups.CloseOne());
 
     // Every step reached the save.
     h.Relaunch(60);
-    EXPECT_EQ(h.data().rareDiamond, diamonds + 50);
-    EXPECT_EQ(h.data().gold, gold + 8000);
-    EXPECT_EQ(Books(h), books + 4);
+    EXPECT_EQ(h.data().rareDiamond, before.diamonds + 50);
+    EXPECT_EQ(h.data().gold, before.gold + 8000);
+    EXPECT_EQ(Books(h), before.books + 4);
 }
 
 TEST(GiftCode, ItemsThatPayNothingArePassedOverNotTheEndOfTheHandOut) {
@@ -106,17 +112,15 @@ TEST(GiftCode, ItemsThatPayNothingArePassedOverNotTheEndOfTheHandOut) {
     GameHarness& h = *g;
     Popups popups;
     popups.Install();
-    const int32_t diamonds = h.data().rareDiamond;
-    const int64_t gold = h.data().gold;
-    const int32_t books = Books(h);
+    const Wallet before(h);
     Redeem(h);
     EXPECT_EQ(h.ui().GetUI<HelpPanel>()->rewardObjList.size(), 6u);
     while (popups.CloseOne()) {
     }
     EXPECT_EQ(popups.shown, (std::vector<std::pair<int, int>>{{2, 8000}, {1, 50}}));
-    EXPECT_EQ(h.data().gold, gold + 8000);
-    EXPECT_EQ(h.data().rareDiamond, diamonds + 50);
-    EXPECT_EQ(Books(h), books);
+    EXPECT_EQ(h.data().gold, before.gold + 8000);
+    EXPECT_EQ(h.data().rareDiamond, before.diamonds + 50);
+    EXPECT_EQ(Books(h), before.books);
 }
 
 TEST(GiftCode, LargeCountsSaturateInsteadOfWrapping) {

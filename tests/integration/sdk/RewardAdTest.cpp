@@ -25,6 +25,13 @@ HarnessOptions WithAdPanel() {
     return o;
 }
 
+// One video watched to the end and left.
+void WatchOne(GameHarness& h, int& paid) {
+    Offer(paid);
+    h.Advance(LocalAdPanel::kSeconds + 0.1);
+    h.Click("LocalAdPanel/Bottom/DoneBtn");
+}
+
 // A harness whose video has loaded.
 struct AdGame : GameHarness {
     AdGame() : GameHarness(WithAdPanel()) { Advance(LocalSdk::kVideoLoadSeconds); }
@@ -123,9 +130,7 @@ TEST(RewardAd, ClosingEarlyIsTheFailurePath) {
 TEST(RewardAd, ASecondVideoWithinThirtySecondsOfAShownOneIsRefused) {
     AdGame h;
     int paid = 0;
-    Offer(paid);
-    h.Advance(LocalAdPanel::kSeconds + 0.1);
-    h.Click("LocalAdPanel/Bottom/DoneBtn");
+    WatchOne(h, paid);
     ASSERT_EQ(paid, 1);
     const int32_t adTimes = h.data().adTimes;
 
@@ -161,9 +166,7 @@ TEST(RewardAd, ARequestWhileNoVideoIsReadyCountsButShowsNothing) {
 TEST(RewardAd, AClockSetBackDoesNotHoldVideosBack) {
     AdGame h;
     int paid = 0;
-    Offer(paid);
-    h.Advance(LocalAdPanel::kSeconds + 0.1);
-    h.Click("LocalAdPanel/Bottom/DoneBtn");
+    WatchOne(h, paid);
     h.Advance(LocalSdk::kVideoLoadSeconds);
 
     engine::DeviceClock::Advance(-3 * 86400.0);
