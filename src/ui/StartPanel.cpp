@@ -131,7 +131,12 @@ void StartPanel::OnStart() {
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
     // Load from inside the next frame, so the scene changes at that frame's end and not under
     // the press that is still being handled.
-    Invoke([] { GameRoot::Instance()->Init(); }, 0);
+    Invoke(
+        [] {
+            GameRoot::Instance()->Init();
+            SDKMgr::Instance()->login();
+        },
+        0);
 }
 
 void StartPanel::ShowNoWeb() {

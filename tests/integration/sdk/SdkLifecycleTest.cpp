@@ -3,6 +3,7 @@
 #include <cmath>
 #include "SdkTestSupport.h"
 #include "TestPaths.h"
+#include "app/GameScene.h"
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -137,4 +138,11 @@ TEST(SdkStart, TheStartScreenStartsTheSdkAndShowsItsNoNetworkPrompt) {
     EXPECT_FALSE(start->NoWebTipsPanel->activeSelf());
     SDKMgr::Instance()->InitFail();
     EXPECT_TRUE(start->NoWebTipsPanel->activeSelf());
+
+    // The start button logs in as the game loads.
+    GameScene::Register();
+    start->OnStart();
+    h.Advance(0.1);
+    EXPECT_EQ(h.Analytics("kivaro_game_login").size(), 1u);
+    EXPECT_EQ(h.Analytics("kivaro_game_init").size(), 1u);
 }
