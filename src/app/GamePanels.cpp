@@ -4,6 +4,9 @@
 #include "production/Creat_SelectPanel.h"
 #include "production/QuickCreatPanel.h"
 #include "production/WareHousePanel.h"
+#include "bathhouse/RelaxationMapPanel.h"
+#include "bathhouse/RelaxationPanel.h"
+#include "bathhouse/RelaxationUpLevelPanel.h"
 #include "ui/GuanzhuPanel.h"
 #include "ui/HelpPanel.h"
 #include "ui/LocalAdPanel.h"
@@ -39,4 +42,7 @@ void GamePanels::RegisterAll() {
     UIManager::RegisterPanel<Creat_SelectPanel>();
     UIManager::RegisterPanel<QuickCreatPanel>();
     UIManager::RegisterPanel<WareHousePanel>();
+    UIManager::RegisterPanel<RelaxationPanel>();
+    UIManager::RegisterPanel<RelaxationUpLevelPanel>();
+    UIManager::RegisterPanel<RelaxationMapPanel>();
 }

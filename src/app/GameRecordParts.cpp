@@ -1,5 +1,6 @@
 #include "app/GameRecordParts.h"
 
+#include "bathhouse/RelaxationMgr.h"
 #include "core/GameRoot.h"
 #include "core/RecordParts.h"
 #include "core/Rewards.h"
@@ -14,5 +15,7 @@ void GameRecordParts::RegisterAll() {
     // Staff rewards of the one grant operation join the roster.
     Rewards::SetStaffHandler(&WorkerMgr::GrantStaff);
     RecordParts::Register({"CreatMgr", &CreatMgr::NewGame, &CreatMgr::Repair, nullptr});
+    RecordParts::Register(
+        {"RelaxationMgr", &RelaxationMgr::NewGame, &RelaxationMgr::Repair, nullptr});
     GameRoot::initTaskManager = [] { GameTaskMgr::Instance()->Init(); };
 }

@@ -1,5 +1,6 @@
 #include "app/GameScene.h"
 
+#include "bathhouse/RelaxationMgr.h"
 #include "core/GameRoot.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -31,4 +32,5 @@ void GameScene::BuildGame() {
     GameTaskMgr::Instance()->JoinGameScene();
     WorkerMgr::Instance();
     CreatMgr::Instance();
+    RelaxationMgr::Instance();
 }

@@ -245,13 +245,8 @@ void GameRoot::InitLocalData() {
         r.gameToolsData.insert_or_assign(row.id, tool);
     }
     r.orderIdList.assign(rules::kOrderSlots, 1);
-    for (int32_t map = 1; map <= rules::kNewGameMaps; ++map)
-        r.relaxationData.levelData[map] = std::vector<int32_t>(rules::kDecorationsPerMap, 0);
-    r.maxRelationMapID = 1;
     r.lastSignTime = longAgo;
     r.lastOfflineTime = now;
-    r.lastAutoGetStartTime = longAgo;
-    r.lastSuperAddSpeedStarTime = longAgo;
     r.lastDafengshouStarTime = longAgo;
     r.gameEventlastTriggerTime = now;
     r.outFoodOrderCreatTime = longAgo;
@@ -267,9 +262,6 @@ void GameRoot::CheckVersion() {
     const Data& d = *excelData;
     const int64_t longAgo = NumberUtil::LongAgo();
     const std::string longAgoText = std::to_string(longAgo);
-
-    if (!r.relaxationData.levelData.contains(rules::kMaps))
-        r.relaxationData.levelData[rules::kMaps] = std::vector<int32_t>(rules::kDecorationsPerMap, 0);
 
     if (r.lastShop_goldGetTime == 0) {
         r.lastShop_goldGetTime = longAgo;
@@ -314,27 +306,6 @@ void GameRoot::CheckVersion() {
     if (!r.todayOnlineGetRecordList)
         r.todayOnlineGetRecordList = std::vector<int32_t>(rules::kRecordSlots, 0);
 
-    if (r.goldSpeed == 0.0f) {
-        // Recompute income and happiness from the decoration levels.
-        r.soft = 0;
-        for (const auto& [map, levels] : r.relaxationData.levelData) {
-            auto rows = bathDicData.find(map);
-            for (size_t j = 0; j < levels.size(); ++j) {
-                const int32_t level = levels[j];
-                if (level <= 0) continue;
-                if (rows == bathDicData.end() || j >= rows->second.size()) {
-                    Log::PrintErr("存档的澡堂等级没有对应的装饰: map " + std::to_string(map) + " position " +
-                                  std::to_string(j + 1));
-                    continue;
-                }
-                // 64-bit sums: an edited save may hold any level, and a signed overflow is undefined
-                r.goldSpeed += rows->second[j].output *
-                               static_cast<float>(int64_t{map} * rules::kLevels - rules::kLevels + level);
-                r.soft = static_cast<int32_t>(
-                    std::min<int64_t>(int64_t{r.soft} + level, std::numeric_limits<int32_t>::max()));
-            }
-        }
-    }
 
     if (!r.maxFoodHandBookStateDic) {
         r.maxFoodHandBookStateDic.emplace();
@@ -349,8 +320,6 @@ void GameRoot::CheckVersion() {
         r.maxFoodGroupStateDic.emplace();
         for (const AdvFoodSet& row : d.advFoodSetsBaseDatas) r.maxFoodGroupStateDic->Add(row.package, 0);
     }
-
-    if (configMgr.GM) r.soft = rules::kGmHappiness;
 }
 
 void GameRoot::ResetLocalData() {

@@ -66,6 +66,8 @@ TEST_F(InGame, IncomeTicksAtOnceAndEveryTenSecondsAndReachesTheDisk) {
     ASSERT_TRUE(onDisk);
     EXPECT_EQ(onDisk->gold, start + 125);
 
+    // The boost as its purchase starts it: the flag and the stamp the period is timed from.
+    h.data().lastSuperAddSpeedStarTime = NumberUtil::GetCurTimeSeconds();
     SceneRoot::Instance()->superAddSpeed = true;
     h.Advance(10);
     EXPECT_EQ(h.data().gold, start + 125 + 250);

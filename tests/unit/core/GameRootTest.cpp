@@ -177,22 +177,22 @@ TEST_F(GameRootTest, RepairOfOlderRecords) {
     LocalData& r = root_->localData();
 
     r.orderIdList.assign(12, 0);
-    root_->CheckVersion();
+    Repair();
     EXPECT_EQ(r.orderIdList, std::vector<int32_t>(6, 1));
     r.orderIdList.assign(9, 0);
-    root_->CheckVersion();
+    Repair();
     EXPECT_EQ(r.orderIdList, std::vector<int32_t>(9, 0));
 
     // Income and happiness recomputed from the levels: map 2 at [3, 0, 1, 0, ...].
     r.goldSpeed = 0.0f;
     r.soft = 77;
     r.relaxationData.levelData[2] = {3, 0, 1, 0, 0, 0, 0, 0, 0, 0};
-    root_->CheckVersion();
+    Repair();
     EXPECT_FLOAT_EQ(r.goldSpeed, 2.5f * 13 + 4.25f * 11);
     EXPECT_EQ(r.soft, 4);
     // A non-zero income is left alone.
     r.soft = 9;
-    root_->CheckVersion();
+    Repair();
     EXPECT_EQ(r.soft, 9);
 
     // Missing or partial lists are filled without touching what is there.
@@ -214,14 +214,14 @@ TEST_F(GameRootTest, RepairOfOlderRecords) {
     fixture::LogCapture log;
     r.goldSpeed = 0.0f;
     r.relaxationData.levelData[3] = {0, 5, 0, 0, 0, 0, 0, 0, 0, 0};
-    root_->CheckVersion();
+    Repair();
     EXPECT_EQ(log.Count("map 3 position 2"), 1);
     EXPECT_EQ(r.soft, 4);
 
     // Levels no game reaches (an edited save) add up without overflowing.
     r.goldSpeed = 0.0f;
     r.relaxationData.levelData[2] = {std::numeric_limits<int32_t>::max(), 0, std::numeric_limits<int32_t>::max()};
-    root_->CheckVersion();
+    Repair();
     EXPECT_EQ(r.soft, std::numeric_limits<int32_t>::max());
     EXPECT_GT(r.goldSpeed, 1e9f);
 }

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+
+#include "ui/UIBase.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+// The bathhouse screen over the map: income per second, the doubled-income period, the collection
+// pool, the previous / next map arrows with the lock display, the map list button and the slot
+// of the bathhouse's random events.
+class RelaxationPanel : public UIBase {
+public:
+    int32_t showIndex = 1;
+    int32_t superAddSpeedtimeCd = 0;
+    int32_t eventId = 0;
+
+    engine::Text* incomeText = nullptr;
+    engine::GameObject* doubleTag = nullptr;
+    engine::Button* speedBtn = nullptr;
+    engine::Text* speedCdText = nullptr;
+    engine::GameObject* speedOn = nullptr;
+    engine::Text* poolText = nullptr;
+    engine::Image* poolFill = nullptr;
+    engine::GameObject* poolRedDot = nullptr;
+    engine::Button* getBtn = nullptr;
+    engine::Button* getDoubleBtn = nullptr;
+    engine::Button* lastBtn = nullptr;
+    engine::Button* nextBtn = nullptr;
+    engine::GameObject* lockShow = nullptr;
+    engine::Image* lockImg = nullptr;
+    engine::Text* lockText = nullptr;
+    engine::Button* mapBtn = nullptr;
+    engine::Button* eventBtn = nullptr;
+    engine::Image* eventIcon = nullptr;
+
+    void RefreshUI();
+    void ResetBtnState(int32_t mapId);
+    void NextBtnClick();
+    void LastBtnClick();
+    void GetBtnClick();
+    void GetDoubleBtnClick();
+    // The plain collection: the pool into gold.
+    void CollectOnce();
+    void SpeedBtnClick();
+    void TriggerEventById(int32_t id);
+    void OverTriggerEvent();
+    void EventBtnClick();
+    // Whether the doubled-income period runs (the panel's countdown).
+    bool SuperAddSpeedOn() const { return superAddSpeedtimeCd > 0; }
+
+    void OnEnter() override;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void PerSecond();
+    void ShowIncome();
+    void Collect(int64_t amount);
+    int upgradedListener_ = 0, mapListener_ = 0;
+};
