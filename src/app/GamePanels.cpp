@@ -22,6 +22,7 @@
 #include "staff/WorkerPanel.h"
 #include "staff/WorkerSelectPanel.h"
 #include "ui/TopBarPanel.h"
+#include "rewards/ComGetRewardPanel.h"
 
 void GamePanels::RegisterAll() {
     UIManager::RegisterPanel<TipsPanel>();
@@ -45,4 +46,6 @@ void GamePanels::RegisterAll() {
     UIManager::RegisterPanel<RelaxationPanel>();
     UIManager::RegisterPanel<RelaxationUpLevelPanel>();
     UIManager::RegisterPanel<RelaxationMapPanel>();
+    UIManager::RegisterPanel<ComGetRewardPanel>();
+    ComGetRewardPanel::AnswerRewardHook();
 }

@@ -73,6 +73,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     // The absolute types' value from the save; false for the counted types.
@@ -80,4 +81,5 @@ private:
     bool FillMainTask(const GameTask& row);
     void MainTaskUpdated();
     bool mainTaskValid_ = false;
+    int eventRewardListener_ = 0;
 };

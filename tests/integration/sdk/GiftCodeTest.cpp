@@ -145,6 +145,7 @@ TEST(GiftCode, LargeCountsSaturateInsteadOfWrapping) {
 TEST(GiftCode, WithoutAPopUpEveryItemIsStillHandedOut) {
     GiftGame g(json::array({Package("GIFT2026", {{"1", 5}, {"1", 6}, {"2", 7}})}));
     GameHarness& h = *g;
+    UiHooks::Get().showReward = {};  // no reward pop-up wired: each counts as closed at once
     const int32_t diamonds = h.data().rareDiamond;
     Redeem(h);
     EXPECT_EQ(h.data().rareDiamond, diamonds + 11);

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameHarness.h"
+#include "core/NumberUtil.h"
+#include "rewards/ComGetRewardPanel.h"
+#include "rewards/GameToolsMgr.h"
+#include "save/ToolData.h"
+#include "tasks/GameTaskMgr.h"
+#include "ui/UiHooks.h"
+
+namespace {
+ComGetRewardPanel* Show(GameHarness& h, int32_t dropId, int32_t num, bool showAd = false, int32_t foodId = 0,
+                        std::function<void()> callback = {}) {
+    ComGetRewardPanel* panel = h.Open<ComGetRewardPanel>();
+    panel->SetData(dropId, num, showAd, foodId, std::move(callback));
+    h.Advance(0.5);  // the fade-in
+    return panel;
+}
+}  // namespace
+
+TEST(RewardPopUp, ShowsEachKindWithItsPictureNameAndAmount) {
+    GameHarness h;
+    h.data().goldSpeed = 3.0f;
+    const int32_t staffId = h.root().staffDicData.begin()->first;
+    const std::string staffName = h.root().staffDicData.begin()->second.name.str();
+    struct Case {
+        int32_t dropId, num, foodId;
+        std::string name, amount;
+    };
+    const Case cases[] = {
+        {1, 50, 0, "钻石", "X50"},         {2, 120, 0, "金币", "X360"},  // two minutes of income, not 120
+                                                                         // gold
+        {2, 3600000, 0, "金币", "X10.8M"}, {9, 6, 1, "暴打渣兔", "X6"},   {7, staffId, 0, staffName, "X1"},
+        {8, 20, 0, "经验书", "X20"},       {5, 3, 0, "快速生产券", "X3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.dropId);
+        Show(h, c.dropId, c.num, false, c.foodId);
+        EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NameText"), c.name);
+        EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), c.amount);
+        EXPECT_TRUE(h.Active("ComGetRewardPanel/Window/OperateBtn"));
+        EXPECT_FALSE(h.Active("ComGetRewardPanel/Window/AdBtn"));
+        EXPECT_FALSE(h.Active("ComGetRewardPanel/Window/GiveUpBtn"));
+    }
+}
+
+TEST(RewardPopUp, ConfirmRunsTheCallbackOnceAndGivingUpDoesNot) {
+    GameHarness h;
+    int calls = 0;
+    ComGetRewardPanel* panel = Show(h, 1, 5, false, 0, [&] { ++calls; });
+    const LocalData before = h.data();
+    EXPECT_TRUE(h.Click("ComGetRewardPanel/Window/OperateBtn"));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(panel->gameObject()->activeSelf());
+    EXPECT_TRUE(h.data() == before);  // the pop-up pays nothing itself
+    h.Advance(0.5);
+    EXPECT_FALSE(h.Click("ComGetRewardPanel/Window/OperateBtn"));
+    EXPECT_EQ(calls, 1);
+
+    Show(h, 2, 10, true, 0, [&] { ++calls; });
+    EXPECT_TRUE(h.Click("ComGetRewardPanel/Window/GiveUpBtn"));
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(h.data() == before);
+}
+
+TEST(RewardPopUp, RandomEventOfferPaysItsGoldThroughTheAdvertisement) {
+    GameHarness h;
+    LocalData& d = h.data();
+    d.event_remainReward = 400;
+    const int64_t offer = h.root().GetSupplyByType(2, 5.5f) + 400;
+    d.event_remainTimes = 2;
+    d.mainTaskId = 1012;  // one random event
+    GameTaskMgr::Instance()->Init();
+    int ended = 0;
+    const int listener = ComGetRewardPanel::eventRewardTaken().AddListener([&] { ++ended; });
+
+    Show(h, 2, 0, true);
+    EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), "X" + NumberUtil::Numdispose(offer, 1));
+    EXPECT_FALSE(h.Active("ComGetRewardPanel/Window/OperateBtn"));
+    EXPECT_TRUE(h.Active("ComGetRewardPanel/Window/GiveUpBtn"));
+    EXPECT_TRUE(h.Logged("随机事件3"));
+
+    const int64_t gold = d.gold;
+    EXPECT_TRUE(h.Click("ComGetRewardPanel/Window/AdBtn"));
+    EXPECT_EQ(d.gold, gold + offer);
+    EXPECT_EQ(d.event_remainReward, 0);
+    EXPECT_EQ(d.event_remainTimes, 0);
+    EXPECT_EQ(d.gameEventTimes, 1);
+    EXPECT_EQ(d.dailyTask_overEventNum, 1);
+    EXPECT_EQ(GameTaskMgr::Instance()->mainTaskData.pro, 1);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(h.Active("ComGetRewardPanel"));
+    ComGetRewardPanel::eventRewardTaken().RemoveListener(listener);
+}
+
+TEST(RewardPopUp, TheHookShowsTheAmountAsItStandsAndClosesOnConfirm) {
+    GameHarness h;
+    h.data().goldSpeed = 50.0f;
+    int closed = 0;
+    UiHooks::Get().showReward(2, 500, [&] { ++closed; });
+    h.Advance(0.5);
+    EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), "X500");
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(h.Click("ComGetRewardPanel/Window/OperateBtn"));
+    EXPECT_EQ(closed, 1);
+}
+
+TEST(BoostItems, CountUseAndRefuseWhenEmptyOrUnknown) {
+    GameHarness h;
+    GameToolsMgr& tools = *GameToolsMgr::Instance();
+    ToolData* quick = tools.GetToolsById(5);
+    ASSERT_NE(quick, nullptr);
+    EXPECT_EQ(quick->num, 0);
+
+    tools.ReduceToolById(5);
+    EXPECT_EQ(quick->num, 0);
+    EXPECT_EQ(h.Text("TipsPanel/TipsBg/Text"), "用完了，真的没有了，你再瞅瞅？");
+    tools.AddToolById(5);
+    tools.AddToolById(5);
+    tools.ReduceToolById(5);
+    EXPECT_EQ(quick->num, 1);
+
+    EXPECT_FALSE(tools.IsToolInUse(GameToolsMgr::kHelperTool));
+    tools.UseToolById(GameToolsMgr::kHelperTool);
+    EXPECT_TRUE(tools.IsToolInUse(GameToolsMgr::kHelperTool));
+
+    EXPECT_EQ(tools.GetToolsById(99), nullptr);
+    EXPECT_EQ(h.Text("TipsPanel/TipsBg/Text"), "不存在id为99的道具");
+    tools.AddToolById(99);
+    EXPECT_FALSE(tools.IsToolInUse(99));
+
+    h.Relaunch();
+    EXPECT_EQ(h.data().gameToolsData.at(5).num, 1);
+    EXPECT_TRUE(h.data().gameToolsData.at(GameToolsMgr::kHelperTool).isUsing);
+}
