@@ -54,6 +54,8 @@ void ComGetRewardPanel::Awake() {
     operateBtn = bind.Get<engine::Button>("Window/OperateBtn");
     adBtn = bind.Get<engine::Button>("Window/AdBtn");
     giveUpBtn = bind.Get<engine::Button>("Window/GiveUpBtn");
+    // The reward is paid before the pop-up shows: confirming is the only way out (or give up).
+    bind.Object("Window/CloseBtn")->SetActive(false);
     OnClick(operateBtn, [this] { OperateBtnClick(); });
     OnClick(adBtn, [this] { AdBtnClick(); });
     OnClick(giveUpBtn, [this] { GiveUpBtnClick(); });
