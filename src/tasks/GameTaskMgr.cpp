@@ -289,7 +289,7 @@ RewardGrant GameTaskMgr::OverSingleDailyTask(int32_t taskId) {
     const RewardGrant paid = Rewards::Grant(Rewards::kDiamond, root.GetSupplyByType(1, it->reward));
     UiHooks::Get().topBarRefresh();
     root.SaveData();
-    Log::Print("每日任务领取: " + std::to_string(taskId) + " " + it->desc);
+    SDKMgr::Instance()->dailyTask(taskId, it->desc);
     dailyTaskChanged.Invoke();
     return paid;
 }
@@ -404,7 +404,7 @@ RewardGrant GameTaskMgr::OverMainTask() {
                               Rewards::GoldIn::Coins);
         UiHooks::Get().topBarRewardAnim(2);
     }
-    Log::Print("主线任务领取: " + std::to_string(mainTaskData.id) + " " + mainTaskData.desc);
+    SDKMgr::Instance()->mainTask(mainTaskData.id, mainTaskData.desc);
     UiHooks::Get().topBarRefresh();
     GetNextMainTask();
     GameRoot::Instance()->SaveData();

@@ -56,6 +56,12 @@ void Redeem(GameHarness& h, const std::string& code = "GIFT2026") {
     Enter(h, code);
     ASSERT_TRUE(h.Active("HelpPanel/Window/RewardShow"));
     ASSERT_TRUE(h.Click("HelpPanel/Window/RewardShow/TakeBtn"));
+    // The player closes each reward pop-up; closing one hands out the next item.
+    for (int shown = 0; shown < 20 && h.Active("ComGetRewardPanel"); ++shown) {
+        h.Advance(0.5);
+        ASSERT_TRUE(h.Click("ComGetRewardPanel/Window/OperateBtn"));
+        h.Advance(0.5);
+    }
 }
 
 int32_t Books(GameHarness& h) {
