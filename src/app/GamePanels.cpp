@@ -23,6 +23,7 @@
 #include "staff/WorkerSelectPanel.h"
 #include "ui/TopBarPanel.h"
 #include "rewards/ComGetRewardPanel.h"
+#include "tasks/GameTaskPanel.h"
 
 void GamePanels::RegisterAll() {
     UIManager::RegisterPanel<TipsPanel>();
@@ -48,4 +49,5 @@ void GamePanels::RegisterAll() {
     UIManager::RegisterPanel<RelaxationMapPanel>();
     UIManager::RegisterPanel<ComGetRewardPanel>();
     ComGetRewardPanel::AnswerRewardHook();
+    UIManager::RegisterPanel<GameTaskPanel>();
 }
