@@ -14,6 +14,9 @@
 #include "ui/PrivacyPanel.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
+#include "orders/BOSSOrderPanel.h"
+#include "orders/OrderPanel.h"
+#include "orders/OutFoodOrderPanel.h"
 #include "ui/BottomPanel.h"
 #include "ui/NoticePanel.h"
 #include "staff/HandBookPanel.h"
@@ -50,4 +53,7 @@ void GamePanels::RegisterAll() {
     UIManager::RegisterPanel<ComGetRewardPanel>();
     ComGetRewardPanel::AnswerRewardHook();
     UIManager::RegisterPanel<GameTaskPanel>();
+    UIManager::RegisterPanel<OrderPanel>();
+    UIManager::RegisterPanel<BOSSOrderPanel>();
+    UIManager::RegisterPanel<OutFoodOrderPanel>();
 }

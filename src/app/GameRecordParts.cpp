@@ -6,6 +6,7 @@
 #include "core/Rewards.h"
 #include "production/CreatMgr.h"
 #include "staff/WorkerMgr.h"
+#include "orders/OrderMgr.h"
 #include "tasks/GameTaskMgr.h"
 
 void GameRecordParts::RegisterAll() {
@@ -17,5 +18,6 @@ void GameRecordParts::RegisterAll() {
     RecordParts::Register({"CreatMgr", &CreatMgr::NewGame, &CreatMgr::Repair, nullptr});
     RecordParts::Register(
         {"RelaxationMgr", &RelaxationMgr::NewGame, &RelaxationMgr::Repair, nullptr});
+    RecordParts::Register({"OrderMgr", &OrderMgr::NewGame, &OrderMgr::Repair, &OrderMgr::DailyReset});
     GameRoot::initTaskManager = [] { GameTaskMgr::Instance()->Init(); };
 }

@@ -10,6 +10,7 @@
 #include "production/CreatMgr.h"
 #include "tasks/GameTaskMgr.h"
 #include "staff/WorkerMgr.h"
+#include "orders/OrderMgr.h"
 #include "ui/UIManager.h"
 
 void GameScene::Register() {
@@ -33,4 +34,5 @@ void GameScene::BuildGame() {
     WorkerMgr::Instance();
     CreatMgr::Instance();
     RelaxationMgr::Instance();
+    OrderMgr::Instance();
 }

@@ -235,7 +235,6 @@ void GameRoot::InitLocalData() {
     r.gold = gm ? rules::kGmGold : rules::kNewGameGold;
     r.todayOnlineGetRecordList = std::vector<int32_t>(rules::kRecordSlots, 0);
     r.passGetRecordList = std::vector<int32_t>(rules::kRecordSlots, 0);
-    r.lastOrderOverTime = longAgo;
     r.lastLoginTime = now;
     for (const Drop& row : d.dropBaseDatas) {
         ToolData tool;
@@ -244,16 +243,10 @@ void GameRoot::InitLocalData() {
         tool.num = gm && row.id == rules::Item::kExpBook ? rules::kGmItemCount : 0;
         r.gameToolsData.insert_or_assign(row.id, tool);
     }
-    r.orderIdList.assign(rules::kOrderSlots, 1);
     r.lastSignTime = longAgo;
     r.lastOfflineTime = now;
     r.lastDafengshouStarTime = longAgo;
     r.gameEventlastTriggerTime = now;
-    r.outFoodOrderCreatTime = longAgo;
-    r.bossOrderIdList = {-1, 1, 1, 1, 1, 1};
-    r.maxBossOrderId = rules::kOrderSlots;
-    r.bossOrderOverTime.assign(rules::kOrderSlots, longAgo);
-    r.todayBossOrderBoxOverState.assign(rules::kBossOrderBoxes, 0);
     data = std::move(r);
 }
 
@@ -300,8 +293,6 @@ void GameRoot::CheckVersion() {
     for (int i = 0; i < rules::kMasterChefSlots; ++i)
         defaultText(DataObject::MaxOrderCreatTime + std::to_string(i), longAgoText);
 
-    if (r.orderIdList.size() >= 10) r.orderIdList.assign(rules::kOrderSlots, 1);
-
     if (!r.passGetRecordList) r.passGetRecordList = std::vector<int32_t>(rules::kRecordSlots, 0);
     if (!r.todayOnlineGetRecordList)
         r.todayOnlineGetRecordList = std::vector<int32_t>(rules::kRecordSlots, 0);
@@ -325,9 +316,6 @@ void GameRoot::CheckVersion() {
 void GameRoot::ResetLocalData() {
     if (!data) return;
     LocalData& r = *data;
-    r.curCdOrderOverNum = 0;
-    r.curCdOrderBenefit = 0;
-    r.TodayOrderOverTimes = 0;
     r.adGoldLimit = 0;
     r.adDiamondLimit = 0;
     r.Shop_refreshTimes = rules::kShopDailyBuys;
@@ -342,11 +330,9 @@ void GameRoot::ResetLocalData() {
 
     r.gameEventTimes = 0;
 
-    std::fill(r.todayBossOrderBoxOverState.begin(), r.todayBossOrderBoxOverState.end(), 0);
     r.todayOnlineTimes = 0;
     if (r.todayOnlineGetRecordList)
         std::fill(r.todayOnlineGetRecordList->begin(), r.todayOnlineGetRecordList->end(), 0);
-    r.todayBossOrderOverNum = 0;
 
     RecordParts::DailyReset(r, *excelData);
     SaveData();
@@ -428,9 +414,11 @@ int32_t GameRoot::GetSupplyByType(int32_t type, float rate) const {
 }
 
 int32_t GameRoot::GetNormalOrderGroupId() const {
-    for (const OrderRange& row : excelData->orderRangesBaseDatas)
+    const auto& rows = excelData->orderRangesBaseDatas;
+    for (const OrderRange& row : rows)
         if (row.cheerful_range >= data->soft) return row.cf_id;
-    return 0;
+    // Past the last band the last group goes on, rather than a group no table has.
+    return rows.empty() ? 0 : rows.back().cf_id;
 }
 
 int32_t GameRoot::GetClearCdPrice(int32_t t) {

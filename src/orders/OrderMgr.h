@@ -1,0 +1,129 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/MonoSingleton.h"
+#include "core/GameRules.h"
+#include "engine/Signal.h"
+#include "orders/BossOrderUseData.h"
+#include "orders/NormalOrderUseData.h"
+#include "orders/OrderData.h"
+#include "orders/OutFoodOrderUseData.h"
+#include "save/OrderedMap.h"
+
+struct Data;
+struct LocalData;
+
+// Every kind of order: the six normal slots in cycles, the six boss slots on their timers and the
+// one takeaway order at a time. Holds the run-time records; the panels show them and call here.
+class OrderMgr : public MonoSingleton<OrderMgr> {
+public:
+    static constexpr int32_t kSlots = GameRules::kOrderSlots;
+    static constexpr int32_t kBossSlots = GameRules::kOrderSlots;
+    static constexpr int32_t kBossChests = GameRules::kBossOrderBoxes;
+    static constexpr int32_t kBossRefillSeconds = 60;
+    static constexpr int32_t kBossGroupFallback = 4;
+    static constexpr int32_t kOutFoodSoft = 47;
+    static constexpr int32_t kOutFoodOpenSeconds = 600;
+    static constexpr int32_t kOutFoodWaitSeconds = 1800;
+    static constexpr int32_t kOutFoodGroupFloor = 4;
+    static constexpr int32_t kOrderBankExp = 5, kBossBankExp = 10, kOutFoodBankExp = 20;
+
+    // ---- tables, built at creation ----
+    OrderedMap<int32_t, NormalOrderUseData> normalOrderDic;
+    OrderedMap<int32_t, std::vector<std::vector<KeyValue>>> bossOrderGroup;
+    OrderedMap<int32_t, std::vector<std::vector<KeyValue>>> outFoodOrderGroup;
+
+    // ---- run-time records ----
+    std::vector<OrderData> orderDatas;
+    OrderedMap<int32_t, BossOrderUseData> curBossOrderData;
+    // The open takeaway order; its dishes are empty while none is open.
+    OutFoodOrderUseData curOutFoodUse;
+
+    // Something the panels show changed: normal slots, boss slots, the takeaway order.
+    engine::Signal<> ordersChanged;
+    engine::Signal<int32_t> bossSlotSupplied;
+    engine::Signal<> bossOrdersChanged;
+    engine::Signal<> outFoodChanged;
+
+    // ---- normal orders ----
+    void InitOrderDatas();
+    const std::vector<OrderData>& GetOrderDatas() const { return orderDatas; }
+    std::vector<KeyValue> GetRandomOrder(int32_t index);
+    void SupplyOrder(int32_t index);
+    bool CheckSingleOrderOver(int32_t index) const;
+    bool ShowOrderRedHot() const;
+    // The production screen's order badge: an order can be completed or the cycle can be settled.
+    bool OrderBadge() const;
+    // Completes the slot's order. Refused (false) unless the slot is active and the warehouse covers it.
+    bool GetOrderReward(int32_t index);
+    // Settles the cycle. Refused (false, nothing paid) unless all six orders of the cycle are done.
+    bool OverAllBenefit(float rate);
+    bool CycleReadyToSettle() const;
+    void RefreshOrderBenefit();
+    int32_t GetAimNumByFoodId(int32_t foodId) const;
+    int32_t GetTotalAimNumByFoodId(int32_t foodId) const;
+
+    // The gold a dish is worth per unit now: benefit per second of production, scaled by happiness.
+    int32_t UnitValue(int32_t foodId) const;
+    // Bonus fraction of a normal order whose first dish is `firstFoodId`.
+    double OrderBonusFraction(int32_t firstFoodId) const;
+    // Sets an order's `baseBenefit` and `benifit` from its dishes, the happiness and the bonuses now.
+    void ComputeReward(OrderData& order) const;
+
+    // ---- boss orders ----
+    void RestoreBossOrders();
+    void CheckBossOrder();
+    BossOrderUseData BossOrder_Supply(int32_t orderIndex);
+    BossOrderUseData GetRandBossOrder();
+    bool CheckCanSubmmitBossOrder(const BossOrderUseData& useData) const;
+    // Submits slot `orderIndex`. Refused (false) unless the slot is open and the warehouse covers it.
+    bool BossOrder_Submit(int32_t orderIndex);
+    bool BossOrderRedHot() const;
+    void CheckBossOrderRedHot();
+    // Chest `boxIndex` (0..4) is claimable: today's count reached its threshold and it is not opened.
+    bool BossChestReady(int32_t boxIndex) const;
+    bool BossChestOpened(int32_t boxIndex) const;
+    // Opens a claimable chest and pays its diamonds; returns the diamonds (0 when refused).
+    int32_t OpenBossChest(int32_t boxIndex);
+    static int32_t BossChestThreshold(int32_t boxIndex) { return 6 * (boxIndex + 1); }
+    static int32_t BossChestDiamonds(int32_t boxIndex) { return 5 * boxIndex + 5; }
+    // The scripted first order's dishes go to the warehouse once (the tutorial's gift).
+    void GiveGuideBossGift();
+
+    // ---- takeaway orders ----
+    void RestoreOutFoodOrder();
+    void CheckOutFoodOrder();
+    void CreatNewOutFoodOrder();
+    OutFoodOrderUseData GetRandOutFoodOrder();
+    bool HasOutFoodOrder() const;
+    bool CheckCanOverOutFoodOrder() const;
+    // Submits the open order for `rewardRate` × its reward. Refused (false) unless an order is open
+    // and the warehouse covers it.
+    bool SubmitOutFoodOrder(int32_t rewardRate);
+    int64_t OutFoodSecondsLeft() const;
+    int64_t OutFoodWaitSecondsLeft() const;
+
+    // ---- the record ----
+    static void NewGame(LocalData& record, const Data& tables);
+    static void Repair(LocalData& record, const Data& tables);
+    static void DailyReset(LocalData& record, const Data& tables);
+
+    // "1,5-101,3;2,4" → alternatives of dish/count pairs. A malformed pair is skipped with an error line.
+    static std::vector<OrderAlternative> ParseAlternatives(const std::string& text, const std::string& where);
+    // "201,5;101,3" → pairs.
+    static std::vector<KeyValue> ParsePairs(const std::string& text, const std::string& where);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void BuildTables();
+    void TakeFromWarehouse(const std::vector<KeyValue>& pairs);
+    bool WarehouseCovers(const OrderedMap<int32_t, int32_t>& aims) const;
+    void ConnectScene();
+    int secondListener_ = 0;
+    int startListener_ = 0;
+};

@@ -1,0 +1,220 @@
+#include "orders/OrderPanel.h"
+
+#include <cmath>
+
+#include "core/GameRoot.h"
+#include "core/NumberUtil.h"
+#include "engine/GameObject.h"
+#include "engine/assets/TemplateBinder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/SceneRoot.h"
+#include "orders/OrderItem.h"
+#include "orders/OrderMgr.h"
+#include "production/CreatMgr.h"
+#include "production/CreatPanel.h"
+#include "sdk/SDKMgr.h"
+#include "services/AudioMgr.h"
+#include "ui/TipsPanel.h"
+#include "ui/UIManager.h"
+#include "ui/UiHooks.h"
+
+namespace {
+LocalData& Record() {
+    return GameRoot::Instance()->localData();
+}
+constexpr int32_t kFirstMainTask = GameRules::kFirstMainTask;
+}  // namespace
+
+void OrderPanel::Awake() {
+    UIBase::Awake();
+    engine::TemplateBinder bind(gameObject());
+    closeBtn = bind.Get<engine::Button>("Window/CloseBtn");
+    content = bind.Object("Window/List/content");
+    totalOrderNumText = bind.Get<engine::Text>("Window/Summary/totalOrderNumText");
+    relaxAddText = bind.Get<engine::Text>("Window/Summary/relaxAddText");
+    overTimesText = bind.Get<engine::Text>("Window/Summary/overTimesText");
+    progressImg = bind.Get<engine::Image>("Window/Summary/Progress/progressImg");
+    proText = bind.Get<engine::Text>("Window/Summary/Progress/proText");
+    totalBenefitText = bind.Get<engine::Text>("Window/Settle/totalBenefitText");
+    singleNode = bind.Object("Window/Settle/singleNode");
+    doubleNode = bind.Object("Window/Settle/doubleNode");
+    singleBenefitText = bind.Get<engine::Text>("Window/Settle/singleNode/singleBenefitText");
+    doubleBenefitText = bind.Get<engine::Text>("Window/Settle/doubleNode/doubleBenefitText");
+    singleOverBtn = bind.Get<engine::Button>("Window/Settle/singleNode/singleOverBtn");
+    doubleOverBtn = bind.Get<engine::Button>("Window/Settle/doubleNode/doubleOverBtn");
+    overRedHot = bind.Object("Window/Settle/overRedHot");
+    handSpin = bind.Object("Window/Settle/handSpin");
+    for (int i = 0; i < OrderMgr::kSlots; ++i) {
+        engine::GameObject* row = bind.Object("Window/List/content/Item" + std::to_string(i));
+        OrderItem* item = row->AddComponent<OrderItem>();
+        item->Bind();
+        item->SetOrderIndex(i);
+        engine::Handle<OrderPanel> self(this);
+        item->onCompleted = [self](int32_t index) {
+            if (self) self->OnRowCompleted(index);
+        };
+        item->onGo = [self](int32_t index) {
+            if (self) self->OnRowGo(index);
+        };
+        itemObjList.push_back(item);
+    }
+    OnClick(closeBtn, [this] { Close(); });
+    OnClick(singleOverBtn, [this] { SingleOverBtnClick(); });
+    OnClick(doubleOverBtn, [this] { DoubleGetBtnClick(); });
+    engine::Handle<OrderPanel> self(this);
+    changedListener_ = OrderMgr::Instance()->ordersChanged.AddListener([self] {
+        if (self && self->gameObject()->activeSelf()) self->ResetItems();
+    });
+}
+
+void OrderPanel::OnDestroy() {
+    if (OrderMgr::Exists()) OrderMgr::Instance()->ordersChanged.RemoveListener(changedListener_);
+}
+
+void OrderPanel::OnEnter() {
+    UIBase::OnEnter();
+    OrderMgr::Instance()->RefreshOrderBenefit();
+    ResetItems();
+    singleOverBtn->gameObject()->SetActive(true);
+    doubleOverBtn->gameObject()->SetActive(true);
+    handSpin->SetActive(Record().mainTaskId > kFirstMainTask);
+    if (Record().curCdOrderOverNum < OrderMgr::kSlots) {
+        overRedHot->SetActive(false);
+        return;
+    }
+    if (Record().OverOrderGuide) SDKMgr::Instance()->adBtnShow(kAdPos, kAdPosType);
+    overRedHot->SetActive(true);
+    singleNode->SetActive(true);
+    doubleNode->SetActive(true);
+    handSpin->SetActive(false);
+}
+
+void OrderPanel::RefreshTotals() {
+    const LocalData& r = Record();
+    relaxAddText->SetText(std::to_string(r.relaxAdd));
+    const bool settled = r.curCdOrderOverNum > OrderMgr::kSlots - 1;
+    overRedHot->SetActive(settled);
+    singleNode->SetActive(settled);
+    doubleNode->SetActive(settled);
+    totalBenefitText->SetText("本轮订单收益：" + NumberUtil::Numdispose(r.curCdOrderBenefit, 1));
+    doubleBenefitText->SetText(NumberUtil::Numdispose(r.curCdOrderBenefit, 1));
+    singleBenefitText->SetText(
+        NumberUtil::Numdispose(static_cast<int64_t>(static_cast<float>(r.curCdOrderBenefit) * 0.1f), 1));
+    totalOrderNumText->SetText(std::to_string(r.curCdOrderOverNum));
+    const float share = static_cast<float>(std::min(r.curCdOrderOverNum, OrderMgr::kSlots)) / OrderMgr::kSlots;
+    proText->SetText(std::to_string(static_cast<int>(std::lround(share * 100))) + "%");
+    progressImg->SetFillAmount(share);
+}
+
+void OrderPanel::ResetItems() {
+    RefreshTotals();
+    const auto& orders = OrderMgr::Instance()->GetOrderDatas();
+    for (size_t i = itemObjList.size(); i-- > 0;) {
+        if (itemObjList[i]->sliding()) continue;
+        if (i < orders.size()) itemObjList[i]->SetData(orders[i]);
+        else itemObjList[i]->gameObject()->SetActive(false);
+    }
+}
+
+void OrderPanel::OnRowCompleted(int32_t index) {
+    handSpin->SetActive(false);
+    if (OrderMgr::Instance()->GetOrderReward(index)) UiHooks::Get().topBarRewardAnim(2);
+    ResetItems();
+}
+
+void OrderPanel::OnRowGo(int32_t index) {
+    const auto& orders = OrderMgr::Instance()->GetOrderDatas();
+    Close();
+    if (Record().mainTaskId < kFirstMainTask + 1) return;
+    if (index < 0 || static_cast<size_t>(index) >= orders.size() || orders[static_cast<size_t>(index)].aimNum.empty())
+        return;
+    const int32_t food = orders[static_cast<size_t>(index)].aimNum.front().key;
+    auto it = GameRoot::Instance()->foodBaseDic.find(food);
+    if (it == GameRoot::Instance()->foodBaseDic.end()) return;
+    CreatMgr::Instance()->OpenSelectPanel(it->second.flow, true, false);
+}
+
+void OrderPanel::SingleOverBtnClick() {
+    AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
+    if (!OrderMgr::Instance()->CycleReadyToSettle()) {
+        TipsPanel::Show(kNotReadyTip);
+        return;
+    }
+    Record().lastOrderOverTime = NumberUtil::GetCurTimeSeconds();
+    OrderMgr::Instance()->OverAllBenefit(0.1f);
+    RefreshTotals();
+    GameRoot::Instance()->SaveData();
+    UiHooks::Get().topBarRewardAnim(2);
+}
+
+void OrderPanel::DoubleGetBtnClick() {
+    AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
+    if (!OrderMgr::Instance()->CycleReadyToSettle()) {
+        TipsPanel::Show(kNotReadyTip);
+        return;
+    }
+    if (Record().OverOrderGuide) {
+        SDKMgr::Instance()->adBtnClick(kAdPos, kAdPosType);
+        engine::Handle<OrderPanel> self(this);
+        SDKMgr::Instance()->PlayRewardAd([self] {
+            // The reward arrives later: it pays only while the cycle is still waiting to be settled.
+            if (!OrderMgr::Instance()->CycleReadyToSettle()) return;
+            GameRoot::Instance()->localData().lastOrderOverTime = NumberUtil::GetCurTimeSeconds();
+            OrderMgr::Instance()->OverAllBenefit(2.0f);
+            if (self) {
+                self->RefreshTotals();
+                self->singleNode->SetActive(false);
+                self->doubleNode->SetActive(false);
+            }
+            UiHooks::Get().topBarRewardAnim(2);
+        });
+    } else {
+        OrderMgr::Instance()->OverAllBenefit(1.0f);
+        singleNode->SetActive(false);
+        doubleNode->SetActive(false);
+        RefreshTotals();
+        UiHooks::Get().topBarRewardAnim(2);
+        Record().OverOrderGuide = true;
+    }
+    GameRoot::Instance()->SaveData();
+}
+
+void OrderPanel::Close() {
+    AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
+    if (SceneRoot::Exists()) SceneRoot::Instance()->ShowCreat();
+    if (CreatPanel* creat = UIManager::Instance()->GetUI<CreatPanel>()) creat->CheckOrderRedHot();
+    UIBase::Close();
+}
+
+bool OrderPanel::OnBack() {
+    Close();
+    return true;
+}
+
+bool OrderPanel::ShowSample(const std::string& name) {
+    LocalData& r = Record();
+    OrderMgr* mgr = OrderMgr::Instance();
+    if (mgr->GetOrderDatas().empty()) mgr->InitOrderDatas();
+    if (name == "Settle") {
+        r.orderIdList.assign(OrderMgr::kSlots, 0);
+        r.curCdOrderOverNum = OrderMgr::kSlots;
+        r.curCdOrderBenefit = 2000;
+        mgr->InitOrderDatas();
+        r.curCdOrderOverNum = OrderMgr::kSlots;
+    } else if (!name.empty()) {
+        return false;
+    } else {
+        // A mix: one order covered by the warehouse, one partly supplied, one done, the rest empty.
+        const auto& orders = mgr->GetOrderDatas();
+        if (!orders.empty())
+            for (const KeyValue& p : orders[0].aimNum) r.wareHouseData[p.key] = std::max(r.wareHouseData[p.key], p.value);
+        if (orders.size() > 1 && !orders[1].aimNum.empty()) r.wareHouseData[orders[1].aimNum[0].key] += 1;
+        r.orderIdList[5] = 0;
+        mgr->InitOrderDatas();
+        r.curCdOrderBenefit = 340;
+    }
+    OnEnter();
+    return true;
+}
