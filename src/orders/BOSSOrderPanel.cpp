@@ -35,7 +35,7 @@ void BOSSOrderPanel::Awake() {
     huoyueduProImg = bind.Get<engine::Image>("Window/Chests/Bar/huoyueduProImg");
     todayRemainText = bind.Get<engine::Text>("Window/todayRemainText");
     for (int i = 0; i < OrderMgr::kBossSlots; ++i) {
-        auto* item = bind.Object("Window/List/content/Item" + std::to_string(i))->AddComponent<BOSSOrder_item>();
+        auto* item = bind.Object("Window/List/Viewport/content/Item" + std::to_string(i))->AddComponent<BOSSOrder_item>();
         item->Bind();
         items.push_back(item);
     }

@@ -206,13 +206,15 @@ bool OrderPanel::ShowSample(const std::string& name) {
     } else if (!name.empty()) {
         return false;
     } else {
-        // A mix: one order covered by the warehouse, one partly supplied, one done, the rest empty.
-        const auto& orders = mgr->GetOrderDatas();
-        if (!orders.empty())
-            for (const KeyValue& p : orders[0].aimNum) r.wareHouseData[p.key] = std::max(r.wareHouseData[p.key], p.value);
-        if (orders.size() > 1 && !orders[1].aimNum.empty()) r.wareHouseData[orders[1].aimNum[0].key] += 1;
+        // A mix: the first order covered by the warehouse, the others partly supplied, one done.
+        r.soft = 15;  // a group with several dishes
         r.orderIdList[5] = 0;
         mgr->InitOrderDatas();
+        const auto& orders = mgr->GetOrderDatas();
+        for (const KeyValue& p : orders[0].aimNum) r.wareHouseData[p.key] = p.value;
+        for (size_t i = 1; i < orders.size(); ++i)
+            for (const KeyValue& p : orders[i].aimNum)
+                if (r.wareHouseData[p.key] >= p.value) r.wareHouseData[p.key] = p.value - 1;
         r.curCdOrderBenefit = 340;
     }
     OnEnter();

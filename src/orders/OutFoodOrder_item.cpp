@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 
 namespace {
-const engine::Color kShortColor{0xd0 / 255.0f, 0x30 / 255.0f, 0x30 / 255.0f, 1};
+const engine::Color kShortColor{1, 0x8a / 255.0f, 0x7a / 255.0f, 1};
 }
 
 void OutFoodOrder_item::Bind() {

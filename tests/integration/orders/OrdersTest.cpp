@@ -12,8 +12,9 @@ namespace {
 
 class OrdersTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        h.root().Init();
+    void SetUp() override { EnterGame(); }
+    void EnterGame() {
+        h.EnterGame();
         h.Advance(0.2);
         mgr = OrderMgr::Instance();
         ASSERT_EQ(mgr->GetOrderDatas().size(), 6u);
@@ -108,12 +109,12 @@ TEST_F(OrdersTest, ACycleFinishedAcrossMidnightCanStillBeSettledAndSurvivesARest
         Stock(mgr->GetOrderDatas()[static_cast<size_t>(i)].aimNum);
         ASSERT_TRUE(mgr->GetOrderReward(i));
     }
-    h.Advance(13 * 3600);  // past midnight while playing
+    h.PauseFor(13 * 3600);  // past midnight
+    h.Advance(1.1);
     EXPECT_EQ(r().curCdOrderOverNum, 6);
     EXPECT_TRUE(mgr->CycleReadyToSettle());
     h.Relaunch(60);
-    h.root().Init();
-    h.Advance(0.2);
+    EnterGame();
     EXPECT_TRUE(OrderMgr::Instance()->CycleReadyToSettle());
     EXPECT_TRUE(OrderMgr::Instance()->OverAllBenefit(0.1f));
 }
@@ -162,7 +163,8 @@ TEST_F(OrdersTest, BossChestsOpenAtTheirThresholdOnceAndResetWithTheDay) {
     EXPECT_EQ(r().rareDiamond, d0 + 5);
     r().todayBossOrderOverNum = 30;
     EXPECT_EQ(mgr->OpenBossChest(4), 25);
-    h.Advance(13 * 3600);
+    h.PauseFor(13 * 3600);
+    h.Advance(1.1);
     EXPECT_EQ(r().todayBossOrderOverNum, 0);
     EXPECT_FALSE(mgr->BossChestOpened(0));
 }
@@ -181,10 +183,11 @@ TEST_F(OrdersTest, TakeawayOpensAtHappiness47LapsesAfterTenMinutesAndWaitsHalfAn
     EXPECT_EQ(r().outFoodOrderId, 0);
     EXPECT_EQ(r().outFoodOrderOverTime, created + 600);
     EXPECT_FALSE(mgr->SubmitOutFoodOrder(2)) << "a late advertisement reward pays nothing";
-    h.PauseFor(1800 - 601 - 3);
+    // The next one waits 1800 s from the end, T + 600: about T + 2393 is too early, T + 2404 is not.
+    h.PauseFor(1790);
     h.Advance(1.1);
     EXPECT_EQ(r().outFoodOrderId, 0);
-    h.PauseFor(5);
+    h.PauseFor(10);
     h.Advance(1.1);
     EXPECT_EQ(r().outFoodOrderId, 1);
 }
