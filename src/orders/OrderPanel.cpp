@@ -46,6 +46,7 @@ void OrderPanel::Awake() {
     doubleOverBtn = bind.Get<engine::Button>("Window/Settle/doubleNode/doubleOverBtn");
     overRedHot = bind.Object("Window/Settle/overRedHot");
     handSpin = bind.Object("Window/Settle/handSpin");
+    allDone = bind.Object("Window/List/allDone");
     for (int i = 0; i < OrderMgr::kSlots; ++i) {
         engine::GameObject* row = bind.Object("Window/List/content/Item" + std::to_string(i));
         OrderItem* item = row->AddComponent<OrderItem>();
@@ -98,6 +99,7 @@ void OrderPanel::RefreshTotals() {
     overRedHot->SetActive(settled);
     singleNode->SetActive(settled);
     doubleNode->SetActive(settled);
+    allDone->SetActive(settled);
     totalBenefitText->SetText("本轮订单收益：" + NumberUtil::Numdispose(r.curCdOrderBenefit, 1));
     doubleBenefitText->SetText(NumberUtil::Numdispose(r.curCdOrderBenefit, 1));
     singleBenefitText->SetText(
@@ -211,10 +213,9 @@ bool OrderPanel::ShowSample(const std::string& name) {
         r.orderIdList[5] = 0;
         mgr->InitOrderDatas();
         const auto& orders = mgr->GetOrderDatas();
-        for (const KeyValue& p : orders[0].aimNum) r.wareHouseData[p.key] = p.value;
         for (size_t i = 1; i < orders.size(); ++i)
-            for (const KeyValue& p : orders[i].aimNum)
-                if (r.wareHouseData[p.key] >= p.value) r.wareHouseData[p.key] = p.value - 1;
+            for (const KeyValue& p : orders[i].aimNum) r.wareHouseData[p.key] = p.value / 2;
+        for (const KeyValue& p : orders[0].aimNum) r.wareHouseData[p.key] = std::max(r.wareHouseData[p.key], p.value);
         r.curCdOrderBenefit = 340;
     }
     OnEnter();

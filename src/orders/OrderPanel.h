@@ -31,6 +31,7 @@ public:
     engine::Button* doubleOverBtn = nullptr;
     engine::GameObject* overRedHot = nullptr;
     engine::GameObject* handSpin = nullptr;
+    engine::GameObject* allDone = nullptr;  // the cycle is complete: nothing left to deliver
     engine::Button* closeBtn = nullptr;
 
     static constexpr const char* kAdPos = "订单_结算奖励翻倍";
