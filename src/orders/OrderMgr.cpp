@@ -11,6 +11,9 @@
 #include "engine/Random.h"
 #include "game/GameControl.h"
 #include "game/SceneRoot.h"
+#include "engine/anim/ClipAnimator.h"
+#include "engine/ui/Text.h"
+#include "production/CreatLinks.h"
 #include "production/CreatMgr.h"
 #include "save/DataObject.h"
 #include "sdk/SDKMgr.h"
@@ -165,6 +168,20 @@ void OrderMgr::BuildTables() {
 }
 
 void OrderMgr::ConnectScene() {
+    // What the production screen asks of orders: counts for its recommendations and its badges.
+    CreatLinks& links = CreatLinks::Get();
+    links.orderAimNum = [](int food) { return Exists() ? Instance()->GetAimNumByFoodId(food) : 0; };
+    links.orderTotalAimNum = [](int food) { return Exists() ? Instance()->GetTotalAimNumByFoodId(food) : 0; };
+    links.outFoodAimNum = [](int food) {
+        if (!Exists() || !Instance()->HasOutFoodOrder()) return 0;
+        const auto& aims = Instance()->curOutFoodUse.foodAimList;
+        auto it = aims.find(food);
+        return it == aims.end() ? 0 : it->second;
+    };
+    links.orderRedHot = [] { return Exists() && Instance()->OrderBadge(); };
+    links.checkBossOrderRedHot = [] {
+        if (Exists()) Instance()->CheckBossOrderRedHot();
+    };
     GameControl* gc = GameControl::Instance();
     engine::Handle<OrderMgr> self(this);
     startListener_ = gc->sceneStarting.AddListener([self] {
@@ -581,10 +598,24 @@ OutFoodOrderUseData OrderMgr::GetRandOutFoodOrder() {
     return rec;
 }
 
+void OrderMgr::ShowOutFoodButton(bool open) {
+    if (!CreatMgr::Exists()) return;
+    CreatMgr* creat = CreatMgr::Instance();
+    if (creat->outFoodOrderSpin) {
+        const std::string clip = open && CheckCanOverOutFoodOrder() ? "linquzhuantai" : "jinzhizhuantai";
+        if (creat->outFoodOrderSpin->AnimationName(0) != clip) creat->outFoodOrderSpin->SetAnimation(0, clip, true);
+    }
+    if (creat->outFoodCdText) {
+        if (engine::GameObject* holder = creat->outFoodCdText->gameObject()->parent()) holder->SetActive(open);
+        if (open) creat->outFoodCdText->SetText(NumberUtil::UpdateTime(static_cast<int32_t>(OutFoodSecondsLeft())));
+    }
+}
+
 void OrderMgr::CheckOutFoodOrder() {
     LocalData& r = Record();
     if (r.soft < kOutFoodSoft) return;
     if (r.outFoodOrderId != 0) {
+        ShowOutFoodButton(true);
         if (NumberUtil::SecondsSince(r.outFoodOrderCreatTime) <= kOutFoodOpenSeconds) {
             outFoodChanged.Invoke();
             return;
@@ -592,10 +623,12 @@ void OrderMgr::CheckOutFoodOrder() {
         r.outFoodOrderId = 0;
         r.outFoodOrderOverTime = r.outFoodOrderCreatTime + kOutFoodOpenSeconds;
         curOutFoodUse = OutFoodOrderUseData{};
+        ShowOutFoodButton(false);
         Root().SaveData();
         outFoodChanged.Invoke();
         return;
     }
+    ShowOutFoodButton(false);
     outFoodChanged.Invoke();
     if (NumberUtil::SecondsSince(r.outFoodOrderOverTime) > kOutFoodWaitSeconds) CreatNewOutFoodOrder();
 }

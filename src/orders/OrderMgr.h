@@ -122,6 +122,8 @@ protected:
 private:
     void BuildTables();
     void TakeFromWarehouse(const std::vector<KeyValue>& pairs);
+    // The production screen's takeaway button: its animation and countdown.
+    void ShowOutFoodButton(bool open);
     bool WarehouseCovers(const OrderedMap<int32_t, int32_t>& aims) const;
     void ConnectScene();
     int secondListener_ = 0;

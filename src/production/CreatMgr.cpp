@@ -667,7 +667,7 @@ void CreatMgr::ShowBossOrderRedHot(bool show) {
 void CreatMgr::BossOrderBtnClick() {
     if (Record().soft > kBossOrderSoft) {
         auto* ui = UIManager::Instance();
-        ui->OpenUI("BossOrderPanel", ui->popTrans);
+        ui->OpenUI("BOSSOrderPanel", ui->popTrans);
     } else {
         TipsPanel::Show(SoftGateTip(kBossOrderSoft + 1));
     }
