@@ -350,7 +350,7 @@ TEST_F(ProductionTest, BossAndOtherSceneButtonsAreGatedByHappiness) {
     };
     const Case cases[] = {
         {"bossOrderBtn", 36, "愉悦度达到37解锁，快去升级澡堂吧！", ""},
-        {"bossOrderBtn", 37, "", "BossOrderPanel"},
+        {"bossOrderBtn", 37, "", "BOSSOrderPanel"},
         {"outFoodOrderBtn", 46, "愉悦度达到47解锁，快去升级澡堂吧！", ""},
         {"outFoodOrderBtn", 47, "", "OutFoodOrderPanel"},
     };
@@ -363,6 +363,7 @@ TEST_F(ProductionTest, BossAndOtherSceneButtonsAreGatedByHappiness) {
             EXPECT_EQ(game_.Text("TipsPanel/TipsBg/Text"), c.tip);
         } else {
             EXPECT_TRUE(game_.Logged(c.panel));
+            if (game_.Active(c.panel)) game_.Back();  // uncover the next button
         }
     }
     data().soft = 18;

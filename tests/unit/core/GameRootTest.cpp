@@ -7,6 +7,7 @@
 #include "FixtureTables.h"
 #include "app/GameRecordParts.h"
 #include "core/GameRoot.h"
+#include "orders/OrderMgr.h"
 #include "core/RecordParts.h"
 #include "core/NumberUtil.h"
 #include "save/Save.h"
@@ -176,12 +177,12 @@ TEST_F(GameRootTest, RepairOfOlderRecords) {
     NewGame();
     LocalData& r = root_->localData();
 
-    r.orderIdList.assign(12, 0);
-    Repair();
-    EXPECT_EQ(r.orderIdList, std::vector<int32_t>(6, 1));
-    r.orderIdList.assign(9, 0);
-    Repair();
-    EXPECT_EQ(r.orderIdList, std::vector<int32_t>(9, 0));
+    // Order slots of an older record: any length but six starts a fresh cycle.
+    for (size_t n : {12u, 9u, 0u}) {
+        r.orderIdList.assign(n, 0);
+        OrderMgr::Repair(r, root_->ExcelData());
+        EXPECT_EQ(r.orderIdList, std::vector<int32_t>(6, 1)) << n;
+    }
 
     // Income and happiness recomputed from the levels: map 2 at [3, 0, 1, 0, ...].
     r.goldSpeed = 0.0f;
@@ -306,9 +307,9 @@ TEST_F(GameRootTest, CurrencyOperations) {
     r.soft = 11;
     EXPECT_EQ(root_->GetSupplyByType(2, 4), 28);
     EXPECT_EQ(root_->GetNormalOrderGroupId(), 2);
-    r.soft = 500;  // beyond every band
+    r.soft = 500;  // beyond every band: the last order group goes on
     EXPECT_EQ(root_->GetSupplyByType(2, 4), 0);
-    EXPECT_EQ(root_->GetNormalOrderGroupId(), 0);
+    EXPECT_EQ(root_->GetNormalOrderGroupId(), root_->ExcelData().orderRangesBaseDatas.back().cf_id);
     EXPECT_EQ(root_->GetSupplyByType(7, 4), 0);
     EXPECT_TRUE(root_->CheckCanAddDiamond());
 }
