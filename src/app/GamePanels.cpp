@@ -27,6 +27,12 @@
 #include "ui/TopBarPanel.h"
 #include "rewards/ComGetRewardPanel.h"
 #include "tasks/GameTaskPanel.h"
+#include "shop/HuodongPanel.h"
+#include "shop/OfflineBenefitPanel.h"
+#include "shop/OnlinePanel.h"
+#include "shop/PassPanel.h"
+#include "shop/SaveBankPanel.h"
+#include "shop/SevenSignPanel.h"
 
 void GamePanels::RegisterAll() {
     UIManager::RegisterPanel<TipsPanel>();
@@ -56,4 +62,10 @@ void GamePanels::RegisterAll() {
     UIManager::RegisterPanel<OrderPanel>();
     UIManager::RegisterPanel<BOSSOrderPanel>();
     UIManager::RegisterPanel<OutFoodOrderPanel>();
+    UIManager::RegisterPanel<OfflineBenefitPanel>();
+    UIManager::RegisterPanel<SaveBankPanel>();
+    UIManager::RegisterPanel<SevenSignPanel>();
+    UIManager::RegisterPanel<OnlinePanel>();
+    UIManager::RegisterPanel<PassPanel>();
+    UIManager::RegisterPanel<HuodongPanel>();
 }

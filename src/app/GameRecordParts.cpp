@@ -5,6 +5,7 @@
 #include "core/RecordParts.h"
 #include "core/Rewards.h"
 #include "production/CreatMgr.h"
+#include "shop/HuodongMgr.h"
 #include "staff/WorkerMgr.h"
 #include "orders/OrderMgr.h"
 #include "tasks/GameTaskMgr.h"
@@ -13,6 +14,7 @@ void GameRecordParts::RegisterAll() {
     RecordParts::Register(
         {"GameTaskMgr", &GameTaskMgr::NewGame, &GameTaskMgr::Repair, &GameTaskMgr::DailyReset});
     RecordParts::Register({"WorkerMgr", &WorkerMgr::NewGame, &WorkerMgr::Repair, nullptr});
+    RecordParts::Register({"HuodongMgr", &HuodongMgr::NewGame, &HuodongMgr::Repair, &HuodongMgr::DailyReset});
     // Staff rewards of the one grant operation join the roster.
     Rewards::SetStaffHandler(&WorkerMgr::GrantStaff);
     RecordParts::Register({"CreatMgr", &CreatMgr::NewGame, &CreatMgr::Repair, nullptr});

@@ -233,8 +233,6 @@ void GameRoot::InitLocalData() {
     LocalData r;
     r.rareDiamond = gm ? rules::kGmDiamonds : rules::kNewGameDiamonds;
     r.gold = gm ? rules::kGmGold : rules::kNewGameGold;
-    r.todayOnlineGetRecordList = std::vector<int32_t>(rules::kRecordSlots, 0);
-    r.passGetRecordList = std::vector<int32_t>(rules::kRecordSlots, 0);
     r.lastLoginTime = now;
     for (const Drop& row : d.dropBaseDatas) {
         ToolData tool;
@@ -243,7 +241,6 @@ void GameRoot::InitLocalData() {
         tool.num = gm && row.id == rules::Item::kExpBook ? rules::kGmItemCount : 0;
         r.gameToolsData.insert_or_assign(row.id, tool);
     }
-    r.lastSignTime = longAgo;
     r.lastOfflineTime = now;
     r.lastDafengshouStarTime = longAgo;
     r.gameEventlastTriggerTime = now;
@@ -282,9 +279,6 @@ void GameRoot::CheckVersion() {
     };
     defaultInt(DataObject::Setting_music, 1);
     defaultInt(DataObject::Setting_effect, 1);
-    defaultInt(DataObject::SaveBankExp, 0);
-    defaultInt(DataObject::SaveBankGold, 0);
-    defaultInt(DataObject::SaveBankTimes, rules::kSaveBankTimes);
     defaultInt(DataObject::ZhuanPanTimes, rules::kRouletteSpins);
     defaultInt(DataObject::ZhuanPanFreeTimes, rules::kRouletteFreeSpins);
     defaultText(DataObject::ZhuanpanCdTime, longAgoText);
@@ -293,9 +287,6 @@ void GameRoot::CheckVersion() {
     for (int i = 0; i < rules::kMasterChefSlots; ++i)
         defaultText(DataObject::MaxOrderCreatTime + std::to_string(i), longAgoText);
 
-    if (!r.passGetRecordList) r.passGetRecordList = std::vector<int32_t>(rules::kRecordSlots, 0);
-    if (!r.todayOnlineGetRecordList)
-        r.todayOnlineGetRecordList = std::vector<int32_t>(rules::kRecordSlots, 0);
 
 
     if (!r.maxFoodHandBookStateDic) {
@@ -323,16 +314,12 @@ void GameRoot::ResetLocalData() {
 
     PlayerPrefs::SetInt(DataObject::ZhuanPanTimes, rules::kRouletteSpins);
     PlayerPrefs::SetInt(DataObject::ZhuanPanFreeTimes, rules::kRouletteFreeSpins);
-    PlayerPrefs::SetInt(DataObject::SaveBankTimes, rules::kSaveBankTimes);
 
     r.event_remainReward = 0;
     r.event_remainTimes = 0;
 
     r.gameEventTimes = 0;
 
-    r.todayOnlineTimes = 0;
-    if (r.todayOnlineGetRecordList)
-        std::fill(r.todayOnlineGetRecordList->begin(), r.todayOnlineGetRecordList->end(), 0);
 
     RecordParts::DailyReset(r, *excelData);
     SaveData();

@@ -98,7 +98,7 @@ TEST(ReturnTest, OfflineIncomeIsOfferedFromSixHundredSecondsAwayOnceTheTutorialI
         h.ClearLog();
         Control().offlineSeconds = 0;
         h.PauseFor(c.away);
-        EXPECT_EQ(h.Logged("OfflineBenefitPanel"), c.offered) << c.guideStep << " " << c.away;
+        EXPECT_EQ(h.Active("OfflineBenefitPanel"), c.offered) << c.guideStep << " " << c.away;
         EXPECT_EQ(Control().offlineSeconds, c.offered ? static_cast<int32_t>(c.away) : 0);
     }
 }

@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/Rewards.h"
+
+// How a reward looks in the activity panels: its Drop picture and the amount the pop-up shows.
+struct RewardLook {
+    // The picture of a Drop id ("" for an id the table lacks).
+    static std::string DropSprite(int32_t dropId);
+    // The amount to show for a grant: the staff id for staff, the paid amount for the rest.
+    static int64_t Shown(const RewardGrant& paid) { return paid.staffId != 0 ? paid.staffId : paid.amount; }
+};
