@@ -25,7 +25,10 @@
 #include "staff/WorkerPanel.h"
 #include "staff/WorkerSelectPanel.h"
 #include "ui/TopBarPanel.h"
+#include "rewards/AddSpeedDiamondPanel.h"
 #include "rewards/ComGetRewardPanel.h"
+#include "rewards/DoubleGetDiamondPanel.h"
+#include "rewards/SupplyPanel.h"
 #include "tasks/GameTaskPanel.h"
 #include "shop/HuodongPanel.h"
 #include "shop/OfflineBenefitPanel.h"
@@ -59,6 +62,9 @@ void GamePanels::RegisterAll() {
     UIManager::RegisterPanel<ComGetRewardPanel>();
     ComGetRewardPanel::AnswerRewardHook();
     UIManager::RegisterPanel<GameTaskPanel>();
+    UIManager::RegisterPanel<SupplyPanel>();
+    UIManager::RegisterPanel<AddSpeedDiamondPanel>();
+    UIManager::RegisterPanel<DoubleGetDiamondPanel>();
     UIManager::RegisterPanel<OrderPanel>();
     UIManager::RegisterPanel<BOSSOrderPanel>();
     UIManager::RegisterPanel<OutFoodOrderPanel>();
