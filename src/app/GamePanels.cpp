@@ -17,6 +17,7 @@
 #include "orders/BOSSOrderPanel.h"
 #include "orders/OrderPanel.h"
 #include "orders/OutFoodOrderPanel.h"
+#include "masterchef/MaxOrderPanel.h"
 #include "ui/BottomPanel.h"
 #include "ui/NoticePanel.h"
 #include "staff/HandBookPanel.h"
@@ -68,6 +69,7 @@ void GamePanels::RegisterAll() {
     UIManager::RegisterPanel<OrderPanel>();
     UIManager::RegisterPanel<BOSSOrderPanel>();
     UIManager::RegisterPanel<OutFoodOrderPanel>();
+    UIManager::RegisterPanel<MaxOrderPanel>();
     UIManager::RegisterPanel<OfflineBenefitPanel>();
     UIManager::RegisterPanel<SaveBankPanel>();
     UIManager::RegisterPanel<SevenSignPanel>();

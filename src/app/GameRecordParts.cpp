@@ -4,6 +4,7 @@
 #include "core/GameRoot.h"
 #include "core/RecordParts.h"
 #include "core/Rewards.h"
+#include "masterchef/MaxOrderMgr.h"
 #include "production/CreatMgr.h"
 #include "shop/HuodongMgr.h"
 #include "staff/WorkerMgr.h"
@@ -21,5 +22,6 @@ void GameRecordParts::RegisterAll() {
     RecordParts::Register(
         {"RelaxationMgr", &RelaxationMgr::NewGame, &RelaxationMgr::Repair, nullptr});
     RecordParts::Register({"OrderMgr", &OrderMgr::NewGame, &OrderMgr::Repair, &OrderMgr::DailyReset});
+    RecordParts::Register({"MaxOrderMgr", &MaxOrderMgr::NewGame, nullptr, nullptr});
     GameRoot::initTaskManager = [] { GameTaskMgr::Instance()->Init(); };
 }

@@ -11,6 +11,7 @@
 #include "tasks/GameTaskMgr.h"
 #include "staff/WorkerMgr.h"
 #include "orders/OrderMgr.h"
+#include "masterchef/MaxOrderMgr.h"
 #include "ui/UIManager.h"
 
 void GameScene::Register() {
@@ -35,4 +36,5 @@ void GameScene::BuildGame() {
     CreatMgr::Instance();
     RelaxationMgr::Instance();
     OrderMgr::Instance();
+    MaxOrderMgr::Instance();
 }

@@ -145,6 +145,7 @@ void OrderMgr::BuildTables() {
             row.cf_id, std::vector<std::vector<KeyValue>>{ParsePairs(row.task_1.str(), where), ParsePairs(row.task_2.str(), where),
                                                         ParsePairs(row.task_3.str(), where), ParsePairs(row.task_4.str(), where)});
     }
+    BuildMaxOrderTables();
     bossOrderGroup.clear();
     for (const BossOrder& row : d.bossOrderBaseDatas) {
         const std::string where = "BossOrder " + std::to_string(row.id);
@@ -167,6 +168,71 @@ void OrderMgr::BuildTables() {
     }
 }
 
+void OrderMgr::BuildMaxOrderTables() {
+    const Data& d = Root().ExcelData();
+    advFoodGroupDic.clear();
+    for (const AdvFoodSet& row : d.advFoodSetsBaseDatas) {
+        const std::string where = "AdvFoodSet " + std::to_string(row.package);
+        AdvFoodGroupData g;
+        g.groupId = row.package;
+        g.name = row.package_name.str();
+        const std::vector<KeyValue> reward = ParsePairList(row.reward.str(), ';', where);
+        if (!reward.empty()) g.rewardList = reward.front();
+        g.fxId = row.movie;
+        g.tips = row.desc.str();
+        advFoodGroupDic.insert_or_assign(row.package, std::move(g));
+    }
+    maxOrderList.clear();
+    for (const AdvFood& row : d.advFoodBaseDatas) {
+        const std::string where = "AdvFood " + std::to_string(row.fid);
+        AdvFoodUseData u;
+        u.id = row.fid;
+        u.name = row.name.str();
+        u.resName = row.sw_res.str();
+        for (const std::string& part : Split(row.foods.str(), ',')) {
+            int32_t food = 0;
+            if (ParseInt(part, food)) u.members.push_back(food);
+            else Log::PrintErr(where + ": 食材格式错误: \"" + part + "\"");
+        }
+        u.groupId = row.package;
+        u.rewardList = ParsePairList(row.reward.str(), ';', where);
+        if (row.fid != static_cast<int32_t>(maxOrderList.size()) + 1)
+            Log::PrintErr(where + ": 名菜id应为 " + std::to_string(maxOrderList.size() + 1));
+        auto group = advFoodGroupDic.find(row.package);
+        if (group == advFoodGroupDic.end()) Log::PrintErr(where + ": 菜系不存在: " + std::to_string(row.package));
+        else group->second.members.push_back(row.fid);
+        maxOrderList.push_back(std::move(u));
+    }
+}
+
+const AdvFoodUseData* OrderMgr::GetMaxFood(int32_t id) const {
+    // Dish k sits at k - 1 in a sound table; a table out of order is still looked up by id.
+    if (id >= 1 && static_cast<size_t>(id) <= maxOrderList.size() && maxOrderList[static_cast<size_t>(id - 1)].id == id)
+        return &maxOrderList[static_cast<size_t>(id - 1)];
+    for (const AdvFoodUseData& u : maxOrderList)
+        if (u.id == id) return &u;
+    return nullptr;
+}
+
+const AdvFoodGroupData* OrderMgr::GetAdvFoodGroup(int32_t groupId) const {
+    auto it = advFoodGroupDic.find(groupId);
+    return it == advFoodGroupDic.end() ? nullptr : &it->second;
+}
+
+void OrderMgr::RefreshMaxOrderAim() {
+    maxOrderAimList.clear();
+}
+
+bool OrderMgr::MaxOrderRedHot() const {
+    if (Record().soft < kMaxOrderSoft) return false;
+    for (const auto& [id, aims] : maxOrderAimList) {
+        OrderedMap<int32_t, int32_t> need;
+        for (const KeyValue& p : aims) need[p.key] += p.value;
+        if (!aims.empty() && WarehouseCovers(need)) return true;
+    }
+    return false;
+}
+
 void OrderMgr::ConnectScene() {
     // What the production screen asks of orders: counts for its recommendations and its badges.
     CreatLinks& links = CreatLinks::Get();
@@ -179,14 +245,23 @@ void OrderMgr::ConnectScene() {
         return it == aims.end() ? 0 : it->second;
     };
     links.orderRedHot = [] { return Exists() && Instance()->OrderBadge(); };
+    links.maxOrderRedHot = [] { return Exists() && Instance()->MaxOrderRedHot(); };
+    links.refreshMaxOrderAim = [] {
+        if (Exists()) Instance()->RefreshMaxOrderAim();
+    };
     links.checkBossOrderRedHot = [] {
         if (Exists()) Instance()->CheckBossOrderRedHot();
     };
     GameControl* gc = GameControl::Instance();
     engine::Handle<OrderMgr> self(this);
+    gc->advFoodGroupMembers = [self](int32_t package) {
+        const AdvFoodGroupData* g = self ? self->GetAdvFoodGroup(package) : nullptr;
+        return g ? g->members : std::vector<int32_t>{};
+    };
     startListener_ = gc->sceneStarting.AddListener([self] {
         if (!self) return;
         self->InitOrderDatas();
+        if (Record().soft > kMaxOrderAimSoft) self->RefreshMaxOrderAim();
         self->RestoreOutFoodOrder();
         self->RestoreBossOrders();
     });

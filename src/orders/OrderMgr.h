@@ -6,6 +6,8 @@
 #include "base/MonoSingleton.h"
 #include "core/GameRules.h"
 #include "engine/Signal.h"
+#include "orders/AdvFoodGroupData.h"
+#include "orders/AdvFoodUseData.h"
 #include "orders/BossOrderUseData.h"
 #include "orders/NormalOrderUseData.h"
 #include "orders/OrderData.h"
@@ -28,18 +30,25 @@ public:
     static constexpr int32_t kOutFoodOpenSeconds = 600;
     static constexpr int32_t kOutFoodWaitSeconds = 1800;
     static constexpr int32_t kOutFoodGroupFloor = 4;
+    static constexpr int32_t kMaxOrderSoft = 19;     // master-chef orders open at this happiness
+    static constexpr int32_t kMaxOrderAimSoft = 14;  // aims are refreshed as the scene starts above this
     static constexpr int32_t kOrderBankExp = 5, kBossBankExp = 10, kOutFoodBankExp = 20;
 
     // ---- tables, built at creation ----
     OrderedMap<int32_t, NormalOrderUseData> normalOrderDic;
     OrderedMap<int32_t, std::vector<std::vector<KeyValue>>> bossOrderGroup;
     OrderedMap<int32_t, std::vector<std::vector<KeyValue>>> outFoodOrderGroup;
+    // Master-chef handbook groups (AdvFoodSet order) and dishes (AdvFood order: element k - 1 is dish k).
+    OrderedMap<int32_t, AdvFoodGroupData> advFoodGroupDic;
+    std::vector<AdvFoodUseData> maxOrderList;
 
     // ---- run-time records ----
     std::vector<OrderData> orderDatas;
     OrderedMap<int32_t, BossOrderUseData> curBossOrderData;
     // The open takeaway order; its dishes are empty while none is open.
     OutFoodOrderUseData curOutFoodUse;
+    // Master-chef aims: dish lists the production screen's master-chef badge looks for in the warehouse.
+    OrderedMap<int32_t, std::vector<KeyValue>> maxOrderAimList;
 
     // Something the panels show changed: normal slots, boss slots, the takeaway order.
     engine::Signal<> ordersChanged;
@@ -105,6 +114,14 @@ public:
     int64_t OutFoodSecondsLeft() const;
     int64_t OutFoodWaitSecondsLeft() const;
 
+    // ---- master-chef dishes ----
+    void RefreshMaxOrderAim();
+    // The production screen's master-chef badge: some aim is covered by the warehouse.
+    bool MaxOrderRedHot() const;
+    // The dish or group of that id; null when the tables have none.
+    const AdvFoodUseData* GetMaxFood(int32_t id) const;
+    const AdvFoodGroupData* GetAdvFoodGroup(int32_t groupId) const;
+
     // ---- the record ----
     static void NewGame(LocalData& record, const Data& tables);
     static void Repair(LocalData& record, const Data& tables);
@@ -121,6 +138,7 @@ protected:
 
 private:
     void BuildTables();
+    void BuildMaxOrderTables();
     void TakeFromWarehouse(const std::vector<KeyValue>& pairs);
     // The production screen's takeaway button: its animation and countdown.
     void ShowOutFoodButton(bool open);

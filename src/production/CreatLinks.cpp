@@ -73,3 +73,6 @@ void CreatLinks::CloseGuidePanel() const {
 void CreatLinks::ShowGuideLockNode() const {
     Tell(showGuideLockNode);
 }
+void CreatLinks::HideGuideLockNode() const {
+    Tell(hideGuideLockNode);
+}

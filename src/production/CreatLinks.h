@@ -26,6 +26,7 @@ struct CreatLinks {
     std::function<bool()> guidePanelOpen;
     std::function<void()> closeGuidePanel;
     std::function<void()> showGuideLockNode;
+    std::function<void()> hideGuideLockNode;
 
     static CreatLinks& Get();
     static void Reset();
@@ -43,4 +44,5 @@ struct CreatLinks {
     bool GuidePanelOpen() const;
     void CloseGuidePanel() const;
     void ShowGuideLockNode() const;
+    void HideGuideLockNode() const;
 };
