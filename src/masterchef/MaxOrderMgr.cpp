@@ -247,12 +247,19 @@ int32_t MaxOrderMgr::GroupState(int32_t groupId) {
     return StateIn(Record().maxFoodGroupStateDic, groupId);
 }
 
-MaxOrderMgr::Collect MaxOrderMgr::CollectDish(int32_t maxFoodId, RewardGrant* paid) {
+MaxOrderMgr::Collect MaxOrderMgr::MarkDishCollected(int32_t maxFoodId, const AdvFoodUseData** dish) {
     const int32_t state = DishState(maxFoodId);
     if (state == 2) return Collect::Already;
     if (state != 1) return Collect::Locked;
-    const AdvFoodUseData* dish = OrderMgr::Instance()->GetMaxFood(maxFoodId);
+    *dish = OrderMgr::Instance()->GetMaxFood(maxFoodId);
     SetStateIn(Record().maxFoodHandBookStateDic, maxFoodId, 2);
+    return Collect::Ok;
+}
+
+MaxOrderMgr::Collect MaxOrderMgr::CollectDish(int32_t maxFoodId, RewardGrant* paid) {
+    const AdvFoodUseData* dish = nullptr;
+    const Collect answer = MarkDishCollected(maxFoodId, &dish);
+    if (answer != Collect::Ok) return answer;
     RewardGrant grant;
     if (dish && !dish->rewardList.empty()) {
         const KeyValue& reward = dish->rewardList.front();
@@ -265,11 +272,9 @@ MaxOrderMgr::Collect MaxOrderMgr::CollectDish(int32_t maxFoodId, RewardGrant* pa
 }
 
 MaxOrderMgr::Collect MaxOrderMgr::CollectDishBox(int32_t maxFoodId, RewardGrant* paid) {
-    const int32_t state = DishState(maxFoodId);
-    if (state == 2) return Collect::Already;
-    if (state != 1) return Collect::Locked;
-    const AdvFoodUseData* dish = OrderMgr::Instance()->GetMaxFood(maxFoodId);
-    SetStateIn(Record().maxFoodHandBookStateDic, maxFoodId, 2);
+    const AdvFoodUseData* dish = nullptr;
+    const Collect answer = MarkDishCollected(maxFoodId, &dish);
+    if (answer != Collect::Ok) return answer;
     RewardGrant grant;
     if (dish && !dish->rewardList.empty())
         grant = Rewards::Grant(Rewards::kDiamond, dish->rewardList.front().value);

@@ -9,6 +9,7 @@
 #include "core/Rewards.h"
 #include "engine/Signal.h"
 
+struct AdvFoodUseData;
 struct Data;
 struct LocalData;
 
@@ -103,6 +104,8 @@ protected:
 
 private:
     bool ValidBowl(int bowl) const;
+    // A made dish (state 1) becomes collected (2); otherwise why not.
+    Collect MarkDishCollected(int32_t maxFoodId, const AdvFoodUseData** dish);
     void SavePendingSale();
     void LoadPendingSale();
 };
