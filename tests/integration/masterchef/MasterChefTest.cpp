@@ -12,6 +12,7 @@
 #include "masterchef/MaxOrderPanel.h"
 #include "orders/OrderMgr.h"
 #include "production/CreatMgr.h"
+#include "rewards/ComGetRewardPanel.h"
 #include "save/DataObject.h"
 
 namespace {
@@ -273,6 +274,61 @@ TEST_F(MasterChefTest, TheDarkGroupHiresAHelperAndTheLegendNeedsTheFiveFirstGrou
     EXPECT_TRUE(r().workerList.contains(1012));
     EXPECT_TRUE(r().workerList.contains(1013));
     EXPECT_EQ(dishState(24), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MasterChefTest, HandBookButtonsAnswerByStateAndTheRedDotFollows) {
+    dishState(1) = 1;
+    OpenPanel();
+    EXPECT_TRUE(h.Active("MaxOrderPanel/Window/handBookBtn/RedHot")) << "a made dish waits for its reward";
+    ASSERT_TRUE(h.Click("MaxOrderPanel/Window/handBookBtn"));
+    h.Advance(0.2);
+    ASSERT_TRUE(h.Active("MaxOrderPanel/Window/handBookNode"));
+    const std::string group1 = "MaxOrderPanel/Window/handBookNode/List/Viewport/content/Group1/";
+    struct Case {
+        std::string button;
+        std::string tip;  // "" = paid
+    } cases[] = {
+        {group1 + "bookGrid/Book1/getBtn", "还未解锁"},
+        {group1 + "bookGrid/Book0/getBtn", ""},
+        {group1 + "bookGrid/Book0/getBtn", "请勿重复领取"},
+        {group1 + "getBtn", "条件不满足"},
+    };
+    for (const Case& c : cases) {
+        const int32_t gems0 = r().rareDiamond;
+        h.ui().CloseUI<ComGetRewardPanel>();
+        h.Advance(0.6);
+        ASSERT_TRUE(h.Click(c.button)) << c.button;
+        h.Advance(0.1);
+        if (c.tip.empty()) {
+            EXPECT_EQ(r().rareDiamond, gems0 + 10) << "dish 1 gives 10 diamonds";
+        } else {
+            EXPECT_EQ(h.Text("TipsPanel/TipsBg/Text"), c.tip);
+            EXPECT_EQ(r().rareDiamond, gems0);
+        }
+    }
+    h.ui().CloseUI<ComGetRewardPanel>();
+    h.Advance(0.6);
+    ASSERT_TRUE(h.Click("MaxOrderPanel/Window/handBookNode/closeHandBookBtn"));
+    h.Advance(0.1);
+    EXPECT_FALSE(h.Active("MaxOrderPanel/Window/handBookNode"));
+    EXPECT_FALSE(h.Active("MaxOrderPanel/Window/handBookBtn/RedHot"));
+}
+
+TEST_F(MasterChefTest, TheTutorialOpeningGivesTheFirstDishOfEachLineOnce) {
+    r().guideStep = 24;
+    OpenPanel();
+    EXPECT_EQ(stock(1), 1);
+    EXPECT_EQ(stock(101), 1);
+    EXPECT_EQ(stock(201), 1);
+    h.Back();
+    h.Advance(0.6);
+    r().guideStep = 25;  // the tutorial moved on
+    OpenPanel();
+    EXPECT_EQ(stock(1), 1);
 }
 
 }  // namespace
