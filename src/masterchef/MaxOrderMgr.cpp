@@ -247,37 +247,28 @@ int32_t MaxOrderMgr::GroupState(int32_t groupId) {
     return StateIn(Record().maxFoodGroupStateDic, groupId);
 }
 
-MaxOrderMgr::Collect MaxOrderMgr::MarkDishCollected(int32_t maxFoodId, const AdvFoodUseData** dish) {
-    const int32_t state = DishState(maxFoodId);
-    if (state == 2) return Collect::Already;
-    if (state != 1) return Collect::Locked;
-    *dish = OrderMgr::Instance()->GetMaxFood(maxFoodId);
-    SetStateIn(Record().maxFoodHandBookStateDic, maxFoodId, 2);
-    return Collect::Ok;
-}
-
 MaxOrderMgr::Collect MaxOrderMgr::CollectDish(int32_t maxFoodId, RewardGrant* paid) {
-    const AdvFoodUseData* dish = nullptr;
-    const Collect answer = MarkDishCollected(maxFoodId, &dish);
-    if (answer != Collect::Ok) return answer;
-    RewardGrant grant;
-    if (dish && !dish->rewardList.empty()) {
-        const KeyValue& reward = dish->rewardList.front();
-        if (reward.key == Rewards::kDiamond || reward.key == Rewards::kGold)
-            grant = Rewards::Grant(reward.key, reward.value);
-    }
-    GameRoot::Instance()->SaveData();
-    if (paid) *paid = grant;
-    return Collect::Ok;
+    return CollectDishReward(maxFoodId, false, paid);
 }
 
 MaxOrderMgr::Collect MaxOrderMgr::CollectDishBox(int32_t maxFoodId, RewardGrant* paid) {
-    const AdvFoodUseData* dish = nullptr;
-    const Collect answer = MarkDishCollected(maxFoodId, &dish);
-    if (answer != Collect::Ok) return answer;
+    return CollectDishReward(maxFoodId, true, paid);
+}
+
+MaxOrderMgr::Collect MaxOrderMgr::CollectDishReward(int32_t maxFoodId, bool inDiamonds, RewardGrant* paid) {
+    const int32_t state = DishState(maxFoodId);
+    if (state == 2) return Collect::Already;
+    if (state != 1) return Collect::Locked;
+    const AdvFoodUseData* dish = OrderMgr::Instance()->GetMaxFood(maxFoodId);
+    SetStateIn(Record().maxFoodHandBookStateDic, maxFoodId, 2);
     RewardGrant grant;
-    if (dish && !dish->rewardList.empty())
-        grant = Rewards::Grant(Rewards::kDiamond, dish->rewardList.front().value);
+    if (dish && !dish->rewardList.empty()) {
+        const KeyValue& reward = dish->rewardList.front();
+        if (inDiamonds)
+            grant = Rewards::Grant(Rewards::kDiamond, reward.value);
+        else if (reward.key == Rewards::kDiamond || reward.key == Rewards::kGold)
+            grant = Rewards::Grant(reward.key, reward.value);
+    }
     GameRoot::Instance()->SaveData();
     if (paid) *paid = grant;
     return Collect::Ok;

@@ -9,7 +9,6 @@
 #include "core/Rewards.h"
 #include "engine/Signal.h"
 
-struct AdvFoodUseData;
 struct Data;
 struct LocalData;
 
@@ -104,8 +103,9 @@ protected:
 
 private:
     bool ValidBowl(int bowl) const;
-    // A made dish (state 1) becomes collected (2); otherwise why not.
-    Collect MarkDishCollected(int32_t maxFoodId, const AdvFoodUseData** dish);
+    // A made dish (state 1) becomes collected (2), then its first reward is paid: as it stands, or its
+    // amount in diamonds.
+    Collect CollectDishReward(int32_t maxFoodId, bool inDiamonds, RewardGrant* paid);
     void SavePendingSale();
     void LoadPendingSale();
 };
