@@ -37,6 +37,8 @@
 #include "shop/PassPanel.h"
 #include "shop/SaveBankPanel.h"
 #include "shop/SevenSignPanel.h"
+#include "events/GameEventPanel.h"
+#include "events/LaoshuEventPopPanel.h"
 
 void GamePanels::RegisterAll() {
     UIManager::RegisterPanel<TipsPanel>();
@@ -76,4 +78,6 @@ void GamePanels::RegisterAll() {
     UIManager::RegisterPanel<OnlinePanel>();
     UIManager::RegisterPanel<PassPanel>();
     UIManager::RegisterPanel<HuodongPanel>();
+    UIManager::RegisterPanel<GameEventPanel>();
+    UIManager::RegisterPanel<LaoshuEventPopPanel>();
 }

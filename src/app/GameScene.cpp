@@ -12,6 +12,7 @@
 #include "staff/WorkerMgr.h"
 #include "orders/OrderMgr.h"
 #include "masterchef/MaxOrderMgr.h"
+#include "events/GameEventMgr.h"
 #include "ui/UIManager.h"
 
 void GameScene::Register() {
@@ -37,4 +38,5 @@ void GameScene::BuildGame() {
     RelaxationMgr::Instance();
     OrderMgr::Instance();
     MaxOrderMgr::Instance();
+    GameEventMgr::Instance();
 }

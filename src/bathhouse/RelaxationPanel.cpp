@@ -8,6 +8,7 @@
 #include "core/GameRoot.h"
 #include "core/NumberUtil.h"
 #include "engine/GameObject.h"
+#include "game/GameControl.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/assets/TemplateBinder.h"
 #include "engine/ui/Button.h"
@@ -45,6 +46,8 @@ void RelaxationPanel::Awake() {
     mapBtn = bind.Get<engine::Button>("MapBtn");
     eventBtn = bind.Get<engine::Button>("EventBtn");
     eventIcon = bind.Get<engine::Image>("EventBtn/Icon");
+    eventNameText = bind.Get<engine::Text>("EventBtn/Text");
+    eventCdText = bind.Get<engine::Text>("EventBtn/CdText");
     OnClick(speedBtn, [this] { SpeedBtnClick(); });
     OnClick(getBtn, [this] { GetBtnClick(); });
     OnClick(getDoubleBtn, [this] { GetDoubleBtnClick(); });
@@ -81,7 +84,8 @@ void RelaxationPanel::OnEnter() {
     const int32_t shown = RelaxationMgr::Instance()->ShownMapId();
     showIndex = shown > 0 ? shown : GameRoot::Instance()->localData().maxRelationMapID;
     ResetBtnState(-1);
-    if (eventId > 0) eventBtn->gameObject()->SetActive(true);
+    // An event that came while another screen was shown is offered now.
+    if (const int32_t pending = GameControl::Instance()->curEventId; pending != 0) TriggerEventById(pending);
 }
 
 void RelaxationPanel::RefreshUI() {
@@ -209,11 +213,29 @@ void RelaxationPanel::Collect(int64_t amount) {
 
 void RelaxationPanel::TriggerEventById(int32_t id) {
     eventId = id;
+    const GameEvent* row = GameControl::EventRow(id);
+    eventNameText->SetText(row ? row->name.str() : "");
     eventIcon->SetSprite("eventIcon" + std::to_string(id));
     eventBtn->gameObject()->SetActive(true);
+    GameControl::ReportEventShown(id);
+    CancelInvoke("OverCd");
+    InvokeRepeating("OverCd", 0, 1, [this] { OverCd(); });
+}
+
+void RelaxationPanel::OverCd() {
+    GameControl& control = *GameControl::Instance();
+    const int64_t r = control.EventSecondsLeft(true);
+    eventCdText->SetText(NumberUtil::UpdateTime(static_cast<int32_t>(std::max<int64_t>(r, 0))));
+    if (r > 0) return;
+    control.ExpireEvent(true);
+    eventId = 0;
+    eventBtn->gameObject()->SetActive(false);
+    CancelInvoke("OverCd");
 }
 
 void RelaxationPanel::OverTriggerEvent() {
+    CancelInvoke("OverCd");
+    GameControl::Instance()->OverEvent(true);
     eventId = 0;
     eventBtn->gameObject()->SetActive(false);
 }
@@ -221,5 +243,5 @@ void RelaxationPanel::OverTriggerEvent() {
 void RelaxationPanel::EventBtnClick() {
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
     UIManager& ui = *UIManager::Instance();
-    ui.OpenUI("GameEventPanel", ui.popTrans);
+    if (ui.OpenUI("GameEventPanel", ui.popTrans)) ui.Dispatch("GameEventPanel", eventId, eventId);
 }

@@ -37,6 +37,8 @@ public:
     engine::Button* mapBtn = nullptr;
     engine::Button* eventBtn = nullptr;
     engine::Image* eventIcon = nullptr;
+    engine::Text* eventNameText = nullptr;
+    engine::Text* eventCdText = nullptr;
 
     void RefreshUI();
     void ResetBtnState(int32_t mapId);
@@ -47,7 +49,10 @@ public:
     // The plain collection: the pool into gold.
     void CollectOnce();
     void SpeedBtnClick();
+    // Shows the bathhouse slot's event button with its caption, icon and 90-second countdown.
     void TriggerEventById(int32_t id);
+    // The countdown's step each second; at 0 the offer is gone.
+    void OverCd();
     void OverTriggerEvent();
     void EventBtnClick();
     // Whether the doubled-income period runs (the panel's countdown).

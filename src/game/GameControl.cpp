@@ -1,6 +1,7 @@
 #include "game/GameControl.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "Scripts/Game/Model/TableText.h"
@@ -11,6 +12,7 @@
 #include "engine/Random.h"
 #include "engine/RectTransform.h"
 #include "save/DataObject.h"
+#include "sdk/SDKMgr.h"
 #include "services/AudioMgr.h"
 #include "services/ResourcesManager.h"
 #include "ui/BottomPanel.h"
@@ -25,6 +27,9 @@ using engine::PlayerPrefs;
 namespace {
 constexpr int32_t kEventMinSoft = 10;
 constexpr int32_t kEventDailyLimit = 40;
+// Ids 1 to 3 are the production screen's events, 4 and up the bathhouse's.
+constexpr int32_t kCreatEventLastId = 3;
+constexpr int32_t kBathEventFirstId = 4;
 constexpr int32_t kSkillCardSoft = 77;
 constexpr int32_t kWorkerSoft = 28;
 
@@ -32,6 +37,13 @@ constexpr int32_t kWorkerSoft = 28;
 // counts as no time away.
 int32_t SecondsAway(int64_t stamp) {
     return static_cast<int32_t>(std::min<int64_t>(NumberUtil::SecondsSince(stamp), INT32_MAX));
+}
+
+// A stamp kept as text; anything unreadable is long ago.
+int64_t ParseStamp(const std::string& text) {
+    int64_t v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    return ec == std::errc() && end == text.data() + text.size() ? v : NumberUtil::LongAgo();
 }
 }  // namespace
 
@@ -81,6 +93,7 @@ void GameControl::StartGameScene() {
     started_ = true;
     sceneStarting.Invoke();
     lastEventTime = lastRelaxEventTime = NumberUtil::GetCurTimeSeconds();
+    RestoreEventSlots();
 
     UIManager& ui = *UIManager::Instance();
     ui.OpenUI<TopBarPanel>("", ui.popTrans);
@@ -136,16 +149,78 @@ void GameControl::CheckTriggerEvent() {
     if (d.soft < kEventMinSoft || d.gameEventTimes >= kEventDailyLimit) return;
     const int64_t now = NumberUtil::GetCurTimeSeconds();
     const int32_t rows = static_cast<int32_t>(root->ExcelData().gameEventBaseDatas.size());
-    if (now - lastEventTime >= eventDisTime && curEventId == 0 && rows >= 4) {
-        curEventId = engine::Random::Range(4, rows + 1);
+    if (now - lastEventTime >= eventDisTime && curEventId == 0 && rows >= kBathEventFirstId) {
+        curEventId = engine::Random::Range(kBathEventFirstId, rows + 1);
         lastEventTime = now;
+        SaveEventSlots();
         bathEventTriggered.Invoke(curEventId);
     }
-    if (now - lastRelaxEventTime >= eventDisTime && curRelaxEventId == 0) {
-        curRelaxEventId = engine::Random::Range(1, 4);
+    if (now - lastRelaxEventTime >= eventDisTime && curRelaxEventId == 0 && rows >= 1) {
+        curRelaxEventId = engine::Random::Range(1, std::min(rows, kCreatEventLastId) + 1);
         lastRelaxEventTime = now;
+        SaveEventSlots();
         creatEventTriggered.Invoke(curRelaxEventId);
     }
+}
+
+void GameControl::OverEvent(bool bathSlot) {
+    int32_t& id = bathSlot ? curEventId : curRelaxEventId;
+    const GameEvent* row = EventRow(id);
+    const std::string name = row ? row->name.str() : "";
+    SDKMgr::Instance()->Report("randomEventOver", "{ \"event_name\": \"" + name + "\"}");
+    (bathSlot ? lastEventTime : lastRelaxEventTime) = NumberUtil::GetCurTimeSeconds();
+    eventDisTime = eventDisTime < 40 ? eventDisTime + 5 : 30;
+    id = 0;
+    SaveEventSlots();
+    GameRoot::Instance()->SaveData();
+}
+
+const GameEvent* GameControl::EventRow(int32_t id) {
+    const auto& rows = GameRoot::Instance()->ExcelData().gameEventBaseDatas;
+    return id >= 1 && static_cast<size_t>(id) <= rows.size() ? &rows[static_cast<size_t>(id) - 1] : nullptr;
+}
+
+void GameControl::ReportEventShown(int32_t id) {
+    SDKMgr& sdk = *SDKMgr::Instance();
+    sdk.userAdBtnShow("adrandom_button_show" + std::to_string(id), "随机事件", "按钮展示");
+    const GameEvent* row = EventRow(id);
+    sdk.Report("randomEventShow", "{ \"event_name\": \"" + (row ? row->name.str() : "") + "\"}");
+}
+
+void GameControl::ExpireEvent(bool bathSlot) {
+    (bathSlot ? curEventId : curRelaxEventId) = 0;
+    SaveEventSlots();
+}
+
+int64_t GameControl::EventSecondsLeft(bool bathSlot) const {
+    const int64_t came = bathSlot ? lastEventTime : lastRelaxEventTime;
+    return came + kEventOfferSeconds - NumberUtil::GetCurTimeSeconds();
+}
+
+void GameControl::SaveEventSlots() const {
+    PlayerPrefs::SetInt(DataObject::EventBathId, curEventId);
+    PlayerPrefs::SetString(DataObject::EventBathTime, std::to_string(lastEventTime));
+    PlayerPrefs::SetInt(DataObject::EventCreatId, curRelaxEventId);
+    PlayerPrefs::SetString(DataObject::EventCreatTime, std::to_string(lastRelaxEventTime));
+}
+
+void GameControl::RestoreEventSlots() {
+    const int32_t rows = static_cast<int32_t>(GameRoot::Instance()->ExcelData().gameEventBaseDatas.size());
+    const int64_t now = NumberUtil::GetCurTimeSeconds();
+    auto restore = [&](const std::string& idKey, const std::string& timeKey, int32_t first, int32_t last,
+                       int32_t& id, int64_t& time) {
+        const int32_t saved = PlayerPrefs::GetInt(idKey, 0);
+        const int64_t stamp = std::min(ParseStamp(PlayerPrefs::GetString(timeKey, "")), now);
+        // An offer from a table that has changed, or one that ran out while the game was closed, is gone.
+        if (saved < first || saved > last || now - stamp >= kEventOfferSeconds) return;
+        id = saved;
+        time = stamp;
+    };
+    restore(DataObject::EventBathId, DataObject::EventBathTime, kBathEventFirstId, rows, curEventId,
+            lastEventTime);
+    restore(DataObject::EventCreatId, DataObject::EventCreatTime, 1, std::min(rows, kCreatEventLastId),
+            curRelaxEventId, lastRelaxEventTime);
+    SaveEventSlots();
 }
 
 void GameControl::CheckAddSaveBank() {

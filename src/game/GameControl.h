@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Scripts/Game/Model/GameCards.h"
+#include "Scripts/Game/Model/GameEvent.h"
 #include "base/MonoSingleton.h"
 #include "engine/GameObject.h"
 #include "engine/Signal.h"
@@ -70,6 +71,19 @@ public:
     void CheckAddSaveBank();
     void AddSaveBankExp(int32_t amount);
     void CheckTriggerEvent();
+    // Ends the event on offer in a slot (the bathhouse's or the production screen's): reported as
+    // over, the slot's time is now, the spacing between events steps (30, 35, 40, 30 …), the slot
+    // empties and that is saved.
+    void OverEvent(bool bathSlot);
+    // The offer in a slot ran out unanswered: the slot empties; its time and the spacing stay.
+    void ExpireEvent(bool bathSlot);
+    // Seconds left of the offer in a slot: its time + 90 - now (0 or less once run out).
+    int64_t EventSecondsLeft(bool bathSlot) const;
+    static constexpr int32_t kEventOfferSeconds = 90;
+    // The event row of an id (row k is the k-th row), null for an id without one.
+    static const GameEvent* EventRow(int32_t id);
+    // A slot's button came up with event `id`: its two analytics reports.
+    static void ReportEventShown(int32_t id);
     double GetCardBenefitByRewardId(int32_t kind) const;
     bool CheckCondi(const GameCards& card) const;
     void RefreshShopToolBuyList();
@@ -90,5 +104,9 @@ private:
     void BuildShopLists();
     void OfferOfflineIncome();
     void CheckSkillRedHot();
+    // The slots' offers are kept in the key-value store: an offer outlives a restart until it runs
+    // out, and one that was answered never comes back.
+    void SaveEventSlots() const;
+    void RestoreEventSlots();
     bool started_ = false;
 };

@@ -714,7 +714,7 @@ void CreatMgr::LaoshuStep(int leg) {
 
 void CreatMgr::LaoshuClick() {
     auto* ui = UIManager::Instance();
-    ui->OpenUI("GameEventPanel", ui->popTrans);
+    ui->OpenUI("LaoshuEventPopPanel", ui->popTrans);
     laoshuGone_ = true;
     engine::tween::Kill(laoshu->transform());
     laoshu->SetActive(false);

@@ -37,7 +37,6 @@ constexpr int kSignSoft = 23;
 constexpr int kZhuanpanSoft = 13;
 constexpr int kSaveBankSoft = 16;
 constexpr int kQuickShowSoft = 5;
-constexpr int kRelaxEventSeconds = 90;
 constexpr int kSaveBankFull = 100;
 constexpr int kZhuanpanCd = 180;
 
@@ -266,17 +265,11 @@ void CreatPanel::PlayReward(int lineType) {
 
 void CreatPanel::TriggerRelaxEventById(int eventId) {
     relaxEventId = eventId;
-    const auto& rows = GameRoot::Instance()->ExcelData().gameEventBaseDatas;
-    const std::string name = eventId >= 1 && static_cast<size_t>(eventId) <= rows.size()
-                                 ? rows[eventId - 1].name.str()
-                                 : std::string();
-    relaxEventBtnText->SetText(name);
+    const GameEvent* row = GameControl::EventRow(eventId);
+    relaxEventBtnText->SetText(row ? row->name.str() : "");
     ResourcesManager::Instance()->SetSprite(relaxEventBtnImage, "eventIcon" + std::to_string(eventId));
     SetShown(relaxEventBtn, true);
-    SDKMgr::Instance()->Report(
-        "adrandom_button_show" + std::to_string(eventId),
-        "{ \"ad_type\": \"激励视频\", \"ad_position\": \"随机事件\", \"ad_position_type\": \"按钮展示\"}");
-    SDKMgr::Instance()->Report("randomEventShow", "{ \"event_name\": \"" + name + "\"}");
+    GameControl::ReportEventShown(eventId);
     engine::Handle<CreatPanel> self(this);
     CancelInvoke("OverRelaxCd");
     InvokeRepeating("OverRelaxCd", 0, 1, [self] {
@@ -286,28 +279,19 @@ void CreatPanel::TriggerRelaxEventById(int eventId) {
 
 void CreatPanel::OverRelaxCd() {
     GameControl& control = *GameControl::Instance();
-    const int64_t r = control.lastRelaxEventTime + kRelaxEventSeconds - NumberUtil::GetCurTimeSeconds();
+    const int64_t r = control.EventSecondsLeft(false);
     relaxEventCdText->SetText(NumberUtil::UpdateTime(static_cast<int32_t>(std::max<int64_t>(r, 0))));
     if (r <= 0) {
-        control.curRelaxEventId = 0;
+        control.ExpireEvent(false);
         SetShown(relaxEventBtn, false);
         CancelInvoke("OverRelaxCd");
     }
 }
 
 void CreatPanel::OverRelaxTriggerEvent() {
-    const auto& rows = GameRoot::Instance()->ExcelData().gameEventBaseDatas;
-    const std::string name = relaxEventId >= 1 && static_cast<size_t>(relaxEventId) <= rows.size()
-                                 ? rows[relaxEventId - 1].name.str()
-                                 : std::string();
-    SDKMgr::Instance()->Report("randomEventOver", "{ \"event_name\": \"" + name + "\"}");
-    GameControl& control = *GameControl::Instance();
-    control.lastRelaxEventTime = NumberUtil::GetCurTimeSeconds();
-    control.eventDisTime = control.eventDisTime < 40 ? control.eventDisTime + 5 : 30;
     CancelInvoke("OverRelaxCd");
-    control.curRelaxEventId = 0;
+    GameControl::Instance()->OverEvent(false);
     SetShown(relaxEventBtn, false);
-    GameRoot::Instance()->SaveData();
 }
 
 void CreatPanel::RefreshAdFuncState() {

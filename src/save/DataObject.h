@@ -17,4 +17,9 @@ struct DataObject {
     static inline const std::string ZhuanpanRate = "ZHUANPANRATE";
     static inline const std::string GuideGetDiamond = "GUIDEGETDIAMOND";
     static inline const std::string MaxOrderCreatTime = "MAXORDERCREATTIME";  // + slot 0..5
+    // The random event on offer in each slot and when it came, so it outlives a restart.
+    static inline const std::string EventBathId = "EVENTBATHID";
+    static inline const std::string EventBathTime = "EVENTBATHTIME";
+    static inline const std::string EventCreatId = "EVENTCREATID";
+    static inline const std::string EventCreatTime = "EVENTCREATTIME";
 };

@@ -391,7 +391,7 @@ TEST_F(ProductionTest, TheMousePatrolsUntilTappedAndTheBoostFigureFollowsItem4) 
     EXPECT_TRUE(forward);
     EXPECT_TRUE(game_.Click(path));
     EXPECT_FALSE(mouse->gameObject()->activeSelf());
-    EXPECT_TRUE(game_.Logged("GameEventPanel"));
+    EXPECT_TRUE(game_.Logged("LaoshuEventPopPanel"));
 
     EXPECT_FALSE(mgr_->Tool_liugenghong->activeSelf());
     data().gameToolsData.at(4).isUsing = true;

@@ -1,0 +1,309 @@
+// Random events as the player meets them: offers on both screens with their 90-second countdown,
+// the event dialog's answers, offers across a restart, and the mouse chase.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GameHarness.h"
+#include "bathhouse/RelaxationPanel.h"
+#include "core/NumberUtil.h"
+#include "events/GameEventPanel.h"
+#include "events/LaoshuEventPopPanel.h"
+#include "game/GameControl.h"
+#include "game/SceneRoot.h"
+#include "production/CreatPanel.h"
+#include "rewards/ComGetRewardPanel.h"
+
+namespace {
+constexpr const char* kBathBtn = "RelaxationPanel/EventBtn";
+constexpr const char* kCreatBtn = "CreatPanel/Left/relaxEventBtn";
+constexpr const char* kMouse = "LaoshuEventPopPanel/Field/Laoshu";
+
+std::filesystem::path ShotDir() {
+    const char* dir = std::getenv("ZT_SHOT_DIR");
+    return dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path() / "zt_event_shots";
+}
+
+GameControl& Control() {
+    return *GameControl::Instance();
+}
+
+class EventsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Enter(); }
+    void Enter() {
+        h.EnterGame();
+        h.data().soft = 10;  // the events' gate (at 10 the gold band pays 5030 per factor)
+        h.Advance(0.2);
+    }
+    LocalData& r() { return h.data(); }
+    // Event `id` comes up in its slot now, the way the one-second check offers it.
+    void Offer(int32_t id) {
+        GameControl& c = Control();
+        const int64_t now = NumberUtil::GetCurTimeSeconds();
+        if (id >= 4) {
+            c.curEventId = id;
+            c.lastEventTime = now;
+            c.bathEventTriggered.Invoke(id);
+        } else {
+            c.curRelaxEventId = id;
+            c.lastRelaxEventTime = now;
+            c.creatEventTriggered.Invoke(id);
+        }
+        h.Advance(0.1);
+    }
+    // Offers event `id` on its screen and taps its button.
+    void OpenOffer(int32_t id) {
+        if (id >= 4)
+            SceneRoot::Instance()->ShowRelaxation();
+        else
+            SceneRoot::Instance()->ShowCreat();
+        h.Advance(0.3);
+        Offer(id);
+        ASSERT_TRUE(h.Click(id >= 4 ? kBathBtn : kCreatBtn)) << "event " << id;
+        h.Advance(0.6);
+        ASSERT_TRUE(h.Active("GameEventPanel/Window")) << "event " << id;
+    }
+    // The countdown under a slot's button reads one of `texts` (the frame may sit either side of a
+    // second).
+    bool ShowsOneOf(const std::string& button, std::initializer_list<const char*> texts) {
+        const std::string shown = h.Text(button + "/CdText");
+        for (const char* t : texts)
+            if (shown == t) return true;
+        ADD_FAILURE() << button << " shows " << shown;
+        return false;
+    }
+    GameHarness h;
+};
+
+TEST_F(EventsTest, OffersComeAMinuteAfterTheStartOnBothScreensAndLastNinetySeconds) {
+    // The game started 0.3 s ago: nothing before its first minute.
+    h.Advance(59);
+    EXPECT_EQ(Control().curEventId, 0);
+    EXPECT_EQ(Control().curRelaxEventId, 0);
+    h.Advance(1.5);
+    const int32_t bath = Control().curEventId, creat = Control().curRelaxEventId;
+    EXPECT_GE(bath, 4);
+    EXPECT_GE(creat, 1);
+    EXPECT_LE(creat, 3);
+    const int64_t came = Control().lastEventTime;
+    EXPECT_TRUE(h.Active(kBathBtn));
+    EXPECT_TRUE(ShowsOneOf(kBathBtn, {"01:30", "01:29"}));
+    EXPECT_EQ(h.Text(std::string(kBathBtn) + "/Text"), GameControl::EventRow(bath)->name.str());
+    EXPECT_TRUE(h.Screenshot(ShotDir() / "event_button_bathhouse.png"));
+
+    // The production screen's offer waits for its screen, counting from when it came.
+    h.Advance(30);
+    SceneRoot::Instance()->ShowCreat();
+    h.Advance(0.5);
+    EXPECT_TRUE(h.Active(kCreatBtn));
+    EXPECT_EQ(h.ui().GetUI<CreatPanel>()->relaxEventId, creat);
+    EXPECT_TRUE(ShowsOneOf(kCreatBtn, {"00:59", "00:58"}));
+    EXPECT_TRUE(h.Screenshot(ShotDir() / "event_button_production.png"));
+
+    // Unanswered, each runs out 90 s after it came and the next check offers another at once.
+    SceneRoot::Instance()->ShowRelaxation();
+    h.Advance(57);
+    EXPECT_EQ(Control().lastEventTime, came);
+    h.Advance(3);
+    EXPECT_NE(Control().curEventId, 0);
+    EXPECT_GE(Control().lastEventTime, came + 90);
+    EXPECT_LE(Control().lastEventTime, came + 91);
+    EXPECT_TRUE(h.Active(kBathBtn));
+    EXPECT_EQ(Control().eventDisTime, 60) << "running out does not move the spacing";
+}
+
+TEST_F(EventsTest, EachAnswerPaysItsRewardOnceAndMovesTheSpacing) {
+    enum Answer { Ad, GiveUp, Close, Back };
+    struct Case {
+        int32_t event;
+        Answer answer;
+        int64_t gold;
+        int32_t diamonds;
+        bool counted;
+    };
+    // Gold: the factor times 5030 at happiness 10, a give-up 1 % of it; diamonds: the count or 2.
+    const Case cases[] = {
+        {1, Ad, 15090, 0, true},    {1, GiveUp, 150, 0, false}, {2, Ad, 0, 10, true},
+        {2, Close, 0, 2, false},    {4, Ad, 20120, 0, true},    {5, Back, 0, 2, false},
+        {6, GiveUp, 301, 0, false}, {7, Close, 251, 0, false},
+    };
+    const int32_t spacing[] = {30, 35, 40, 30, 35, 40, 30, 35};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE("event " + std::to_string(c.event) + " answer " + std::to_string(c.answer));
+        OpenOffer(c.event);
+        const int64_t gold = r().gold;
+        const int32_t diamonds = r().rareDiamond, times = r().gameEventTimes,
+                      daily = r().dailyTask_overEventNum;
+        switch (c.answer) {
+            case Ad:
+                ASSERT_TRUE(h.Click("GameEventPanel/Window/AdBtn"));
+                break;
+            case GiveUp:
+                ASSERT_TRUE(h.Click("GameEventPanel/Window/GiveUpBtn"));
+                break;
+            case Close:
+                ASSERT_TRUE(h.Click("GameEventPanel/Window/CloseBtn"));
+                break;
+            case Back:
+                h.Back();
+                break;
+        }
+        h.Advance(0.6);
+        EXPECT_FALSE(h.Active("GameEventPanel/Window"));
+        EXPECT_EQ(r().gold - gold, c.gold);
+        EXPECT_EQ(r().rareDiamond - diamonds, c.diamonds);
+        EXPECT_EQ(r().gameEventTimes - times, c.counted ? 1 : 0);
+        EXPECT_EQ(r().dailyTask_overEventNum - daily, c.counted ? 1 : 0);
+        EXPECT_EQ(c.event >= 4 ? Control().curEventId : Control().curRelaxEventId, 0);
+        EXPECT_FALSE(h.Active(c.event >= 4 ? kBathBtn : kCreatBtn));
+        EXPECT_EQ(Control().eventDisTime, spacing[i]);
+
+        // A late second answer (a repeated advertisement reward, a second tap) pays nothing.
+        auto* dialog = h.ui().GetUI<GameEventPanel>();
+        dialog->AdBtnClick();
+        dialog->GiveUpBtnClick();
+        h.Advance(0.1);
+        EXPECT_EQ(r().gold - gold, c.gold);
+        EXPECT_EQ(r().rareDiamond - diamonds, c.diamonds);
+        EXPECT_EQ(r().gameEventTimes - times, c.counted ? 1 : 0);
+        EXPECT_EQ(Control().eventDisTime, spacing[i]);
+    }
+}
+
+TEST_F(EventsTest, AnEventWithoutARewardPaysNothingEitherWayAndIsNotCounted) {
+    h.root().excelData->gameEventBaseDatas[0].changeNum = 0;
+    for (const char* button : {"GameEventPanel/Window/AdBtn", "GameEventPanel/Window/GiveUpBtn"}) {
+        OpenOffer(1);
+        EXPECT_EQ(h.Text("GameEventPanel/Window/FullReward/NumText"), "0");
+        const int64_t gold = r().gold;
+        ASSERT_TRUE(h.Click(button));
+        h.Advance(0.6);
+        EXPECT_EQ(r().gold, gold) << button;
+        EXPECT_EQ(r().gameEventTimes, 0) << button;
+        EXPECT_EQ(Control().curRelaxEventId, 0) << button;
+    }
+}
+
+TEST_F(EventsTest, TheFortiethPaidEventOfTheDayStopsNewOffers) {
+    r().gameEventTimes = 39;
+    OpenOffer(4);
+    ASSERT_TRUE(h.Click("GameEventPanel/Window/AdBtn"));
+    EXPECT_EQ(r().gameEventTimes, 40);
+    Control().curRelaxEventId = 0;
+    Control().lastEventTime = Control().lastRelaxEventTime = 0;
+    h.Advance(2);
+    EXPECT_EQ(Control().curEventId, 0);
+    EXPECT_EQ(Control().curRelaxEventId, 0);
+}
+
+TEST_F(EventsTest, AnOfferOutlivesARestartUntilItRunsOutAndAnAnsweredOneNeverReturns) {
+    h.Advance(61);
+    const int32_t bath = Control().curEventId, creat = Control().curRelaxEventId;
+    const int64_t came = Control().lastEventTime;
+    ASSERT_NE(bath, 0);
+    ASSERT_NE(creat, 0);
+
+    // Closed for 30 s: both offers are back with the time they had left.
+    h.Relaunch(30);
+    Enter();
+    EXPECT_EQ(Control().curEventId, bath);
+    EXPECT_EQ(Control().curRelaxEventId, creat);
+    EXPECT_EQ(Control().lastEventTime, came);
+    EXPECT_TRUE(h.Active(kBathBtn));
+    // About 31 s went by in the game and 30 s while it was closed.
+    EXPECT_GT(Control().EventSecondsLeft(true), 20);
+    EXPECT_LT(Control().EventSecondsLeft(true), 60);
+
+    // Answered: gone for good, and the paid count stays.
+    ASSERT_TRUE(h.Click(kBathBtn));
+    h.Advance(0.6);
+    ASSERT_TRUE(h.Click("GameEventPanel/Window/AdBtn"));
+    h.Advance(0.2);
+    const int32_t times = r().gameEventTimes;
+    EXPECT_EQ(Control().curEventId, 0);
+    h.Relaunch(5);
+    Enter();
+    EXPECT_EQ(Control().curEventId, 0);
+    EXPECT_FALSE(h.Active(kBathBtn));
+    EXPECT_EQ(r().gameEventTimes, times);
+    EXPECT_EQ(Control().curRelaxEventId, creat) << "the other slot's offer is still on";
+
+    // Away longer than its 90 s: the production offer has run out.
+    h.Relaunch(90);
+    Enter();
+    EXPECT_EQ(Control().curRelaxEventId, 0);
+    EXPECT_EQ(Control().curEventId, 0);
+}
+
+TEST_F(EventsTest, AnOfferThatRanOutBehindItsDialogLeavesTheNextEventAlone) {
+    OpenOffer(4);
+    // The dialog stays open past the offer's 90 s; the slot empties and the next event comes.
+    h.Advance(92);
+    ASSERT_NE(Control().curEventId, 0);
+    const int32_t next = Control().curEventId;
+    const int64_t nextCame = Control().lastEventTime;
+    const int64_t gold = r().gold;
+    ASSERT_TRUE(h.Click("GameEventPanel/Window/AdBtn"));
+    h.Advance(0.6);
+    EXPECT_EQ(r().gold - gold, 20120) << "the old offer is still paid";
+    EXPECT_EQ(Control().curEventId, next);
+    EXPECT_EQ(Control().lastEventTime, nextCame);
+    EXPECT_TRUE(h.Active(kBathBtn));
+}
+
+TEST_F(EventsTest, TheMouseTakesFiveTapsOrRunsOutThenItsRewardIsOffered) {
+    for (const int taps : {5, 0, 3}) {
+        SCOPED_TRACE("taps " + std::to_string(taps));
+        OpenOffer(7);
+        EXPECT_EQ(h.Text("GameEventPanel/Window/FullReward/NumText"), "???");
+        EXPECT_FALSE(h.Active("GameEventPanel/Window/GiveUpBtn"));
+        ASSERT_TRUE(h.Click("GameEventPanel/Window/AdBtn"));
+        h.Advance(0.1);
+        // The chase answers the bathhouse event; a new one may come while the mouse runs.
+        EXPECT_EQ(Control().curEventId, 0);
+        EXPECT_FALSE(h.Active("GameEventPanel/Window"));
+        auto* chase = h.ui().GetUI<LaoshuEventPopPanel>();
+        ASSERT_TRUE(chase && h.Active(kMouse));
+        EXPECT_EQ(chase->realBlood, 100);
+        h.Advance(0.6);
+        for (int i = 0; i < taps; ++i) {
+            EXPECT_FALSE(chase->Dead()) << "tap " << i;
+            ASSERT_TRUE(h.Click(kMouse));
+            h.Advance(0.05);
+        }
+        if (taps == 5) {
+            EXPECT_TRUE(chase->Dead());
+            EXPECT_EQ(chase->realBlood, 0);
+            chase->LaoshuClick();  // a dead mouse takes no more taps
+            EXPECT_EQ(chase->realBlood, 0);
+        } else {
+            EXPECT_EQ(chase->realBlood, 100 - 20 * taps);
+            EXPECT_FALSE(chase->Dead());
+            h.Advance(4.5);  // runs out of the screen
+            EXPECT_TRUE(chase->Dead());
+        }
+        EXPECT_FALSE(h.Active("ComGetRewardPanel/Window"));
+        h.Advance(1);  // the death plays out once
+        EXPECT_FALSE(h.Active(kMouse));
+        ASSERT_TRUE(h.Active("ComGetRewardPanel/Window/AdBtn"));
+
+        // The offer: 5.5 times the band in gold for an advertisement, counted; it ends no slot.
+        Offer(5);
+        const int64_t gold = r().gold;
+        const int32_t times = r().gameEventTimes, spacing = Control().eventDisTime;
+        ASSERT_TRUE(h.Click("ComGetRewardPanel/Window/AdBtn"));
+        h.Advance(0.6);
+        EXPECT_EQ(r().gold - gold, 27665);
+        EXPECT_EQ(r().gameEventTimes, times + 1);
+        EXPECT_EQ(Control().curEventId, 5);
+        EXPECT_EQ(Control().eventDisTime, spacing);
+        EXPECT_FALSE(h.Active("ComGetRewardPanel/Window"));
+        Control().curEventId = 0;
+    }
+}
+}  // namespace
