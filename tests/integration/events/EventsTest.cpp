@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,40 @@ TEST_F(EventsTest, TheFortiethPaidEventOfTheDayStopsNewOffers) {
     h.Advance(2);
     EXPECT_EQ(Control().curEventId, 0);
     EXPECT_EQ(Control().curRelaxEventId, 0);
+}
+
+TEST_F(EventsTest, AShortEventTableLeavesTheSlotsItCannotFillEmpty) {
+    auto& rows = h.root().excelData->gameEventBaseDatas;
+    const auto all = rows;
+    struct Case {
+        size_t rows;
+        int32_t lastCreat;  // 0: the production slot stays empty
+        bool bath;
+    };
+    for (const Case c : {Case{3, 3, false}, Case{2, 2, false}, Case{0, 0, false}, Case{4, 3, true}}) {
+        rows.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(c.rows));
+        std::set<int32_t> creat;
+        for (int i = 0; i < 60; ++i) {
+            Control().curEventId = Control().curRelaxEventId = 0;
+            Control().lastEventTime = Control().lastRelaxEventTime = 0;
+            Control().CheckTriggerEvent();
+            EXPECT_EQ(Control().curEventId != 0, c.bath) << c.rows << " rows";
+            if (c.bath) EXPECT_EQ(Control().curEventId, 4);
+            creat.insert(Control().curRelaxEventId);
+        }
+        EXPECT_EQ(*creat.rbegin(), c.lastCreat) << c.rows << " rows";
+        EXPECT_EQ(*creat.begin(), c.lastCreat == 0 ? 0 : 1) << c.rows << " rows";
+    }
+    // An offer kept from a longer table is dropped when the game starts with a shorter one.
+    rows = all;
+    Control().curEventId = 0;
+    Control().lastEventTime = 0;
+    Control().CheckTriggerEvent();
+    ASSERT_GE(Control().curEventId, 4);
+    h.Relaunch(1);
+    h.root().excelData->gameEventBaseDatas.resize(3);
+    Enter();
+    EXPECT_EQ(Control().curEventId, 0);
 }
 
 TEST_F(EventsTest, AnOfferOutlivesARestartUntilItRunsOutAndAnAnsweredOneNeverReturns) {
