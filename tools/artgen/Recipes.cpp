@@ -107,20 +107,10 @@ public:
                     lib.templates[name] = t;
                 }
             } else if (k == "emoji") {
-                for (auto& [set, body] : val.items()) {
-                    auto& es = lib.emoji[set];
-                    if (body.contains("exact"))
-                        for (auto& [key, e] : body["exact"].items()) {
-                            Define(emojiFile_, set + "/" + key, f, "emoji key");
-                            es.exact[key] = e.get<std::string>();
-                        }
-                    if (body.contains("cycle"))
-                        for (auto& e : body["cycle"]) es.cycle.push_back(e.get<std::string>());
-                    if (body.contains("keywords"))
-                        for (auto& [key, e] : body["keywords"].items()) es.keywords.emplace_back(key, e.get<std::string>());
-                    std::stable_sort(es.keywords.begin(), es.keywords.end(),
-                                     [](auto& a, auto& b) { return a.first.size() > b.first.size(); });
-                }
+                for (auto& [set, body] : val.items())
+                    lib.emoji[set].Add(body, [&, set = set](const std::string& key) {
+                        Define(emojiFile_, set + "/" + key, f, "emoji key");
+                    });
             } else if (k == "sprites") {
                 for (size_t i = 0; i < val.size(); ++i) entries_.push_back({f, i, val[i]});
             } else if (k != "comment") {
@@ -299,23 +289,7 @@ void Library::Color(const std::string& spec, double rgba[4]) const {
 
 std::string Library::LookupEmoji(const std::string& set, const std::vector<std::string>& keys) const {
     auto it = emoji.find(set);
-    if (it == emoji.end()) return {};
-    for (auto& k : keys) {
-        auto e = it->second.exact.find(Trim(k));
-        if (e != it->second.exact.end()) return e->second;
-    }
-    for (auto& [word, e] : it->second.keywords)
-        for (auto& k : keys)
-            if (!word.empty() && k.find(word) != std::string::npos) return e;
-    const auto& cycle = it->second.cycle;
-    if (cycle.empty() || keys.empty()) return {};
-    std::string first = Trim(keys[0]);
-    size_t pick = 0;
-    bool numeric = !first.empty() && first.find_first_not_of("0123456789") == std::string::npos && first.size() < 9;
-    if (numeric) pick = std::stoul(first);
-    else
-        for (unsigned char c : first) pick = pick * 31 + c;
-    return cycle[pick % cycle.size()];
+    return it == emoji.end() ? std::string() : it->second.Lookup(keys);
 }
 
 Plan LoadPlan(const std::string& recipeDir, const std::string& tableDir) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "EmojiSets.h"
 #include "Painter.h"
 
 namespace artgen {
@@ -18,17 +19,11 @@ struct Library {
     std::map<std::string, std::string> colors;
     std::map<std::string, Json> templates;
     std::map<std::string, std::string> templateFile;
-    struct EmojiSet {
-        std::map<std::string, std::string> exact;
-        std::vector<std::pair<std::string, std::string>> keywords;  // longest first
-        std::vector<std::string> cycle;  // fallback, picked by the first key, for sets that allow one
-    };
-    std::map<std::string, EmojiSet> emoji;
+    EmojiSets emoji;
 
     // Resolves "name", "#rrggbb", "#rrggbbaa" or "name@0.5"; throws on an unknown colour.
     void Color(const std::string& spec, double rgba[4]) const;
-    // First exact key, then the longest keyword found in any key, then the set's fallback cycle
-    // (indexed by the first key's number or bytes); empty when nothing matches.
+    // EmojiSet::Lookup in the named set; empty for a set that does not exist.
     std::string LookupEmoji(const std::string& set, const std::vector<std::string>& keys) const;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "DishPictures.h"
 #include "Scripts/Game/Model/TableText.h"
 #include "core/GameRules.h"
 
@@ -673,9 +674,17 @@ void CheckTableRules(const LoadedTables& tables, Diagnostics& diag) {
 }
 
 LoadedTables LoadAndCheck(const std::filesystem::path& dir, Diagnostics& diag,
-                          const std::string& displayDir) {
+                          const std::string& displayDir, const std::filesystem::path& artDir) {
     LoadedTables tables = LoadTables(dir, diag, displayDir);
-    if (diag.Empty()) CheckTableRules(tables, diag);
+    if (!diag.Empty()) return tables;
+    CheckTableRules(tables, diag);
+    if (!artDir.empty()) {
+        try {
+            CheckDishPictures(tables, artgen::ReadEmojiSets(artDir.string()), diag);
+        } catch (const std::exception& e) {
+            diag.Add(artDir.string(), 0, 0, e.what());
+        }
+    }
     return tables;
 }
 

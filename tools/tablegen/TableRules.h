@@ -10,8 +10,9 @@ namespace tablegen {
 void CheckTableRules(const LoadedTables& tables, Diagnostics& diag);
 
 // Reads and checks everything in dir. Cross-table rules run only once every cell has read cleanly, since
-// a cell left at its default would only set off follow-up errors.
+// a cell left at its default would only set off follow-up errors. With artDir (the art recipes) the
+// dish pictures are checked against the pictures the recipes can draw.
 LoadedTables LoadAndCheck(const std::filesystem::path& dir, Diagnostics& diag,
-                          const std::string& displayDir = {});
+                          const std::string& displayDir = {}, const std::filesystem::path& artDir = {});
 
 }  // namespace tablegen

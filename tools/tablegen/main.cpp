@@ -14,10 +14,12 @@ int main(int argc, char** argv) {
     std::string tablesDir;
     std::string outPath;
     std::string displayDir;
+    std::string artDir;
     bool checkOnly = false;
     app.add_option("--tables", tablesDir, "folder holding <RowClass>.csv for every table")->required();
     app.add_option("--out", outPath, "configuration file to write (StreamingAssets/Excel/data.txt)");
     app.add_option("--display-dir", displayDir, "folder name used for the files in messages");
+    app.add_option("--art", artDir, "art recipes (assets/art): every dish picture must be one they draw");
     app.add_flag("--check", checkOnly, "check the tables only; write nothing");
     CLI11_PARSE(app, argc, argv);
     if (!checkOnly && outPath.empty()) {
@@ -34,7 +36,7 @@ int main(int argc, char** argv) {
     }
 
     tablegen::Diagnostics diag;
-    tablegen::LoadedTables tables = tablegen::LoadAndCheck(tablesDir, diag, displayDir);
+    tablegen::LoadedTables tables = tablegen::LoadAndCheck(tablesDir, diag, displayDir, artDir);
     if (!diag.Empty()) {
         std::fputs(diag.ToString().c_str(), stderr);
         std::fprintf(stderr, "tablegen: %zu problem%s in the tables; nothing written\n", diag.Count(),

@@ -27,13 +27,13 @@ void TableSet::Replace(const std::string& table, const std::string& from, const 
     text.replace(at, from.size(), to);
 }
 
-tablegen::Diagnostics TableSet::Check(tablegen::LoadedTables* loaded) const {
+tablegen::Diagnostics TableSet::Check(tablegen::LoadedTables* loaded, const std::filesystem::path& artDir) const {
     testpaths::TempDir dir;
     for (const auto& [name, text] : files_) {
         std::ofstream(dir.Path() / (name + ".csv"), std::ios::binary) << text;
     }
     tablegen::Diagnostics diag;
-    auto tables = tablegen::LoadAndCheck(dir.Path(), diag, "tables");
+    auto tables = tablegen::LoadAndCheck(dir.Path(), diag, "tables", artDir);
     if (loaded) *loaded = std::move(tables);
     return diag;
 }

@@ -19,7 +19,9 @@ public:
     void Set(const std::string& table, const std::string& text) { files_[table] = text; }
     const std::string& Get(const std::string& table) const { return files_.at(table); }
     // Writes the set to a fresh folder and reads and checks it; files are named "tables/<Row>.csv".
-    tablegen::Diagnostics Check(tablegen::LoadedTables* loaded = nullptr) const;
+    // With artDir the dish pictures are checked against those art recipes.
+    tablegen::Diagnostics Check(tablegen::LoadedTables* loaded = nullptr,
+                                const std::filesystem::path& artDir = {}) const;
 
 private:
     std::map<std::string, std::string> files_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "TableFixture.h"
 
 namespace {
@@ -105,6 +107,48 @@ TEST(TableRules, CellErrorsHoldBackCrossTableChecks) {
     auto diag = set.Check();
     ASSERT_EQ(diag.Count(), 1u) << diag.ToString();
     EXPECT_EQ(diag.Items()[0].ToString(), "tables/Food.csv:5:3: time: \"x\" is not a number");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DishPictures, EveryDishNamesAPictureTheArtDraws) {
+    const auto art = testpaths::FixturesDir() / "tables" / "art";
+    struct Case {
+        const char* table;
+        const char* from;
+        const char* to;
+        const char* expected;  // every problem, one a line; empty: none
+    };
+    const Case cases[] = {
+        {"Food", "baozi", "baozi", ""},  // by picture name, 馒头 and 名菜 by a word of the name
+        {"Food", "1,包子,2.5,1,1,baozi", "1,包子,2.5,1,1,tangyuan",
+         "tables/Food.csv:4:6: sw_res: no dish picture for \"tangyuan\" (包子); add it, or a word of the dish "
+         "name, to the \"dish\" emoji set of the art recipes\n"},
+        // One missing picture named by three rows is one problem.
+        {"AdvFood", "名菜2,\"1,101,201\",m2,2,\"1,10\"\r\n3,名菜3,\"1,2\",m3",
+         "二号,\"1,101,201\",x9,2,\"1,10\"\r\n3,三号,\"1,2\",x9",
+         "tables/AdvFood.csv:5:4: sw_res: no dish picture for \"x9\" (二号) (also row 6); add it, or a word of "
+         "the dish name, to the \"dish\" emoji set of the art recipes\n"},
+        // A known dish name does not make up for a missing picture name.
+        {"Food", "201,爆米花,4,3,1,baomihua", "201,爆米花,4,3,1,", "tables/Food.csv:7:6: sw_res: must name a picture\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + ": " + c.to);
+        TableSet set;
+        set.Replace(c.table, c.from, c.to);
+        EXPECT_EQ(set.Check(nullptr, art).ToString(), c.expected);
+    }
+}
+
+TEST(DishPictures, ArtThatDoesNotReadIsNamed) {
+    testpaths::TempDir art;
+    std::ofstream(art.Path() / "broken.json") << "{\"emoji\": ";
+    TableSet set;
+    const auto diag = set.Check(nullptr, art.Path());
+    ASSERT_EQ(diag.Count(), 1u) << diag.ToString();
+    EXPECT_NE(diag.Items()[0].message.find("broken.json"), std::string::npos) << diag.ToString();
 }
 
 }  // namespace
