@@ -112,6 +112,17 @@ void Renderer::Present() {
     if (window_) SDL_RenderPresent(renderer_);
 }
 
+namespace {
+SDL_FRect SnapToPixels(const SDL_FRect& r) {
+    const float x0 = std::round(r.x), y0 = std::round(r.y);
+    float x1 = std::round(r.x + r.w), y1 = std::round(r.y + r.h);
+    // Something of at least half a pixel stays visible as one pixel.
+    if (x1 == x0 && r.w >= 0.5f) x1 = x0 + 1;
+    if (y1 == y0 && r.h >= 0.5f) y1 = y0 + 1;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
 void Renderer::Geometry(SDL_Texture* texture, const Vec2* points, const Vec2* uv, int count,
                         const int* indices, int indexCount, Color color, const uint8_t* alphas) {
     if (count <= 0 || color.a == 0) return;
@@ -129,6 +140,18 @@ void Renderer::Geometry(SDL_Texture* texture, const Vec2* points, const Vec2* uv
 }
 
 void Renderer::FillQuad(const Quad& q, Color color) {
+    if (color.a == 0) return;
+    if (q.IsAxisAligned()) {
+        // Upright fills land on whole pixels as upright copies do, so fills that meet (cells of a
+        // grid, rows of a list) leave no seam between them.
+        const Vec2 a = transform_.ToPixel(q.p[0]), b = transform_.ToPixel(q.p[2]);
+        const SDL_FRect r = SnapToPixels({a.x, a.y, b.x - a.x, b.y - a.y});
+        if (r.w <= 0 || r.h <= 0) return;
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &r);
+        ++drawCalls_;
+        return;
+    }
     static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
     Geometry(nullptr, q.p.data(), nullptr, 4, kIdx, 6, color);
 }
@@ -209,6 +232,13 @@ bool Renderer::CopyRect(const Quad& q, SDL_Texture* texture, const SDL_Rect* src
     Vec2 centre = transform_.ToPixel((q.p[0] + q.p[2]) * 0.5f);
     float w = l1 * transform_.scale, h = l2 * transform_.scale;
     SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+    if (angle == 0) {
+        // Upright copies land on whole pixels, each edge rounded on its own: pieces that meet (the
+        // nine parts of a sliced frame) share the pixel edge between them, so no seam opens at any
+        // scale. A renderer that cuts position and size separately would leave one.
+        dst = SnapToPixels(dst);
+        if (dst.w <= 0 || dst.h <= 0) return true;
+    }
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
     SDL_RenderCopyExF(renderer_, texture, src, &dst, angle, nullptr, flip);

@@ -1,4 +1,6 @@
 #include <SDL_image.h>
+
+#include <cmath>
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
@@ -149,6 +151,54 @@ TEST_F(RendererTest, SlicedSpriteKeepsBordersAndStretchesTheCentre) {
     EXPECT_EQ(PixelAt(185, 40), green);  // right border
     EXPECT_EQ(PixelAt(100, 65), green);  // bottom border
     EXPECT_EQ(PixelAt(11, 11), kBg);     // transparent corner keeps its size
+}
+
+TEST_F(RendererTest, SlicedFramesHaveNoSeamsAtAnyScaleOrOffset) {
+    // The frame's pieces must meet: across its middle every pixel is border or centre, never the
+    // background between two pieces.
+    const Color green{0x1E, 0x6B, 0x3A, 255}, cream{0xFF, 0xF8, 0xE8, 255};
+    ImageDraw im;
+    im.sprite = renderer->Sprites().Get("panel");  // 30x30, 10-px green border, cream centre
+    im.type = ImageType::Sliced;
+    im.border = {10, 10, 10, 10};
+    for (float scale : {0.6f, 0.75f, 1.0f, 1.37f})
+        for (float offset : {0.0f, 0.3f, 0.5f, 0.7f}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << " offset " << offset);
+            renderer->SetCanvasTransform({scale, offset, offset});
+            renderer->BeginFrame(kBg);
+            const Rect box{10.3f, 10.6f, 121.7f, 83.1f};
+            im.corners = Quad::FromRect(box);
+            renderer->DrawImage(im);
+            SDL_FreeSurface(frame);
+            frame = nullptr;  // read this frame's pixels
+            const Rect px = CanvasTransform{scale, offset, offset}.ToPixel(box);
+            const int midY = static_cast<int>(px.y + px.h / 2), midX = static_cast<int>(px.x + px.w / 2);
+            int seams = 0;
+            for (int x = static_cast<int>(std::ceil(px.x)) + 1; x < static_cast<int>(px.Right()) - 1; ++x)
+                seams += PixelAt(x, midY) != green && PixelAt(x, midY) != cream;
+            for (int y = static_cast<int>(std::ceil(px.y)) + 1; y < static_cast<int>(px.Bottom()) - 1; ++y)
+                seams += PixelAt(midX, y) != green && PixelAt(midX, y) != cream;
+            EXPECT_EQ(seams, 0);
+        }
+}
+
+TEST_F(RendererTest, FillsThatMeetLeaveNoSeam) {
+    // Rows of a fractional height, as a grid of cells lays them out: no background between them.
+    for (float scale : {0.6f, 1.0f, 1.37f}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        renderer->SetCanvasTransform({scale, 0.3f, 0.3f});
+        renderer->BeginFrame(kBg);
+        const float rowHeight = 140.0f / 6;
+        for (int row = 0; row < 6; ++row)
+            renderer->FillRect({1.4f, 1.4f + row * rowHeight, 50, rowHeight}, row % 2 ? kRed : kGreen);
+        SDL_FreeSurface(frame);
+        frame = nullptr;
+        const int bottom = static_cast<int>((1.4f + 140.0f) * scale);
+        int seams = 0;
+        for (int y = static_cast<int>(std::ceil(1.4f * scale + 0.3f)) + 1; y < bottom - 1; ++y)
+            seams += PixelAt(10, y) == kBg;
+        EXPECT_EQ(seams, 0);
+    }
 }
 
 TEST_F(RendererTest, PreserveAspectFitsTheSpriteInside) {
