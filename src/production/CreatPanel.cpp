@@ -21,6 +21,7 @@
 #include "sdk/SDKMgr.h"
 #include "services/AudioMgr.h"
 #include "services/ResourcesManager.h"
+#include "staff/RecruitPanel.h"
 #include "ui/BottomPanel.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
@@ -32,7 +33,7 @@ LocalData& Record() {
     return GameRoot::Instance()->localData();
 }
 
-constexpr int kRecruitSoft = 28;
+constexpr int kRecruitSoft = RecruitPanel::kRecruitSoft;
 constexpr int kSignSoft = 23;
 constexpr int kZhuanpanSoft = 13;
 constexpr int kSaveBankSoft = 16;
@@ -110,7 +111,16 @@ void CreatPanel::Start() {
     InvokeRepeating("RefreshAdFuncState", 0, 1, [self] {
         if (self) self->RefreshAdFuncState();
     });
+    // The game control's one-second check: the free draw comes off its cool-down on this screen.
+    secondListener_ = GameControl::Instance()->onSecond.AddListener([self] {
+        if (self) self->CheckRecuriRedHot();
+    });
     started_ = true;
+}
+
+void CreatPanel::OnDestroy() {
+    if (GameControl::Exists()) GameControl::Instance()->onSecond.RemoveListener(secondListener_);
+    UIBase::OnDestroy();
 }
 
 void CreatPanel::OnEnter() {
@@ -227,7 +237,7 @@ void CreatPanel::CheckSaveBankRedHot() {
 }
 
 void CreatPanel::CheckRecuriRedHot() {
-    SetShown(recuritRedhot, true);
+    SetShown(recuritRedhot, RecruitPanel::FreeDrawReady());
 }
 
 void CreatPanel::CheckShowQuickCreat() {

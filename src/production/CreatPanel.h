@@ -71,6 +71,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
     void BecameVisible();
@@ -79,4 +80,5 @@ private:
     engine::GameObject* recruitLock_ = nullptr;
     engine::GameObject* maxOrderBtn_ = nullptr;
     bool started_ = false;
+    int secondListener_ = 0;
 };

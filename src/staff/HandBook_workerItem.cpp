@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "core/GameRoot.h"
+#include "core/Rewards.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/anim/ClipAnimator.h"
@@ -14,6 +15,7 @@
 #include "staff/StaffViews.h"
 #include "staff/WorkerMgr.h"
 #include "ui/TipsPanel.h"
+#include "ui/UiHooks.h"
 
 using engine::PlayerPrefs;
 
@@ -91,7 +93,7 @@ void HandBook_workerItem::BoxClick() {
         TipsPanel::Show("存档写入失败，请稍后再试");
         return;
     }
+    UiHooks::Get().showReward(Rewards::kDiamond, kGiftDiamonds, {});
     GameRoot::Instance()->AddDiamond(kGiftDiamonds);
-    TipsPanel::Show("获得钻石×" + std::to_string(kGiftDiamonds));
     box->SetActive(false);
 }

@@ -91,6 +91,11 @@ void RecruitPanel::Awake() {
     });
 }
 
+bool RecruitPanel::FreeDrawReady() {
+    const LocalData& r = GameRoot::Instance()->localData();
+    return r.soft >= kRecruitSoft && NumberUtil::SecondsLeft(r.lastSingleDrawCardTime, kSingleDrawCd) <= 0;
+}
+
 void RecruitPanel::OnEnter() {
     UIBase::OnEnter();
     SDKMgr::Instance()->FuncBtnClick("Staff");

@@ -23,9 +23,13 @@ class WorkerDrawItem;
 class RecruitPanel : public UIBase {
 public:
     static constexpr int32_t kSingleDrawCd = 900;
+    static constexpr int32_t kRecruitSoft = 28;  // happiness that opens recruitment
     static constexpr int32_t kMutiTimes = 5;
     static constexpr const char* kMutiAdPos = "五连招募";
     static constexpr const char* kMutiAdPosType = "功能";
+    // Recruitment is open (happiness 28) and its free single draw is off its cool-down: the red dot
+    // of the recruit button on the production screen.
+    static bool FreeDrawReady();
 
     int32_t singleDrawCdTime = 0;
     bool isSingleDrawCd = false;

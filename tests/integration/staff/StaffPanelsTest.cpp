@@ -67,6 +67,32 @@ TEST(Recruit, FreeDrawThenAFifteenMinuteCoolDownThatRunsWhileClosed) {
     EXPECT_EQ(h.data().dailyTask_recuriteNum, 2);  // the second free draw
 }
 
+TEST(Recruit, TheProductionScreenOpensRecruitmentAndDotsAReadyFreeDraw) {
+    GameHarness h;
+    h.EnterGame();
+    const char* dot = "CreatPanel/Right/recuritBtn/RedHot";
+    h.data().soft = 27;
+    ASSERT_TRUE(h.Click("BottomPanel/Bar/creatBtn"));
+    h.Advance(1.1);
+    EXPECT_FALSE(h.Active(dot));  // recruitment is not open yet
+    h.data().soft = 30;
+    h.Advance(1.1);
+    EXPECT_TRUE(h.Active(dot));
+    ASSERT_TRUE(h.Click("CreatPanel/Right/recuritBtn"));
+    h.Advance(0.5);
+    ASSERT_TRUE(h.Click("RecruitPanel/Window/SingleBtn"));
+    h.Advance(1.1);
+    EXPECT_FALSE(h.Active(dot));  // the free draw is cooling down
+    h.Advance(3);
+    h.Click("RecruitPanel/SingleView/CloseBtn");
+    h.Click("RecruitPanel/Window/CloseBtn");
+    h.Advance(0.5);
+    EXPECT_FALSE(h.Active("RecruitPanel"));
+    h.PauseFor(RecruitPanel::kSingleDrawCd);
+    h.Advance(1.1);
+    EXPECT_TRUE(h.Active(dot));
+}
+
 TEST(Recruit, FiveFoldDrawForAVideoRevealsFiveCardsInDrawOrder) {
     GameHarness h;
     RecruitPanel* panel = h.Open<RecruitPanel>();
@@ -170,6 +196,10 @@ TEST(HandBook, AnOwnedMemberGivesItsGiftOnceAndTheFlagIsWrittenFirst) {
     owned->BoxClick();
     EXPECT_EQ(engine::PlayerPrefs::GetInt(HandBook_workerItem::GiftKey(1005)), 1);
     EXPECT_EQ(h.data().rareDiamond, HandBook_workerItem::kGiftDiamonds);
+    // The gift shows in the common reward pop-up.
+    EXPECT_TRUE(h.Active("ComGetRewardPanel"));
+    EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), "X5");
+    h.ui().CloseUI("ComGetRewardPanel");
     owned->BoxClick();
     EXPECT_EQ(h.data().rareDiamond, HandBook_workerItem::kGiftDiamonds);
     h.ui().CloseUI<HandBookPanel>();
