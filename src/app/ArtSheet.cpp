@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSession.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -63,6 +64,7 @@ int ArtSheet::Render(const std::filesystem::path& prefix, std::ostream& out, std
         err << "the offscreen renderer could not be started\n";
         return 1;
     }
+    if (!GameSession::HasTextFont(engine, err)) return 1;
     auto& store = engine::AssetStore::Main();
     store.EnsureIndexed();
     std::vector<std::string> names;

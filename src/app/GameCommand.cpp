@@ -95,6 +95,8 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
         return 1;
     }
     overrides_.ApplyTo(config);
+    // Play scripts get the same SDK as a player, so they can watch the stand-in advertisement.
+    LocalSdk::Install();
 
     if (!script_.empty()) {
         ScriptRunner::Options options;
@@ -113,7 +115,6 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
     std::filesystem::create_directories(engine::Application::persistentDataPath(), ec);
     engine::PlayerPrefs::Open(AssetData::Instance().PrefsPath());
     if (!engine::PlayerPrefs::LoadError().empty()) err << engine::PlayerPrefs::LoadError() << "\n";
-    LocalSdk::Install();
 
     if (summary_ || !openPanel_.empty()) return PrintSummary(config, out, err);
     return Play(config, err);

@@ -41,14 +41,18 @@ bool GameSession::OpenEngine(const engine::EngineOptions& options, std::ostream&
         engine_.reset();
         return false;
     }
-    if (!engine_->renderer()->Fonts().HasTextFont()) {
-        err << "no font for the game's Chinese text was found (fontconfig has no match for Noto Sans CJK "
-               "SC); "
-               "install the package fonts-noto-cjk\n";
+    if (!HasTextFont(*engine_, err)) {
         engine_.reset();
         return false;
     }
     return true;
+}
+
+bool GameSession::HasTextFont(engine::Engine& engine, std::ostream& err) {
+    if (engine.renderer()->Fonts().HasTextFont()) return true;
+    err << "no font for the game's Chinese text was found (fontconfig has no match for Noto Sans CJK SC); "
+           "install the package fonts-noto-cjk\n";
+    return false;
 }
 
 GameRoot* GameSession::root() const {

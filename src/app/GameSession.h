@@ -21,6 +21,9 @@ public:
 
     // Opens the engine. False (with the reason on err) when the window or the fonts are missing.
     bool OpenEngine(const engine::EngineOptions& options, std::ostream& err);
+    // False, with what to install on err, when the engine has no font for the game's Chinese text:
+    // nothing drawn without one would be readable.
+    static bool HasTextFont(engine::Engine& engine, std::ostream& err);
     // Builds the start scene: root with these settings, start-up, start screen. False (with the
     // start-up's error on err) when start-up failed. Needs no engine, so a game that cannot start
     // says so before any window opens; the first frame starts the screen.

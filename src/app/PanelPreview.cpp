@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/GameSession.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -50,6 +51,7 @@ int PanelPreview::Run(const std::string& panel, const std::string& shotFile, flo
         err << "the window could not be opened\n";
         return 1;
     }
+    if (!GameSession::HasTextFont(engine, err)) return 1;
     engine::Canvas::Create("Canvas");
     if (const std::string error = Show(panel); !error.empty()) {
         err << error << "\n";

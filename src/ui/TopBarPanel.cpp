@@ -17,6 +17,7 @@
 #include "ui/PanelLinks.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
+#include "ui/UiHooks.h"
 
 namespace {
 constexpr int32_t kHelpSoft = 5;
@@ -75,6 +76,13 @@ void TopBarPanel::Awake() {
     currencyListener_ = GameRoot::Instance()->currencyChanged.AddListener([self] {
         if (self) self->RefreshUI();
     });
+    // The common pop-ups animate and refresh the bar through their hooks.
+    UiHooks::Get().topBarRewardAnim = [self](int kind) {
+        if (self) self->PlayRewardAnim(kind);
+    };
+    UiHooks::Get().topBarRefresh = [self] {
+        if (self) self->RefreshUI();
+    };
 }
 
 void TopBarPanel::Start() {
@@ -83,6 +91,8 @@ void TopBarPanel::Start() {
 
 void TopBarPanel::OnDestroy() {
     if (GameRoot::Exists()) GameRoot::Instance()->currencyChanged.RemoveListener(currencyListener_);
+    UiHooks::Get().topBarRewardAnim = {};
+    UiHooks::Get().topBarRefresh = {};
 }
 
 void TopBarPanel::RefreshUI() {

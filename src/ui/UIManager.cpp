@@ -286,18 +286,25 @@ bool UIManager::CheckGuiRaycastObjects() const {
 
 bool UIManager::HandleBack() {
     GameObject* canvas = CanvasTrans()->gameObject();
-    GameObject* pop = popTrans ? popTrans->gameObject() : nullptr;
+    auto isLayer = [this](GameObject* g) {
+        for (engine::Transform* layer : {baseTrans, topTrans, popTrans})
+            if (layer && layer->gameObject() == g) return true;
+        return false;
+    };
     auto tryPanel = [](GameObject* g) {
         if (!g->activeSelf() || g->IsDestroyed()) return false;
         UIBase* p = g->GetComponent<UIBase>();
         return p && p->OnBack();
     };
-    // From the top of the drawing order: panels placed on the canvas itself, then the pop-up layer.
+    // From the top of the drawing order: panels placed on the canvas itself and those of each layer
+    // (a window such as the task panel opens in the base layer, over the screen under it). Screens
+    // and bars do not handle the key, so the first panel that does is the one the player sees on top.
     for (int i = canvas->childCount() - 1; i >= 0; --i) {
         GameObject* g = canvas->GetChild(i);
-        if (g == pop) {
-            for (int j = pop->childCount() - 1; j >= 0; --j)
-                if (tryPanel(pop->GetChild(j))) return true;
+        if (isLayer(g)) {
+            if (!g->activeSelf()) continue;
+            for (int j = g->childCount() - 1; j >= 0; --j)
+                if (tryPanel(g->GetChild(j))) return true;
         } else if (tryPanel(g)) {
             return true;
         }

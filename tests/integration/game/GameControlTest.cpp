@@ -14,6 +14,7 @@
 #include "save/Save.h"
 #include "ui/BottomPanel.h"
 #include "ui/TopBarPanel.h"
+#include "ui/UiHooks.h"
 
 using engine::PlayerPrefs;
 
@@ -79,6 +80,25 @@ TEST_F(InGame, SaturatedGoldStaysAtTheLimitAndTheRateShowsInUnits) {
     h.Advance(10.1);
     EXPECT_EQ(h.data().gold, std::numeric_limits<int64_t>::max());
     EXPECT_EQ(h.Text("TopBarPanel/Gold/goldSpeedText"), "3aa/秒");
+}
+
+TEST_F(InGame, TopBarAnswersTheRefreshAndRewardAnimationOfThePopUps) {
+    // Gold paid without the currency signal shows with the next refresh the pop-ups ask for.
+    h.data().gold = 123456;
+    UiHooks::Get().topBarRefresh();
+    EXPECT_EQ(h.Text("TopBarPanel/Gold/goldText"), NumberUtil::Numdispose(123456, 1));
+    struct {
+        int kind;
+        const char* shown;
+    } cases[] = {{1, "TopBarPanel/goldSpinAni"}, {2, "TopBarPanel/goldSpinAni"}, {3, "TopBarPanel/Soft/softSpinAni"}};
+    for (const auto& c : cases) {
+        UiHooks::Get().topBarRewardAnim(c.kind);
+        EXPECT_TRUE(h.Active(c.shown)) << c.kind;
+        h.Advance(3);
+        EXPECT_FALSE(h.Active(c.shown)) << c.kind;  // the animation ran to its end
+    }
+    EXPECT_FALSE(h.Logged("topBarRefresh"));
+    EXPECT_FALSE(h.Logged("topBarRewardAnim"));
 }
 
 TEST(ReturnTest, OfflineIncomeIsOfferedFromSixHundredSecondsAwayOnceTheTutorialIsPast) {

@@ -163,6 +163,22 @@ TEST(PanelManager, BackClosesTheTopmostPopUpWithACloseAction) {
     EXPECT_EQ(h.ui().GetUIState<GuanzhuPanel>(), UIState::Hide);
 }
 
+TEST(PanelManager, BackClosesAWindowOfTheBaseLayerOnlyOnceThePopUpsAreClosed) {
+    GameHarness h;
+    h.EnterGame();
+    ASSERT_TRUE(h.Click("BottomPanel/Bar/taskBtn"));  // the task panel opens in the base layer
+    h.Advance(0.5);
+    h.Open<GuanzhuPanel>();
+    h.Back();
+    EXPECT_EQ(h.ui().GetUIState<GuanzhuPanel>(), UIState::Hide);
+    EXPECT_TRUE(h.Active("GameTaskPanel"));
+    h.Back();
+    h.Advance(0.5);
+    EXPECT_FALSE(h.Active("GameTaskPanel"));
+    EXPECT_TRUE(h.Active("BottomPanel"));  // the screen and its bars stay
+    EXPECT_TRUE(h.Active("TopBarPanel"));
+}
+
 TEST(PanelManager, CoveredOrHiddenButtonsCannotBeTapped) {
     GameHarness h;
     h.Open<GuanzhuPanel>();

@@ -1,6 +1,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -127,6 +128,27 @@ TEST_F(StartupTest, OpeningAPanelThatDoesNotExistIsAClearError) {
         EXPECT_EQ(r.code, 1) << c.panel;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
     }
+}
+
+TEST_F(StartupTest, AMissingFontStopsEveryCommandThatDraws) {
+    // A fontconfig that knows no fonts at all.
+    const auto conf = data_.Path() / "fonts.conf";
+    std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    const auto script = data_.Path() / "start.txt";
+    std::ofstream(script) << "advance 1\n";
+    const std::string game = "FONTCONFIG_FILE=" + Quote(conf) + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                             ZT_GAME_EXE + " --no-log --data-dir " + Quote(data_.Path()) + " --assets-dir " +
+                             Quote(assets_.Path());
+    for (const std::string& args : {std::string(), std::string(" --open TopBarPanel --screenshot ") +
+                                                       Quote(data_.Path() / "shot.png"),
+                                    " --script " + Quote(script), " --art-sheet " + Quote(data_.Path() / "sheet")}) {
+        auto r = Shell(game + args);
+        EXPECT_EQ(r.code, 1) << args;
+        EXPECT_NE(r.out.find("no font for the game's Chinese text was found"), std::string::npos) << args << "\n"
+                                                                                                   << r.out;
+        EXPECT_NE(r.out.find("fonts-noto-cjk"), std::string::npos) << r.out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(data_.Path() / "shot.png"));
 }
 
 TEST_F(StartupTest, SaveToolRefusesNegativeCurrenciesAndCounts) {
