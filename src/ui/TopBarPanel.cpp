@@ -89,6 +89,32 @@ void TopBarPanel::Start() {
     RefreshUI();
 }
 
+// The help and supply buttons belong to the two main screens: over a panel they would cover its
+// close button, so they step aside while one is open under the bar.
+void TopBarPanel::LateUpdate() {
+    const bool show = !PanelUnderBar();
+    for (engine::Button* b : {helpBtn, supplyBtn})
+        if (b->gameObject()->activeSelf() != show) b->gameObject()->SetActive(show);
+}
+
+bool TopBarPanel::PanelUnderBar() const {
+    const UIManager& ui = *UIManager::Instance();
+    if (ui.topTrans) {
+        engine::GameObject* layer = ui.topTrans->gameObject();
+        for (int i = 0; i < layer->childCount(); ++i)
+            if (layer->GetChild(i)->activeSelf()) return true;
+    }
+    engine::GameObject* own = gameObject();
+    engine::GameObject* layer = own->parent();
+    if (!layer) return false;
+    for (int i = 0; i < layer->childCount(); ++i) {
+        engine::GameObject* child = layer->GetChild(i);
+        if (child == own) break;
+        if (child->activeSelf()) return true;
+    }
+    return false;
+}
+
 void TopBarPanel::OnDestroy() {
     if (GameRoot::Exists()) GameRoot::Instance()->currencyChanged.RemoveListener(currencyListener_);
     UiHooks::Get().topBarRewardAnim = {};

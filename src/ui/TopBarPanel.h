@@ -54,10 +54,13 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
     void OnHelp();
     void OnSupply();
+    // Whether a panel is drawn under the bar (the panel layer, or a pop-up opened before the bar).
+    bool PanelUnderBar() const;
     int currencyListener_ = 0;
 };

@@ -342,3 +342,17 @@ TEST_F(InGame, SwitchButtonTogglesBetweenTheTwoScreens) {
     EXPECT_EQ(SceneRoot::Instance()->curScreen(), SceneObjType::Relax);
     EXPECT_TRUE(h.Active("BottomPanel/Bar/creatBtn"));
 }
+
+// The bar's help and supply buttons sit where a panel has its close button: they step aside while a
+// panel is open under the bar and come back when it closes.
+TEST_F(InGame, BarSideButtonsStepAsideForAPanelUnderTheBar) {
+    EXPECT_TRUE(h.Active("TopBarPanel/helpBtn"));
+    ASSERT_TRUE(h.ui().OpenUI("SkillCardPanel", h.ui().topTrans));
+    h.Advance(0.1);
+    EXPECT_FALSE(h.Active("TopBarPanel/helpBtn"));
+    EXPECT_FALSE(h.Active("TopBarPanel/supplyBtn"));
+    h.ui().CloseUI("SkillCardPanel");
+    h.Advance(0.6);
+    EXPECT_TRUE(h.Active("TopBarPanel/helpBtn"));
+    EXPECT_TRUE(h.Active("TopBarPanel/supplyBtn"));
+}
