@@ -39,6 +39,8 @@
 #include "shop/SevenSignPanel.h"
 #include "events/GameEventPanel.h"
 #include "events/LaoshuEventPopPanel.h"
+#include "shop/ShopPanel.h"
+#include "shop/ZhuanpanPanel.h"
 
 void GamePanels::RegisterAll() {
     UIManager::RegisterPanel<TipsPanel>();
@@ -80,4 +82,6 @@ void GamePanels::RegisterAll() {
     UIManager::RegisterPanel<HuodongPanel>();
     UIManager::RegisterPanel<GameEventPanel>();
     UIManager::RegisterPanel<LaoshuEventPopPanel>();
+    UIManager::RegisterPanel<ShopPanel>();
+    UIManager::RegisterPanel<ZhuanpanPanel>();
 }

@@ -7,6 +7,7 @@
 #include "masterchef/MaxOrderMgr.h"
 #include "production/CreatMgr.h"
 #include "shop/HuodongMgr.h"
+#include "shop/ShopMgr.h"
 #include "staff/WorkerMgr.h"
 #include "orders/OrderMgr.h"
 #include "tasks/GameTaskMgr.h"
@@ -23,5 +24,6 @@ void GameRecordParts::RegisterAll() {
         {"RelaxationMgr", &RelaxationMgr::NewGame, &RelaxationMgr::Repair, nullptr});
     RecordParts::Register({"OrderMgr", &OrderMgr::NewGame, &OrderMgr::Repair, &OrderMgr::DailyReset});
     RecordParts::Register({"MaxOrderMgr", &MaxOrderMgr::NewGame, nullptr, nullptr});
+    RecordParts::Register({"ShopMgr", nullptr, &ShopMgr::Repair, nullptr});
     GameRoot::initTaskManager = [] { GameTaskMgr::Instance()->Init(); };
 }

@@ -8,6 +8,7 @@
 #include "game/GameControl.h"
 #include "game/SceneRoot.h"
 #include "production/CreatMgr.h"
+#include "shop/ShopMgr.h"
 #include "tasks/GameTaskMgr.h"
 #include "staff/WorkerMgr.h"
 #include "orders/OrderMgr.h"
@@ -39,4 +40,6 @@ void GameScene::BuildGame() {
     OrderMgr::Instance();
     MaxOrderMgr::Instance();
     GameEventMgr::Instance();
+    // Pays a draw or spin the last session decided but did not live to pay.
+    ShopMgr::Instance();
 }

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-// A roulette prize, built from its ShopTurn row.
+// A prize of the shop's daily draw, built from its ShopTurn row.
 struct Shop_TurnData {
     int32_t id = 0;
     int32_t rewardType = 0;  // first number of `reward`

@@ -29,6 +29,8 @@ public:
     static inline const std::string MergeFpx = "mergeFpx";
     static inline const std::string Max_caishui = "Max_caishui";
     static inline const std::string Zhuanpan = "zhuanpan";
+    // One step of the shop draw's highlight.
+    static inline const std::string ZhuanpanTick = "zhuanpanTick";
 
     AudioSource* audiosource = nullptr;
     // Clip name → resource path ("Audio/" + name), filled on first use.

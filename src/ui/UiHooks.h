@@ -53,6 +53,8 @@ struct UiHooks {
     // The tutorial points at an object, or at the bottom bar's shop button.
     UiHook<void(engine::GameObject* target)> guidePointAt{"guidePointAt"};
     UiHook<void()> guidePointAtShopButton{"guidePointAtShopButton"};
+    // The shop opened (0.1 s before): the tutorial's free-gold prompt may point at its pick-ups.
+    UiHook<void(engine::GameObject* currencyNode)> guideShopOpened{"guideShopOpened"};
     // The top bar: reward animation of a kind (1 diamonds, 2 gold, 3 happiness) and a refresh.
     UiHook<void(int kind)> topBarRewardAnim{"topBarRewardAnim"};
     UiHook<void()> topBarRefresh{"topBarRefresh"};
