@@ -91,15 +91,10 @@ void ClearKey(const std::string& key) {
 
 // ---- the record's life ----
 
-void ShopMgr::Repair(LocalData& r, const Data& tables) {
+void ShopMgr::Repair(LocalData& r, const Data&) {
     r.shop_zhuanpanTimes = std::clamp(r.shop_zhuanpanTimes, 0, kDrawsADay);
     r.gradeOverTimes = std::clamp(r.gradeOverTimes, 0, kBonusEvery - 1);
     r.shop_Grade = std::max(r.shop_Grade, 0);
-    // Exchange goods added to the table since the record was made start as not exchanged.
-    if (r.shop_grade_exchangeList)
-        for (const Shop& row : tables.shopBaseDatas)
-            if (row.site != 1 && !r.shop_grade_exchangeList->contains(row.id))
-                r.shop_grade_exchangeList->insert_or_assign(row.id, 0);
 
     if (!ParseStamp(PlayerPrefs::GetString(DataObject::ZhuanpanCdTime, "")))
         PlayerPrefs::SetString(DataObject::ZhuanpanCdTime, std::to_string(NumberUtil::LongAgo()));
@@ -208,10 +203,14 @@ bool ShopMgr::CanGrantGood(int32_t rewardType, int32_t rewardId) {
     switch (rewardType) {
         case Rewards::kDiamond:
         case Rewards::kGold:
-        case Rewards::kShopPoints: return true;
-        case Rewards::kStaff: return WorkerMgr::Instance()->GetUseData(rewardId) != nullptr;
-        case Rewards::kDish: return r.wareHouseData.contains(rewardId);
-        default: return r.gameToolsData.contains(rewardType);
+        case Rewards::kShopPoints:
+            return true;
+        case Rewards::kStaff:
+            return WorkerMgr::Instance()->GetUseData(rewardId) != nullptr;
+        case Rewards::kDish:
+            return r.wareHouseData.contains(rewardId);
+        default:
+            return r.gameToolsData.contains(rewardType);
     }
 }
 
@@ -253,8 +252,8 @@ std::optional<ShopMgr::DrawStart> ShopMgr::StartDraw() {
     const Shop_TurnData& row = rows[out.target];
     const int64_t num = row.rewardType == Rewards::kGold ? Rewards::GoldForSeconds(r.goldSpeed, row.rewardNum)
                                                          : int64_t{row.rewardNum};
-    PlayerPrefs::SetString(kDrawPendingKey, std::to_string(out.target) + "," + std::to_string(row.rewardType) +
-                                                "," + std::to_string(num));
+    PlayerPrefs::SetString(kDrawPendingKey, std::to_string(out.target) + "," +
+                                                std::to_string(row.rewardType) + "," + std::to_string(num));
     return out;
 }
 
@@ -273,7 +272,8 @@ RewardGrant ShopMgr::PayDraw() {
     if (type == Rewards::kGold)
         paid = Rewards::Grant(Rewards::kGold, v[2], 0, Rewards::GoldIn::Coins);
     else
-        paid = GrantGood(type, static_cast<int32_t>(std::clamp<int64_t>(v[2], 0, std::numeric_limits<int32_t>::max())));
+        paid = GrantGood(
+            type, static_cast<int32_t>(std::clamp<int64_t>(v[2], 0, std::numeric_limits<int32_t>::max())));
     Root().NotifyCurrencyChanged();
     Root().SaveNow();
     return paid;
@@ -343,14 +343,22 @@ ShopMgr::RoulettePrize ShopMgr::SectorPrize(int32_t sector, int32_t staffId) {
         return RoulettePrize{sector, Rewards::kDiamond, SaturateInt32(SaturatingMul(rate, IncomeTimes(f)))};
     };
     switch (sector) {
-        case 1: return gold(0.3f);
-        case 2: return diamonds(23);
-        case 3: return gold(0.4f);
-        case kRouletteStaffSector: return {sector, Rewards::kStaff, staffId};
-        case 5: return gold(4);
-        case 6: return diamonds(210);
-        case 7: return gold(5);
-        default: return {0, 0, 0};
+        case 1:
+            return gold(0.3f);
+        case 2:
+            return diamonds(23);
+        case 3:
+            return gold(0.4f);
+        case kRouletteStaffSector:
+            return {sector, Rewards::kStaff, staffId};
+        case 5:
+            return gold(4);
+        case 6:
+            return diamonds(210);
+        case 7:
+            return gold(5);
+        default:
+            return {0, 0, 0};
     }
 }
 
@@ -375,15 +383,17 @@ ShopMgr::RoulettePrize ShopMgr::DecideSpin() {
     const int32_t staffId = token ? 0 : WorkerMgr::Instance()->GetZhuanPanWorker();
     const int32_t sector = RouletteSector(engine::Random::Range(0, 100), token, staffId != 0);
     const RoulettePrize prize = SectorPrize(sector, staffId);
-    PlayerPrefs::SetString(kSpinPendingKey, std::to_string(prize.sector) + "," + std::to_string(prize.dropId) +
-                                                "," + std::to_string(prize.num));
+    PlayerPrefs::SetString(
+        kSpinPendingKey,
+        std::to_string(prize.sector) + "," + std::to_string(prize.dropId) + "," + std::to_string(prize.num));
     return prize;
 }
 
 std::optional<ShopMgr::RoulettePrize> ShopMgr::PendingSpin() {
     const std::vector<int64_t> v = ParseNumbers(PlayerPrefs::GetString(kSpinPendingKey, ""));
     if (v.size() != 3 || v[0] < 0 || v[0] > 7) return std::nullopt;
-    return RoulettePrize{static_cast<int32_t>(v[0]), static_cast<int32_t>(std::clamp<int64_t>(v[1], 0, 1000)), v[2]};
+    return RoulettePrize{static_cast<int32_t>(v[0]), static_cast<int32_t>(std::clamp<int64_t>(v[1], 0, 1000)),
+                         v[2]};
 }
 
 RewardGrant ShopMgr::PaySpin() {

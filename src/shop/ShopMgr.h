@@ -62,7 +62,7 @@ public:
     // none does. Rows must not be empty.
     static size_t DrawTarget(const std::vector<Shop_TurnData>& rows, int32_t roll);
     struct DrawStart {
-        size_t target = 0;  // index of the winning row
+        size_t target = 0;   // index of the winning row
         bool bonus = false;  // this draw completed ten and added the bonus points
     };
     // Spends a draw, adds the bonus on every tenth, and saves the decided prize. Nothing when no

@@ -71,6 +71,19 @@ void DiamondShortage() {
     if (auto* pop = ui.OpenUI<PopTips>("", ui.popTrans)) pop->SetData(PopTipsType::Diamond, nullptr);
 }
 
+// Row `index` of a list built from template `name` under `parent`, made (and bound) on first need.
+template <class Item, class Bind>
+Item* RowAt(std::vector<Item>& rows, size_t index, const char* name, engine::GameObject* parent, Bind bind) {
+    while (rows.size() <= index) {
+        Item item;
+        item.obj = Res().GetObjInstance(name, parent);
+        if (!item.obj) return nullptr;
+        bind(item, rows.size());
+        rows.push_back(item);
+    }
+    return &rows[index];
+}
+
 void ShowDiamondsSpent(int32_t n) {
     if (auto* bar = UIManager::Instance()->GetUI<TopBarPanel>()) bar->ShowDiamondReduce(n);
 }
@@ -100,9 +113,15 @@ void Shop_gradeItem::SetData(const Shop_ItemData& item) {
     priceText->SetText("积分：" + std::to_string(item.price));
     switch (item.rewardType) {
         case Rewards::kStaff:
-        case Rewards::kDish: numText->SetText("1"); break;
-        case Rewards::kGold: numText->SetText(GoldText(item.rewardId)); break;
-        default: numText->SetText(std::to_string(item.rewardId)); break;
+        case Rewards::kDish:
+            numText->SetText("1");
+            break;
+        case Rewards::kGold:
+            numText->SetText(GoldText(item.rewardId));
+            break;
+        default:
+            numText->SetText(std::to_string(item.rewardId));
+            break;
     }
     SetGoodSprite(icon, item.rewardType, item.rewardId);
     const bool done = item.rewardType == Rewards::kStaff && ShopMgr::IsExchanged(item.id);
@@ -157,7 +176,8 @@ void ShopPanel::Awake() {
     OnClick(toolRefreshBtn, [this] { OnToolRefreshBtnClick(); });
     OnClick(choujiangBtn, [this] { OnChoujiangBtnClick(); });
     OnClick(exchangeBtn, [this] { OpenGradeExchangePanel(); });
-    OnClick(bind.Get<engine::Button>("Window/GradeExchange/Box/CloseBtn"), [this] { CloseGradeExchangePanel(); });
+    OnClick(bind.Get<engine::Button>("Window/GradeExchange/Box/CloseBtn"),
+            [this] { CloseGradeExchangePanel(); });
     OnClick(bind.Get<engine::Button>("Window/CloseBtn"), [this] {
         if (isOnClickPlaying) return;
         AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
@@ -192,10 +212,19 @@ void ShopPanel::ShowNativeAd() {
 }
 
 void ShopPanel::Close() {
+    Leave();
+    UIBase::Close();
+}
+
+void ShopPanel::OnExit() {
+    Leave();
+    UIBase::OnExit();
+}
+
+void ShopPanel::Leave() {
     CancelInvoke("OverCd");
     CancelInvoke("GuideCheck");
-    if (Root().configMgr.nativeAd) NativeAD::Instance()->DisPose();
-    UIBase::Close();
+    if (Root().configMgr.nativeAd && NativeAD::Exists()) NativeAD::Instance()->DisPose();
 }
 
 bool ShopPanel::OnBack() {
@@ -226,7 +255,9 @@ void ShopPanel::ShowTab(int tab) {
 void ShopPanel::RefreshCurShow(int tab) {
     ShowTab(tab);
     switch (tab) {
-        case 1: ShowCurrency(ShopMgr::FreeGoldLeft(), ShopMgr::FreeDiamondLeft()); break;
+        case 1:
+            ShowCurrency(ShopMgr::FreeGoldLeft(), ShopMgr::FreeDiamondLeft());
+            break;
         case 2:
             ShopMgr::CheckToolShelf(toolRefreshCdTime);
             ShowTools(ShopMgr::ToolShelf(), ShopMgr::ToolShelfLeft(toolRefreshCdTime));
@@ -237,7 +268,8 @@ void ShopPanel::RefreshCurShow(int tab) {
             if (!adMark->activeSelf()) break;
             SDKMgr::Instance()->adBtnShow(kDrawAdPos, kDrawAdPosType);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -260,7 +292,8 @@ void ShopPanel::ShowCurrency(int64_t goldLeft, int64_t diamondLeft) {
     goldNumText->SetText("X" + GoldText(ShopMgr::kFreeGoldSeconds));
     diamondNumText->SetText("X" + std::to_string(ShopMgr::kFreeDiamonds));
     auto show = [](engine::Button* btn, engine::Text* label, int64_t left) {
-        Res().SetSprite(btn->gameObject()->GetComponent<engine::Image>(), left > 0 ? kDisabledLook : kReadyLook);
+        Res().SetSprite(btn->gameObject()->GetComponent<engine::Image>(),
+                        left > 0 ? kDisabledLook : kReadyLook);
         label->SetText(left > 0 ? MmSs(left) : "免费领取");
     };
     show(goldBtn, goldBtnText, goldLeft);
@@ -294,12 +327,8 @@ void ShopPanel::OnCurrencyDiamondBtnClick() {
 // ---- tool tab ----
 
 Shop_changeItem* ShopPanel::ToolItem(size_t index) {
-    while (toolItems.size() <= index) {
-        engine::GameObject* obj = Res().GetObjInstance("Shop_changeItem", toolGrid);
-        if (!obj) return nullptr;
-        engine::TemplateBinder bind(obj);
-        Shop_changeItem item;
-        item.obj = obj;
+    return RowAt(toolItems, index, "Shop_changeItem", toolGrid, [this](Shop_changeItem& item, size_t at) {
+        engine::TemplateBinder bind(item.obj);
         item.nameText = bind.Get<engine::Text>("Name");
         item.icon = bind.Get<engine::Image>("Icon");
         item.numText = bind.Get<engine::Text>("Num");
@@ -307,11 +336,8 @@ Shop_changeItem* ShopPanel::ToolItem(size_t index) {
         item.buyBtn = bind.Get<engine::Button>("BuyBtn");
         item.btnImg = bind.Get<engine::Image>("BuyBtn");
         item.priceText = bind.Get<engine::Text>("BuyBtn/Price");
-        const size_t at = toolItems.size();
-        toolItems.push_back(item);
         OnClick(item.buyBtn, [this, at] { BuyTool(at); });
-    }
-    return &toolItems[index];
+    });
 }
 
 void ShopPanel::ShowTools(const std::vector<ShopMgr::ShelfGood>& goods, int64_t left) {
@@ -332,10 +358,17 @@ void ShopPanel::BuyTool(size_t index) {
     const Shop_ItemData item = toolItems[index].data;
     RewardGrant paid;
     switch (ShopMgr::BuyTool(item.id, &paid)) {
-        case ShopMgr::Buy::NoneLeft: TipsPanel::Show("购买次数用完了，尝试刷新一下把"); return;
-        case ShopMgr::Buy::NoDiamonds: DiamondShortage(); return;
-        case ShopMgr::Buy::Refused: TipsPanel::Show("这件商品暂时无法购买"); return;
-        case ShopMgr::Buy::Bought: break;
+        case ShopMgr::Buy::NoneLeft:
+            TipsPanel::Show("购买次数用完了，尝试刷新一下把");
+            return;
+        case ShopMgr::Buy::NoDiamonds:
+            DiamondShortage();
+            return;
+        case ShopMgr::Buy::Refused:
+            TipsPanel::Show("这件商品暂时无法购买");
+            return;
+        case ShopMgr::Buy::Bought:
+            break;
     }
     ShowDiamondsSpent(item.price);
     ShowPaid(paid);
@@ -452,25 +485,19 @@ void ShopPanel::EndDraw() {
 // ---- points exchange ----
 
 Shop_gradeItem* ShopPanel::GradeItem(size_t index) {
-    while (gradeItems.size() <= index) {
-        engine::GameObject* obj = Res().GetObjInstance("Shop_gradeItem", exchangeContent);
-        if (!obj) return nullptr;
-        engine::TemplateBinder bind(obj);
-        Shop_gradeItem item;
-        item.obj = obj;
-        item.icon = bind.Get<engine::Image>("Icon");
-        item.numText = bind.Get<engine::Text>("Num");
-        item.nameText = bind.Get<engine::Text>("Name");
-        item.descText = bind.Get<engine::Text>("Desc");
-        item.priceText = bind.Get<engine::Text>("Price");
-        item.btn = bind.Get<engine::Button>("Btn");
-        item.btnImg = bind.Get<engine::Image>("Btn");
-        item.btnText = bind.Get<engine::Text>("Btn/Text");
-        const size_t at = gradeItems.size();
-        gradeItems.push_back(item);
-        OnClick(item.btn, [this, at] { ExchangeItem(at); });
-    }
-    return &gradeItems[index];
+    return RowAt(gradeItems, index, "Shop_gradeItem", exchangeContent,
+                 [this](Shop_gradeItem& item, size_t at) {
+                     engine::TemplateBinder bind(item.obj);
+                     item.icon = bind.Get<engine::Image>("Icon");
+                     item.numText = bind.Get<engine::Text>("Num");
+                     item.nameText = bind.Get<engine::Text>("Name");
+                     item.descText = bind.Get<engine::Text>("Desc");
+                     item.priceText = bind.Get<engine::Text>("Price");
+                     item.btn = bind.Get<engine::Button>("Btn");
+                     item.btnImg = bind.Get<engine::Image>("Btn");
+                     item.btnText = bind.Get<engine::Text>("Btn/Text");
+                     OnClick(item.btn, [this, at] { ExchangeItem(at); });
+                 });
 }
 
 void ShopPanel::ShowExchange() {
@@ -505,10 +532,17 @@ void ShopPanel::ExchangeItem(size_t index) {
     if (index >= gradeItems.size()) return;
     RewardGrant paid;
     switch (ShopMgr::ExchangeItem(gradeItems[index].data.id, &paid)) {
-        case ShopMgr::Exchange::AlreadyExchanged: TipsPanel::Show("已经兑换过了"); return;
-        case ShopMgr::Exchange::NotEnoughPoints: TipsPanel::Show("积分不足"); return;
-        case ShopMgr::Exchange::Refused: TipsPanel::Show("这件商品暂时无法兑换"); return;
-        case ShopMgr::Exchange::Exchanged: break;
+        case ShopMgr::Exchange::AlreadyExchanged:
+            TipsPanel::Show("已经兑换过了");
+            return;
+        case ShopMgr::Exchange::NotEnoughPoints:
+            TipsPanel::Show("积分不足");
+            return;
+        case ShopMgr::Exchange::Refused:
+            TipsPanel::Show("这件商品暂时无法兑换");
+            return;
+        case ShopMgr::Exchange::Exchanged:
+            break;
     }
     UiHooks::Get().topBarRefresh();
     ShowPaid(paid);

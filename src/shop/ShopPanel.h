@@ -82,6 +82,7 @@ public:
 
     void OnEnter() override;
     void Close() override;
+    void OnExit() override;
     bool OnBack() override;
 
     void CurrencyBtnClick() { SwitchTab(1); }
@@ -124,6 +125,8 @@ private:
     void BeginDraw(const ShopMgr::DrawStart& start);
     void EndDraw();
     void ShowNativeAd();
+    // Leaving, by closing or by the panel manager: the countdown stops, the advertisement goes.
+    void Leave();
     Shop_changeItem* ToolItem(size_t index);
     Shop_gradeItem* GradeItem(size_t index);
 };

@@ -81,6 +81,12 @@ void ZhuanpanPanel::Close() {
     RefreshCreatDot();
 }
 
+void ZhuanpanPanel::OnExit() {
+    CancelInvoke("OverCd");
+    UIBase::OnExit();
+    RefreshCreatDot();
+}
+
 bool ZhuanpanPanel::OnBack() {
     if (canOperate) Close();
     return true;
@@ -142,9 +148,14 @@ void ZhuanpanPanel::FreeBtnClick() {
     if (!canOperate) return;
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
     switch (ShopMgr::TakeFreeSpin()) {
-        case ShopMgr::FreeSpin::CoolingDown: TipsPanel::Show("请等待倒计时结束"); return;
-        case ShopMgr::FreeSpin::NoneLeft: TipsPanel::Show("今日免费抽取已达上限"); return;
-        case ShopMgr::FreeSpin::Taken: break;
+        case ShopMgr::FreeSpin::CoolingDown:
+            TipsPanel::Show("请等待倒计时结束");
+            return;
+        case ShopMgr::FreeSpin::NoneLeft:
+            TipsPanel::Show("今日免费抽取已达上限");
+            return;
+        case ShopMgr::FreeSpin::Taken:
+            break;
     }
     ShowCounts();
     StartCd();

@@ -24,9 +24,9 @@ public:
     float initRotateSpeed = 550;  // degrees per second
     float reduceSpeed = 50;       // degrees per second, per second
     float realRotateSpeed = 550;
-    bool zhuan = false;       // spinning freely
-    bool canOperate = true;   // false from a spin's start until its prize is paid
-    int32_t result = 0;       // the decided sector
+    bool zhuan = false;      // spinning freely
+    bool canOperate = true;  // false from a spin's start until its prize is paid
+    int32_t result = 0;      // the decided sector
     int32_t rate = 1;
     int64_t refreshCdTime = 0;  // seconds left of the free spin's cool-down
 
@@ -42,6 +42,7 @@ public:
 
     void OnEnter() override;
     void Close() override;
+    void OnExit() override;
     bool OnBack() override;
 
     void FreeBtnClick();
@@ -53,7 +54,8 @@ public:
     static constexpr float kStopSpeed = 100;
     static constexpr float kPayDelay = 0.5f;
 
-    // "" ready, "Spinning" a spin under way, "Token" a ×10 token waiting, "Cooling" the free spin cooling down.
+    // "" ready, "Spinning" a spin under way, "Token" a ×10 token waiting, "Cooling" the free spin cooling
+    // down.
     std::vector<std::string> SampleNames() const override;
     bool ShowSample(const std::string& name) override;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "ShopPanelSteps.h"
 #include "core/NumberUtil.h"
 #include "engine/DeviceClock.h"
 #include "engine/GameObject.h"
@@ -38,17 +39,9 @@ struct ShopFixture : ::testing::Test {
         h.data().goldSpeed = 10;
         h.EnterGame();
     }
-    ShopPanel* Open() {
-        ShopPanel* panel = h.Open<ShopPanel>();
-        h.Advance(0.3);
-        return panel;
-    }
-    // The tip shown by the next action: the last one is cleared first.
-    void ClearTip() {
-        if (engine::GameObject* go = h.Find("TipsPanel/TipsBg/Text"))
-            go->GetComponent<engine::Text>()->SetText("");
-    }
-    std::string Tip() const { return h.Text("TipsPanel/TipsBg/Text"); }
+    ShopPanel* Open() { return shopsteps::Open<ShopPanel>(h); }
+    void ClearTip() { shopsteps::ClearTip(h); }
+    std::string Tip() const { return shopsteps::Tip(h); }
     std::string Sprite(const std::string& path) const {
         engine::GameObject* go = h.Find(path);
         return go ? go->GetComponent<engine::Image>()->sprite() : "";
@@ -98,9 +91,11 @@ TEST_F(ShopFixture, FreePickUpsCoolDownTwentyMinutesWhateverTheClockDoes) {
             EXPECT_EQ(after.gold - before.gold, s.pays && gold ? 10 * 120 : 0) << at;
             EXPECT_EQ(after.diamonds - before.diamonds, s.pays && !gold ? 10 : 0) << at;
             EXPECT_EQ(Tip(), s.pays ? "" : "领取时间还没到") << at;
-            EXPECT_EQ(h.Text(std::string("ShopPanel/Window/CurrencyView/") + offer + "/Btn/Text"), s.buttonAfter)
+            EXPECT_EQ(h.Text(std::string("ShopPanel/Window/CurrencyView/") + offer + "/Btn/Text"),
+                      s.buttonAfter)
                 << at;
-            EXPECT_EQ(Sprite(std::string("ShopPanel/Window/CurrencyView/") + offer + "/Btn"), "ui_btn_disabled")
+            EXPECT_EQ(Sprite(std::string("ShopPanel/Window/CurrencyView/") + offer + "/Btn"),
+                      "ui_btn_disabled")
                 << at;
         }
     }
@@ -187,7 +182,8 @@ TEST_F(ShopFixture, EachShelfGoodPaysWhatItShowsAndUnpayableGoodsAreRefusedBefor
     d.lastShop_refreshTime = Now();
     // Id 0 is a good the tables no longer sell: the shelf shows the five there are.
     d.shop_toolBuyNumList.emplace();
-    for (auto [id, left] : std::vector<std::pair<int32_t, int32_t>>{{1, 10}, {3, 10}, {5, 1}, {6, 10}, {0, 10}, {7, 10}})
+    for (auto [id, left] :
+         std::vector<std::pair<int32_t, int32_t>>{{1, 10}, {3, 10}, {5, 1}, {6, 10}, {0, 10}, {7, 10}})
         d.shop_toolBuyNumList->insert_or_assign(id, left);
     // Good 7 names a dish nobody makes.
     GameControl::Instance()->shop_toolBuy_dataList.at(7).rewardId = 99999;
@@ -264,8 +260,9 @@ TEST(ShopDraw, HighlightStepsSlowDownAfterTheirRushAndMayStopAfterTheScript) {
     struct Case {
         float t, interval;
     };
-    for (const Case c : {Case{0, 0.8f}, Case{0.05f, 0.8f}, Case{0.1f, 0.7f}, Case{0.65f, 0.2f}, Case{0.7f, 0.1f},
-                         Case{2.75f, 0.1f}, Case{2.8f, 0.2f}, Case{3.15f, 0.5f}, Case{3.2f, 0.6f}, Case{9, 0.6f}})
+    for (const Case c :
+         {Case{0, 0.8f}, Case{0.05f, 0.8f}, Case{0.1f, 0.7f}, Case{0.65f, 0.2f}, Case{0.7f, 0.1f},
+          Case{2.75f, 0.1f}, Case{2.8f, 0.2f}, Case{3.15f, 0.5f}, Case{3.2f, 0.6f}, Case{9, 0.6f}})
         EXPECT_NEAR(ShopPanel::StepInterval(c.t), c.interval, 1e-4) << c.t;
     EXPECT_FALSE(ShopPanel::MayStop(4.1f));
     EXPECT_TRUE(ShopPanel::MayStop(4.2f));
@@ -281,7 +278,8 @@ TEST_F(ShopFixture, TenDrawsADayTheFirstFreeEachPaidOnceWhereTheHighlightStops) 
     EXPECT_EQ(h.Text("ShopPanel/Window/BusinessView/BonusText"), "再抽5次额外获得80积分");
     auto adClicks = [&] {
         size_t n = 0;
-        for (const auto& e : h.Analytics("kivaro_game_button_click")) n += e.dump().find("商城抽奖") != std::string::npos;
+        for (const auto& e : h.Analytics("kivaro_game_button_click"))
+            n += e.dump().find("商城抽奖") != std::string::npos;
         return n;
     };
     for (int32_t i = 0; i < 10; ++i) {
@@ -292,7 +290,8 @@ TEST_F(ShopFixture, TenDrawsADayTheFirstFreeEachPaidOnceWhereTheHighlightStops) 
         ASSERT_TRUE(panel->isOnClickPlaying) << at;
         EXPECT_EQ(adClicks(), static_cast<size_t>(i)) << at;  // the first draw needs no video
         EXPECT_EQ(d.shop_zhuanpanTimes, 9 - i) << at;
-        EXPECT_EQ(h.Text("ShopPanel/Window/BusinessView/RemainText"), "剩余次数：" + std::to_string(9 - i)) << at;
+        EXPECT_EQ(h.Text("ShopPanel/Window/BusinessView/RemainText"), "剩余次数：" + std::to_string(9 - i))
+            << at;
         EXPECT_TRUE(h.Active("ShopPanel/Window/BusinessView/DrawBtn/AdMark")) << at;
         const bool bonus = i == 4;
         EXPECT_EQ(Tip(), bonus ? "获得额外80积分" : "") << at;
@@ -320,12 +319,14 @@ TEST_F(ShopFixture, TenDrawsADayTheFirstFreeEachPaidOnceWhereTheHighlightStops) 
                                           {8, after.books - before.books},
                                           {10, after.points - before.points - (bonus ? 80 : 0)}};
         for (const auto& [kind, delta] : got) {
-            const int64_t want = kind == row.rewardType ? (kind == 2 ? 10 * row.rewardNum : row.rewardNum) : 0;
+            const int64_t want =
+                kind == row.rewardType ? (kind == 2 ? 10 * row.rewardNum : row.rewardNum) : 0;
             // Income ticks on while the highlight runs.
             EXPECT_GE(delta, want) << at << " kind " << kind;
             EXPECT_LE(delta, want + (kind == 2 ? 200 : 0)) << at << " kind " << kind;
         }
-        EXPECT_EQ(RewardNum(), "X" + NumberUtil::Numdispose(row.rewardType == 2 ? 10 * row.rewardNum : row.rewardNum, 1))
+        EXPECT_EQ(RewardNum(),
+                  "X" + NumberUtil::Numdispose(row.rewardType == 2 ? 10 * row.rewardNum : row.rewardNum, 1))
             << at;
         ConfirmReward();
     }
@@ -360,7 +361,7 @@ TEST_F(ShopFixture, ADrawCutOffByAKillIsPaidOnceOnTheNextStart) {
     h.Advance(0.5);
     const Wallet after = Wallet::Of(h);
     const int64_t paid = row.rewardType == 2 ? 10 * row.rewardNum : row.rewardNum;
-    EXPECT_EQ(row.rewardType == 1 ? after.diamonds - before.diamonds
+    EXPECT_EQ(row.rewardType == 1   ? after.diamonds - before.diamonds
               : row.rewardType == 2 ? after.gold - before.gold
               : row.rewardType == 8 ? after.books - before.books
                                     : after.points - before.points,
@@ -422,12 +423,9 @@ TEST_F(ShopFixture, PointsExchangeGivesAStaffMemberOnceAndOtherGoodsAgainAndAgai
         const char* button;
     };
     const Case cases[] = {
-        {12, -300, 0, "", "已兑换"},
-        {12, 0, 0, "已经兑换过了", "已兑换"},
-        {9, -120, 30, "", "兑换"},
-        {9, -120, 30, "", "兑换"},
-        {9, -120, 30, "", "兑换"},
-        {9, 0, 0, "积分不足", "兑换"},  // 40 points left
+        {12, -300, 0, "", "已兑换"}, {12, 0, 0, "已经兑换过了", "已兑换"},
+        {9, -120, 30, "", "兑换"},   {9, -120, 30, "", "兑换"},
+        {9, -120, 30, "", "兑换"},   {9, 0, 0, "积分不足", "兑换"},  // 40 points left
     };
     for (const Case& c : cases) {
         ClearTip();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GameHarness.h"
+#include "ShopPanelSteps.h"
 #include "core/NumberUtil.h"
 #include "engine/DeviceClock.h"
 #include "engine/GameObject.h"
@@ -28,24 +29,15 @@ struct Roulette : ::testing::Test {
         h.data().soft = 20;
         h.EnterGame();
     }
-    ZhuanpanPanel* Open() {
-        ZhuanpanPanel* panel = h.Open<ZhuanpanPanel>();
-        h.Advance(0.3);
-        return panel;
-    }
-    void ClearTip() {
-        if (engine::GameObject* go = h.Find("TipsPanel/TipsBg/Text"))
-            go->GetComponent<engine::Text>()->SetText("");
-    }
-    std::string Tip() const { return h.Text("TipsPanel/TipsBg/Text"); }
+    ZhuanpanPanel* Open() { return shopsteps::Open<ZhuanpanPanel>(h); }
+    void ClearTip() { shopsteps::ClearTip(h); }
+    std::string Tip() const { return shopsteps::Tip(h); }
     // Frames until the spin has been paid (the wheel takes up to about 17 s).
     void FinishSpin(ZhuanpanPanel* panel) {
         for (int frames = 0; !panel->canOperate && frames < 25 * 60; ++frames) h.Advance(1.0 / 60);
         ASSERT_TRUE(panel->canOperate);
     }
-    void ConfirmRewardIfShown() {
-        if (h.Active("ComGetRewardPanel")) h.Click("ComGetRewardPanel/Window/OperateBtn");
-    }
+    void ConfirmRewardIfShown() { shopsteps::ConfirmRewardIfShown(h); }
 };
 
 struct Paid {
@@ -91,7 +83,8 @@ TEST_F(Roulette, SeededSpinsLandInTheirSharesAndNeverOnAStaffMemberOwnedAlready)
                           {true, {{5, .37}, {7, .05}, {6, .24}, {0, .34}}}};
     for (const Case& c : cases) {
         if (c.ownAll)
-            for (int32_t id : WorkerMgr::Instance()->baseZhuanpanWorkerIdList) WorkerMgr::Instance()->GetWoker(id);
+            for (int32_t id : WorkerMgr::Instance()->baseZhuanpanWorkerIdList)
+                WorkerMgr::Instance()->GetWoker(id);
         std::map<int32_t, int> counts;
         // Decided and never paid, so no token is ever set.
         for (int i = 0; i < kSpins; ++i) ++counts[ShopMgr::DecideSpin().sector];
@@ -217,7 +210,8 @@ TEST_F(Roulette, EachPrizeIsPaidAsShownAndTheTokenMultipliesOnlyTheNextSpin) {
                 break;
             case 2:
             case 6:
-                EXPECT_EQ(after.diamonds - before.diamonds, rate * 10 * (prize->sector == 2 ? 23 : 210)) << at;
+                EXPECT_EQ(after.diamonds - before.diamonds, rate * 10 * (prize->sector == 2 ? 23 : 210))
+                    << at;
                 EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"),
                           "X" + NumberUtil::Numdispose(after.diamonds - before.diamonds, 1))
                     << at;
@@ -225,7 +219,8 @@ TEST_F(Roulette, EachPrizeIsPaidAsShownAndTheTokenMultipliesOnlyTheNextSpin) {
             default: {
                 const float share[] = {0, 0.3f, 0, 0.4f, 0, 4, 0, 5};
                 const int64_t gold = int64_t{rate} * h.root().GetSupplyByType(2, share[prize->sector]);
-                EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), "X" + NumberUtil::Numdispose(gold, 1)) << at;
+                EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), "X" + NumberUtil::Numdispose(gold, 1))
+                    << at;
                 // Income ticks on while the wheel turns.
                 EXPECT_GE(after.gold - before.gold, gold) << at;
                 EXPECT_LE(after.gold - before.gold, gold + 300) << at;
@@ -282,7 +277,7 @@ TEST_F(Roulette, ASpinCutOffByAKillIsPaidOnceOnTheNextStartAndTheTokenSurvives) 
     h.EnterGame();
     Open();
     h.Advance(0.5);
-    EXPECT_EQ(Paid::Of(h).gold, after.gold);
-    EXPECT_EQ(Paid::Of(h).diamonds, after.diamonds);
     EXPECT_FALSE(h.Active("ComGetRewardPanel"));
+    EXPECT_EQ(Paid::Of(h).diamonds, after.diamonds);
+    EXPECT_LE(Paid::Of(h).gold - after.gold, 200);  // the income tick, not the prize again
 }
