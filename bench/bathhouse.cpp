@@ -7,6 +7,7 @@
 #include "bathhouse/RelaxationMgr.h"
 #include "engine/Engine.h"
 #include "engine/World.h"
+#include "engine/render/Renderer.h"
 #include "game/GameControl.h"
 #include "game/SceneRoot.h"
 
@@ -31,12 +32,9 @@ GameHarness& Harness() {
     (void)ready;
     return h;
 }
-}  // namespace
 
-static void BM_BathhouseAnimatedFrame(benchmark::State& state) {
-    Harness();
+void RunFrames(benchmark::State& state) {
     engine::Engine* e = engine::Engine::Current();
-    if (!e) return state.SkipWithError("no engine");
     const uint64_t drawnBefore = e->framesDrawn();
     for (auto _ : state) e->Frame(1.0f / 60);
     state.counters["drawn_share"] =
@@ -45,5 +43,23 @@ static void BM_BathhouseAnimatedFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+}  // namespace
+
+static void BM_BathhouseAnimatedFrame(benchmark::State& state) {
+    Harness();
+    if (!engine::Engine::Current()) return state.SkipWithError("no engine");
+    RunFrames(state);
+}
 BENCHMARK(BM_BathhouseAnimatedFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same screen drawn whole at every change, as before only changed regions were redrawn.
+static void BM_BathhouseAnimatedFrameWholeRedraws(benchmark::State& state) {
+    Harness();
+    if (!engine::Engine::Current()) return state.SkipWithError("no engine");
+    engine::render::Renderer* r = engine::Engine::Current()->renderer();
+    r->SetRetained(false);
+    RunFrames(state);
+    r->SetRetained(true);
+}
+BENCHMARK(BM_BathhouseAnimatedFrameWholeRedraws)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 #include "core/NumberUtil.h"
 #include "engine/Engine.h"
 #include "engine/World.h"
+#include "engine/render/Renderer.h"
 #include "game/SceneRoot.h"
 #include "production/CreatMgr.h"
 #include "save/LocalData.h"
@@ -73,6 +74,16 @@ static void BM_ProductionScreenAllLinesAnimating(benchmark::State& state) {
     RunFrames(state);
 }
 BENCHMARK(BM_ProductionScreenAllLinesAnimating)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same screen drawn whole at every change, as before only changed regions were redrawn.
+static void BM_ProductionScreenAllLinesAnimatingWholeRedraws(benchmark::State& state) {
+    OpenScreen(true);
+    engine::render::Renderer* r = engine::Engine::Current()->renderer();
+    r->SetRetained(false);
+    RunFrames(state);
+    r->SetRetained(true);
+}
+BENCHMARK(BM_ProductionScreenAllLinesAnimatingWholeRedraws)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 static void BM_ProductionScreenStill(benchmark::State& state) {
     OpenScreen(false);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "app/GameSession.h"
 #include "core/GameRoot.h"
@@ -216,10 +218,13 @@ public:
 
 private:
     void Step(double dt) {
+        const auto start = std::chrono::steady_clock::now();
         engine::DeviceClock::Advance(dt);
         session_.engine().Frame(static_cast<float>(dt));
         if (engine::Application::quitRequested())
             throw Failure{"expected the game to keep running, got a quit"};
+        // In the window the script plays at the game's own pace, so a person can follow it.
+        if (options_.window) std::this_thread::sleep_until(start + std::chrono::duration<double>(dt));
     }
 
     void Advance(double seconds) {

@@ -78,6 +78,8 @@ bool Engine::Init(const EngineOptions& options) {
     ro.vsync = options.vsync;
     renderer_ = render::Renderer::Create(ro);
     if (!renderer_) return false;
+    // Only what changed since the last frame is redrawn: an animation in a corner costs its corner.
+    renderer_->SetRetained(true);
     auto sdlUp = Clock::now();
     sdlStartMs_ = std::chrono::duration<double, std::milli>(sdlUp - initStart_).count();
     initStart_ = sdlUp;
@@ -142,6 +144,7 @@ bool Engine::Draw(bool force) {
     UpdateLayout();
     if (!force && !World::Get().dirty()) return false;
     World::Get().ClearDirty();
+    if (force) renderer_->Invalidate();
     renderer_->SetCanvasTransform({layout_.scale, layout_.offsetX, layout_.offsetY});
     renderer_->BeginFrame(render::colors::kBlack);
     DrawContext ctx;
@@ -149,6 +152,9 @@ bool Engine::Draw(bool force) {
     ctx.canvasWidth = layout_.width;
     ctx.canvasHeight = layout_.height;
     for (GameObject* r : Canvas::RootsInDrawOrder()) DrawTree(r, ctx);
+    renderer_->EndFrame();
+    // Something was marked changed but every pixel came out the same: nothing to show.
+    if (renderer_->Retained() && renderer_->LastRedrawnPixels() == 0) return false;
     if (framesDrawn_++ == 0) {
         firstFrameMs_ = std::chrono::duration<double, std::milli>(Clock::now() - initStart_).count();
         spdlog::debug("first frame drawn {:.1f} ms after SDL was up", firstFrameMs_);
@@ -210,6 +216,7 @@ void Engine::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_EXPOSED:
                     UpdateLayout();
+                    if (renderer_) renderer_->Invalidate();
                     World::Get().MarkDirty();
                     break;
                 default:
@@ -382,10 +389,12 @@ int Engine::Run() {
             auto spent = std::chrono::duration<double>(Clock::now() - now).count();
             if (spent < options_.headlessFrameSeconds)
                 SDL_Delay(static_cast<Uint32>((options_.headlessFrameSeconds - spent) * 1000));
-        } else if (drewLast && !fake && !renderer_->Accelerated()) {
-            // No vsync to pace a software window: hold to about 60 frames a second.
+        } else if (drewLast && !fake) {
+            // Hold to about 60 frames a second: a software window has no vsync to wait for, and
+            // on a virtual display the vsync of an accelerated one returns at once.
             auto spent = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
-            if (spent < 16.0) SDL_Delay(static_cast<Uint32>(16.0 - spent));
+            if (spent < 16.0 && (!renderer_->Accelerated() || spent < 8.0))
+                SDL_Delay(static_cast<Uint32>(16.0 - spent));
         }
     }
     return screenshotFailed_ ? 1 : 0;

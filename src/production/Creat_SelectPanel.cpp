@@ -272,6 +272,11 @@ void Creat_SelectPanel::OnExit() {
 }
 
 bool Creat_SelectPanel::OnBack() {
+    // The help card over the panel closes first, as its own close button would.
+    if (helpNode && helpNode->activeSelf()) {
+        CloseHelpBtnClick();
+        return true;
+    }
     CloseBtnClick();
     return true;
 }

@@ -51,7 +51,7 @@ public:
     std::string selectSp = "ui_tab_on";
     std::string unSelectSp = "ui_tab_off";
     engine::Color selectFontColor{0.47f, 0.2f, 0.04f, 1};
-    engine::Color unSelectFontColor{1, 0.97f, 0.9f, 1};
+    engine::Color unSelectFontColor{0.6f, 0.48f, 0.35f, 1};
 
     static constexpr int kDishItems = 32;
     static constexpr int kToolItems = 12;

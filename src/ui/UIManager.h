@@ -114,7 +114,8 @@ public:
     static float MatchFor(int screenW, int screenH);
     void ApplyMatchRule(int screenW, int screenH);
 
-    // Esc / back: closes the topmost pop-up-layer panel that has a close action. True if one did.
+    // Esc / back: closes the topmost panel that has a close action, pop-ups before the panels
+    // under them. True if one did; one press closes one panel.
     bool HandleBack();
 
     template <class T>

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace engine::render {
@@ -16,6 +17,25 @@ namespace {
 
 SDL_Color ToSdl(Color c) {
     return SDL_Color{c.r, c.g, c.b, c.a};
+}
+
+// An OpenGL that rasterises on the CPU (a virtual display, no GPU driver) costs more per frame than
+// the software renderer, whose window updates need no GL at all.
+bool RendersOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (!name) return false;
+    const std::string gl(name);
+    const bool cpu = gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos ||
+                     gl.find("Software Rasterizer") != std::string::npos;
+    if (cpu) spdlog::info("renderer: OpenGL is {} on the CPU; drawing in software instead", gl);
+    return cpu;
 }
 
 bool InitLibraries(bool video) {
@@ -55,6 +75,12 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& o) {
         if (!o.forceSoftware)
             r->renderer_ = SDL_CreateRenderer(
                 r->window_, -1, SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        if (r->renderer_ && RendersOnTheCpu(r->renderer_)) {
+            SDL_DestroyRenderer(r->renderer_);
+            r->renderer_ = nullptr;
+            // The window's pixels then go to the display directly, not through a GL texture.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
         if (r->renderer_) {
             SDL_RendererInfo info{};
             SDL_GetRendererInfo(r->renderer_, &info);
@@ -78,6 +104,8 @@ Renderer::~Renderer() {
     // Textures and fonts go before the renderer and the libraries they belong to.
     for (auto& [key, t] : scaledCopies_) SDL_DestroyTexture(t);
     scaledCopies_.clear();
+    DropPrescaled();
+    if (frame_) SDL_DestroyTexture(frame_);
     texts_.reset();
     sprites_.reset();
     fonts_.reset();
@@ -94,8 +122,29 @@ void Renderer::OutputSize(int& width, int& height) const {
 }
 
 void Renderer::BeginFrame(Color clear) {
+    ++frameNumber_;
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (retained_) {
+        clear_ = clear;
+        ops_.clear();
+        recording_ = true;
+        if (window_) {
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(renderer_, &w, &h);
+            if (!frame_ || w != frameW_ || h != frameH_) {
+                if (frame_) SDL_DestroyTexture(frame_);
+                frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                           std::max(1, w), std::max(1, h));
+                frameW_ = w;
+                frameH_ = h;
+                fullNext_ = true;
+                if (!frame_) spdlog::error("renderer: no frame texture: {}", SDL_GetError());
+            }
+            SDL_SetRenderTarget(renderer_, frame_);
+        }
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
 }
@@ -106,10 +155,123 @@ void Renderer::EndFrame() {
         clips_.clear();
         ApplyClip();
     }
+    if (recording_) {
+        recording_ = false;
+        RedrawRetained();
+    }
 }
 
 void Renderer::Present() {
-    if (window_) SDL_RenderPresent(renderer_);
+    if (!window_) return;
+    if (retained_ && frame_ && SDL_GetRenderTarget(renderer_) == frame_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+void Renderer::SetRetained(bool on) {
+    if (on == retained_) return;
+    retained_ = on;
+    recording_ = false;
+    fullNext_ = true;
+    ops_.clear();
+    lastOps_.clear();
+    if (!on && frame_) {
+        if (SDL_GetRenderTarget(renderer_) == frame_) SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+    }
+}
+
+void Renderer::Record(DrawOp op, const Rect& pixelBounds) {
+    op.clipped = !clips_.empty();
+    if (op.clipped) op.clip = clips_.back();
+    int w = 0, h = 0;
+    OutputSize(w, h);
+    // Two pixels of margin: smoothed edges and the whole-pixel rounding of copies reach that far.
+    PixelRect b = PixelRect::Around(pixelBounds, 2).Intersect({0, 0, w, h});
+    if (op.clipped) b = b.Intersect(PixelRect::Around(op.clip));
+    if (b.Empty()) return;  // nothing of it can show
+    op.bounds = b;
+    op.hash = HashOf(op);
+    ops_.push_back(std::move(op));
+}
+
+void Renderer::DrawOpNow(const DrawOp& op) {
+    switch (op.kind) {
+        case DrawOp::Kind::Image:
+            DrawImageNow(op.image);
+            break;
+        case DrawOp::Kind::Sprite:
+            SpriteQuad(op.image.corners, op.image.sprite, op.image.color, op.u0, op.v0, op.u1, op.v1);
+            break;
+        case DrawOp::Kind::RoundedRect:
+            FillRoundedRectNow(op.image.corners.Bounds(), op.radius, op.image.color);
+            break;
+        case DrawOp::Kind::Text:
+            DrawTextNow(op.image.corners, op.width, op.height, op.text, op.style);
+            break;
+    }
+}
+
+void Renderer::RedrawRetained() {
+    int w = 0, h = 0;
+    OutputSize(w, h);
+    const PixelRect screen{0, 0, w, h};
+    const uint64_t spriteGeneration = sprites_->generation();
+    bool full = fullNext_ || w != lastW_ || h != lastH_ || spriteGeneration != lastSpriteGeneration_ ||
+                transform_.scale != lastTransform_.scale || transform_.offsetX != lastTransform_.offsetX ||
+                transform_.offsetY != lastTransform_.offsetY;
+    std::vector<PixelRect> regions;
+    if (!full) {
+        regions = MergeDisjoint(Damage(lastOps_, ops_));
+        int64_t area = 0;
+        for (PixelRect& r : regions) {
+            r = r.Intersect(screen);
+            area += r.Area();
+        }
+        // Most of the screen changed: one pass over everything is cheaper than many clipped ones.
+        full = area * 10 > screen.Area() * 6;
+    }
+    lastRedrawn_ = 0;
+    if (full) {
+        regions = {screen};
+        fullNext_ = false;
+        lastW_ = w;
+        lastH_ = h;
+        lastTransform_ = transform_;
+        lastSpriteGeneration_ = spriteGeneration;
+    }
+    for (const PixelRect& r : regions) {
+        if (r.Empty()) continue;
+        ReplayInto(r);
+        lastRedrawn_ += r.Area();
+    }
+    clips_.clear();
+    ApplyClip();
+    lastOps_.swap(ops_);
+    ops_.clear();
+}
+
+void Renderer::ReplayInto(const PixelRect& region) {
+    const Rect area{static_cast<float>(region.x), static_cast<float>(region.y), static_cast<float>(region.w),
+                    static_cast<float>(region.h)};
+    clips_.assign(1, area);
+    ApplyClip();
+    SDL_Rect r{region.x, region.y, region.w, region.h};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+    SDL_RenderFillRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const DrawOp& op : ops_) {
+        if (!op.bounds.Overlaps(region)) continue;
+        clips_.assign(1, op.clipped ? op.clip.Intersect(area) : area);
+        ApplyClip();
+        DrawOpNow(op);
+    }
 }
 
 namespace {
@@ -140,6 +302,14 @@ void Renderer::Geometry(SDL_Texture* texture, const Vec2* points, const Vec2* uv
 }
 
 void Renderer::FillQuad(const Quad& q, Color color) {
+    if (recording_) {
+        DrawOp op;
+        op.kind = DrawOp::Kind::Sprite;
+        op.image.corners = q;
+        op.image.color = color;
+        if (color.a) Record(std::move(op), transform_.ToPixel(q.Bounds()));
+        return;
+    }
     if (color.a == 0) return;
     if (q.IsAxisAligned()) {
         // Upright fills land on whole pixels as upright copies do, so fills that meet (cells of a
@@ -161,6 +331,19 @@ void Renderer::FillRect(const Rect& rect, Color color) {
 }
 
 void Renderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
+    if (recording_) {
+        DrawOp op;
+        op.kind = DrawOp::Kind::RoundedRect;
+        op.image.corners = Quad::FromRect(rect);
+        op.image.color = color;
+        op.radius = radius;
+        if (color.a) Record(std::move(op), transform_.ToPixel(rect));
+        return;
+    }
+    FillRoundedRectNow(rect, radius, color);
+}
+
+void Renderer::FillRoundedRectNow(const Rect& rect, float radius, Color color) {
     radius = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f);
     if (radius * transform_.scale < 0.5f) {
         FillRect(rect, color);
@@ -213,7 +396,8 @@ void Renderer::SpriteQuad(const Quad& q, const Sprite* sprite, Color tint, float
     Geometry(sprite->texture, q.p.data(), uv, 4, kIdx, 6, tint);
 }
 
-bool Renderer::CopyRect(const Quad& q, SDL_Texture* texture, const SDL_Rect* src, Color tint) {
+bool Renderer::CopyRect(const Quad& q, SDL_Texture* texture, const SDL_Rect* src, Color tint,
+                        bool spriteTexture) {
     // A rectangle (turned or mirrored left-right) can be a copy instead of two triangles: the
     // software renderer then filters it smoothly and fills it several times faster.
     Vec2 e1 = q.p[1] - q.p[0], e2 = q.p[3] - q.p[0];
@@ -239,11 +423,105 @@ bool Renderer::CopyRect(const Quad& q, SDL_Texture* texture, const SDL_Rect* src
         dst = SnapToPixels(dst);
         if (dst.w <= 0 || dst.h <= 0) return true;
     }
+    if (!accelerated_ && angle == 0 && flip == SDL_FLIP_NONE) {
+        // The software renderer scales a copy by resampling the part left inside the clip, so the
+        // same sprite cut by two clips differs by a pixel where the cuts meet (as they do when only
+        // changed regions are redrawn). Scaled first to its whole size, it is the same everywhere.
+        const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                          static_cast<int>(dst.h)};  // whole pixels already
+        SDL_Rect whole{0, 0, 0, 0};
+        if (src) {
+            whole = *src;
+        } else {
+            SDL_QueryTexture(texture, nullptr, nullptr, &whole.w, &whole.h);
+        }
+        const bool scaled = at.w != whole.w || at.h != whole.h;
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer_, &clip);
+        const bool cut = !SDL_RectEmpty(&clip) && !(at.x >= clip.x && at.y >= clip.y &&
+                                                     at.x + at.w <= clip.x + clip.w &&
+                                                     at.y + at.h <= clip.y + clip.h);
+        if (scaled && (spriteTexture || cut)) {
+            SDL_Texture* ready = spriteTexture ? PrescaledSprite(texture, whole, at.w, at.h) : nullptr;
+            SDL_Texture* once = nullptr;
+            if (!ready && at.w <= 4096 && at.h <= 4096) ready = once = ScaleInto(texture, whole, at.w, at.h);
+            if (ready) {
+                SDL_SetTextureColorMod(ready, tint.r, tint.g, tint.b);
+                SDL_SetTextureAlphaMod(ready, tint.a);
+                SDL_RenderCopy(renderer_, ready, nullptr, &at);
+                if (once) SDL_DestroyTexture(once);
+                ++drawCalls_;
+                return true;
+            }
+        }
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(texture, tint.a);
+        SDL_RenderCopy(renderer_, texture, src, &at);
+        ++drawCalls_;
+        return true;
+    }
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
     SDL_RenderCopyExF(renderer_, texture, src, &dst, angle, nullptr, flip);
     ++drawCalls_;
     return true;
+}
+
+SDL_Texture* Renderer::PrescaledSprite(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
+    if (sprites_->generation() != prescaledSpriteGeneration_) {
+        DropPrescaled();
+        prescaledSpriteGeneration_ = sprites_->generation();
+    }
+    if (w > 4096 || h > 4096) return nullptr;
+    std::string key = fmt::format("{}|{},{},{},{}|{}x{}", static_cast<const void*>(texture), src.x, src.y,
+                                  src.w, src.h, w, h);
+    if (auto it = prescaled_.find(key); it != prescaled_.end()) {
+        it->second.lastUse = frameNumber_;
+        return it->second.texture;
+    }
+    // Over budget: the copies unused for longest go first (never those of the frame being drawn).
+    constexpr int64_t kBudgetBytes = 64ll * 1024 * 1024;
+    const int64_t bytes = static_cast<int64_t>(w) * h * 4;
+    while (prescaledBytes_ + bytes > kBudgetBytes) {
+        auto oldest = prescaled_.end();
+        for (auto it = prescaled_.begin(); it != prescaled_.end(); ++it)
+            if (it->second.lastUse < frameNumber_ &&
+                (oldest == prescaled_.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        if (oldest == prescaled_.end()) return nullptr;
+        SDL_DestroyTexture(oldest->second.texture);
+        prescaledBytes_ -= oldest->second.bytes;
+        prescaled_.erase(oldest);
+    }
+    SDL_Texture* target = ScaleInto(texture, src, w, h);
+    if (!target) return nullptr;
+    prescaled_.emplace(std::move(key), Prescaled{target, bytes, frameNumber_});
+    prescaledBytes_ += bytes;
+    return target;
+}
+
+SDL_Texture* Renderer::ScaleInto(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderCopy(renderer_, texture, &src, nullptr);
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_SetRenderTarget(renderer_, previous);
+    ApplyClip();  // a change of target drops the clip
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+    return target;
+}
+
+void Renderer::DropPrescaled() {
+    for (auto& [key, p] : prescaled_) SDL_DestroyTexture(p.texture);
+    prescaled_.clear();
+    prescaledBytes_ = 0;
 }
 
 bool Renderer::CopySprite(const Quad& q, const Sprite* sprite, Color tint, float u0, float v0, float u1,
@@ -255,11 +533,24 @@ bool Renderer::CopySprite(const Quad& q, const Sprite* sprite, Color tint, float
     if (!whole(sx0) || !whole(sx1) || !whole(sy0) || !whole(sy1) || sx1 <= sx0 || sy1 <= sy0) return false;
     SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
                  static_cast<int>(std::lround(sx1 - sx0)), static_cast<int>(std::lround(sy1 - sy0))};
-    return CopyRect(q, sprite->texture, &src, tint);
+    return CopyRect(q, sprite->texture, &src, tint, true);
 }
 
 void Renderer::DrawSprite(const Quad& quad, const Sprite* sprite, Color tint, float u0, float v0, float u1,
                           float v1) {
+    if (recording_) {
+        DrawOp op;
+        op.kind = DrawOp::Kind::Sprite;
+        op.image.corners = quad;
+        op.image.sprite = sprite;
+        op.image.color = tint;
+        op.u0 = u0;
+        op.v0 = v0;
+        op.u1 = u1;
+        op.v1 = v1;
+        if (tint.a) Record(std::move(op), transform_.ToPixel(quad.Bounds()));
+        return;
+    }
     SpriteQuad(quad, sprite, tint, u0, v0, u1, v1);
 }
 
@@ -281,6 +572,17 @@ Quad FitAspect(const Quad& q, const Sprite* sprite) {
 
 void Renderer::DrawImage(const ImageDraw& image) {
     if (image.color.a == 0) return;
+    if (recording_) {
+        DrawOp op;
+        op.kind = DrawOp::Kind::Image;
+        op.image = image;
+        Record(std::move(op), transform_.ToPixel(image.corners.Bounds()));
+        return;
+    }
+    DrawImageNow(image);
+}
+
+void Renderer::DrawImageNow(const ImageDraw& image) {
     switch (image.type) {
         case ImageType::Sliced:
             if (image.sprite && image.sprite->texture && image.border.Any()) {
@@ -483,8 +785,26 @@ SDL_Texture* Renderer::ScaledCopy(const Sprite* sprite, const Quad& q) {
 
 void Renderer::DrawText(const Quad& box, float width, float height, const std::string& text,
                         const TextStyle& style) {
-    if (text.empty() || style.opacity <= 0) return;
-    const auto alpha = static_cast<uint8_t>(std::lround(std::clamp(style.opacity, 0.0f, 1.0f) * 255));
+    if (!recording_) {
+        DrawTextNow(box, width, height, text, style);
+        return;
+    }
+    const RenderedText* rt = nullptr;
+    Quad placed;
+    if (!PlaceText(box, width, height, text, style, rt, placed)) return;
+    DrawOp op;
+    op.kind = DrawOp::Kind::Text;
+    op.image.corners = box;
+    op.width = width;
+    op.height = height;
+    op.text = text;
+    op.style = style;
+    Record(std::move(op), transform_.ToPixel(placed.Bounds()));
+}
+
+bool Renderer::PlaceText(const Quad& box, float width, float height, const std::string& text,
+                         const TextStyle& style, const RenderedText*& raster, Quad& placed) {
+    if (text.empty() || style.opacity <= 0) return false;
     // The box's own axes in canvas units per local unit. A box of zero width or height still has a
     // direction to lay text along (overflowing labels): borrow it from the other edge, else upright.
     const float qw = box.Width(), qh = box.Height();
@@ -500,13 +820,24 @@ void Renderer::DrawText(const Quad& box, float width, float height, const std::s
     float rasterScale = elementScale > 1.25f ? std::min(4.0f, std::round(elementScale * 4) / 4) : 1.0f;
     float pixelScale = transform_.scale * rasterScale;
     const RenderedText& rt = texts_->Get(text, style, width, height, pixelScale);
-    if (!rt.texture) return;
+    if (!rt.texture) return false;
     // Texture pixels -> local units -> canvas.
     auto frame = [&](float px, float py) {
         return box.p[0] + ex * (px / pixelScale) + ey * (py / pixelScale);
     };
     float x0 = rt.originX, y0 = rt.originY, x1 = x0 + rt.pixelWidth, y1 = y0 + rt.pixelHeight;
-    Quad q{{frame(x0, y0), frame(x1, y0), frame(x1, y1), frame(x0, y1)}};
+    placed = Quad{{frame(x0, y0), frame(x1, y0), frame(x1, y1), frame(x0, y1)}};
+    raster = &rt;
+    return true;
+}
+
+void Renderer::DrawTextNow(const Quad& box, float width, float height, const std::string& text,
+                           const TextStyle& style) {
+    const RenderedText* raster = nullptr;
+    Quad q;
+    if (!PlaceText(box, width, height, text, style, raster, q)) return;
+    const RenderedText& rt = *raster;
+    const auto alpha = static_cast<uint8_t>(std::lround(std::clamp(style.opacity, 0.0f, 1.0f) * 255));
     if (q.IsAxisAligned() && std::fabs(q.Width() * transform_.scale - rt.pixelWidth) < 0.5f) {
         // Unscaled and unrotated: snap to whole pixels so glyphs stay crisp.
         Vec2 p = transform_.ToPixel(q.p[0]);

@@ -9,41 +9,15 @@
 #include <SDL.h>
 
 #include "engine/render/Color.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/FontSet.h"
 #include "engine/render/Geometry.h"
+#include "engine/render/ImageDraw.h"
 #include "engine/render/SpriteStore.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextLayout.h"
 
 namespace engine::render {
-
-// Sprite borders in sprite pixels, for 9-slicing: corners keep their size, edges stretch one way,
-// the centre both ways.
-struct Border {
-    float left = 0, top = 0, right = 0, bottom = 0;
-    bool Any() const { return left > 0 || top > 0 || right > 0 || bottom > 0; }
-    bool operator==(const Border&) const = default;
-};
-
-enum class ImageType : uint8_t { Simple, Sliced, Filled };
-enum class FillMethod : uint8_t { Horizontal, Vertical, Radial360 };
-// Horizontal: Left / Right. Vertical: Bottom / Top. Radial360: where the sweep starts.
-enum class FillOrigin : uint8_t { Left, Right, Bottom, Top };
-
-// One image element: what an Image component hands over per draw.
-struct ImageDraw {
-    Quad corners;                    // canvas units
-    const Sprite* sprite = nullptr;  // null draws a plain colour rectangle
-    Color color = colors::kWhite;    // tint and alpha
-    ImageType type = ImageType::Simple;
-    Border border;             // for Sliced; defaults to none (then it draws as Simple)
-    float borderScale = 1.0f;  // canvas units per sprite pixel for the border
-    FillMethod fillMethod = FillMethod::Horizontal;
-    FillOrigin fillOrigin = FillOrigin::Left;
-    bool fillClockwise = true;
-    float fillAmount = 1.0f;      // 0..1
-    bool preserveAspect = false;  // Simple and Filled: fit the sprite's aspect inside the corners
-};
 
 struct RendererOptions {
     int width = 750, height = 1334;  // window or offscreen size in pixels
@@ -79,6 +53,18 @@ public:
     void BeginFrame(Color clear = colors::kBlack);
     // Ends drawing: a clip left pushed is an error in the caller, logged and dropped here.
     void EndFrame();
+
+    // Retained frames: the drawing calls between BeginFrame and EndFrame are kept, and EndFrame
+    // compares them with the previous frame's and redraws only the regions that differ, over the
+    // pixels of the frame before (a window then draws into a texture of its own, since a presented
+    // buffer is not kept). Off (the default), every call draws at once.
+    void SetRetained(bool on);
+    bool Retained() const { return retained_; }
+    // The next retained frame redraws everything (the window was exposed, a screenshot is due).
+    void Invalidate() { fullNext_ = true; }
+    // Output pixels the last retained EndFrame redrew: all of them on a full redraw, 0 when
+    // nothing changed.
+    int64_t LastRedrawnPixels() const { return lastRedrawn_; }
     // Shows the frame in the window (nothing to do headless). Screenshots must come before this.
     void Present();
 
@@ -120,12 +106,30 @@ public:
 
 private:
     Renderer() = default;
+    void Record(DrawOp op, const Rect& pixelBounds);
+    void DrawOpNow(const DrawOp& op);
+    void FillRoundedRectNow(const Rect& rect, float radius, Color color);
+    void DrawImageNow(const ImageDraw& image);
+    void DrawTextNow(const Quad& box, float width, float height, const std::string& text,
+                     const TextStyle& style);
+    // Where a text lands (canvas units) and its raster; false when there is nothing to draw.
+    bool PlaceText(const Quad& box, float width, float height, const std::string& text,
+                   const TextStyle& style, const RenderedText*& raster, Quad& placed);
+    void RedrawRetained();
+    void ReplayInto(const PixelRect& region);
+    // A sprite scaled to w x h pixels once and kept, so software copies blit it pixel for pixel.
+    SDL_Texture* PrescaledSprite(SDL_Texture* texture, const SDL_Rect& src, int w, int h);
+    void DropPrescaled();
+    // A new texture holding src of texture scaled to w x h pixels (null when it cannot be made).
+    SDL_Texture* ScaleInto(SDL_Texture* texture, const SDL_Rect& src, int w, int h);
     // Submits triangles: points in canvas units, uv in 0..1 of the texture.
     void Geometry(SDL_Texture* texture, const Vec2* canvasPoints, const Vec2* uv, int count,
                   const int* indices, int indexCount, Color color, const uint8_t* alphas = nullptr);
     void SpriteQuad(const Quad& quad, const Sprite* sprite, Color tint, float u0, float v0, float u1,
                     float v1);
-    bool CopyRect(const Quad& quad, SDL_Texture* texture, const SDL_Rect* src, Color tint);
+    // `spriteTexture`: the texture lives as long as the sprite store keeps it (it may be prescaled).
+    bool CopyRect(const Quad& quad, SDL_Texture* texture, const SDL_Rect* src, Color tint,
+                  bool spriteTexture = false);
     bool CopySprite(const Quad& quad, const Sprite* sprite, Color tint, float u0, float v0, float u1,
                     float v1);
     SDL_Texture* ScaledCopy(const Sprite* sprite, const Quad& quad);
@@ -145,6 +149,25 @@ private:
     uint64_t drawCalls_ = 0;
     std::vector<SDL_Vertex> verts_;
     std::unordered_map<std::string, SDL_Texture*> scaledCopies_;  // magnified sprites for software fans
+    struct Prescaled {
+        SDL_Texture* texture = nullptr;
+        int64_t bytes = 0;
+        uint64_t lastUse = 0;
+    };
+    std::unordered_map<std::string, Prescaled> prescaled_;
+    int64_t prescaledBytes_ = 0;
+    uint64_t prescaledSpriteGeneration_ = 0;
+
+    bool retained_ = false, recording_ = false, fullNext_ = true;
+    Color clear_ = colors::kBlack;
+    std::vector<DrawOp> ops_, lastOps_;
+    int lastW_ = -1, lastH_ = -1;
+    CanvasTransform lastTransform_;
+    uint64_t lastSpriteGeneration_ = 0;
+    uint64_t frameNumber_ = 0;
+    int64_t lastRedrawn_ = 0;
+    SDL_Texture* frame_ = nullptr;  // a window's retained pixels
+    int frameW_ = 0, frameH_ = 0;
     bool videoInit_ = false, ttfInit_ = false;
 };
 

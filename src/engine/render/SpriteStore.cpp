@@ -46,6 +46,7 @@ SpriteStore::~SpriteStore() {
 void SpriteStore::Register(std::string name, std::filesystem::path path) {
     if (auto ph = placeholders_.find(name); ph != placeholders_.end()) {  // it exists now after all
         SDL_DestroyTexture(ph->second->texture);
+        ++generation_;
         placeholders_.erase(ph);
         reported_.erase(name);
     }
@@ -55,6 +56,7 @@ void SpriteStore::Register(std::string name, std::filesystem::path path) {
         it->second = std::move(path);
         if (auto l = loaded_.find(name); l != loaded_.end()) {
             SDL_DestroyTexture(l->second->texture);
+            ++generation_;
             loaded_.erase(l);
         }
     }
@@ -95,7 +97,10 @@ void SpriteStore::AddSurface(std::string name, SDL_Surface* surface) {
         spdlog::error("sprite '{}': cannot make texture: {}", name, SDL_GetError());
         return;
     }
-    if (auto l = loaded_.find(name); l != loaded_.end()) SDL_DestroyTexture(l->second->texture);
+    if (auto l = loaded_.find(name); l != loaded_.end()) {
+        SDL_DestroyTexture(l->second->texture);
+        ++generation_;
+    }
     paths_.erase(name);
     loaded_[name] = std::move(sprite);
 }
@@ -122,6 +127,7 @@ void SpriteStore::Unload() {
     for (auto it = loaded_.begin(); it != loaded_.end();) {
         if (paths_.count(it->first)) {
             SDL_DestroyTexture(it->second->texture);
+            ++generation_;
             it = loaded_.erase(it);
         } else {
             ++it;

@@ -53,6 +53,8 @@ public:
     // Releases decoded textures (they are decoded again on next use); registrations stay.
     void Unload();
     int LoadedCount() const { return static_cast<int>(loaded_.size()); }
+    // Counts textures released so far: a texture address seen before a change may now be another's.
+    uint64_t generation() const { return generation_; }
 
 private:
     const Sprite* Load(const std::string& name);
@@ -64,6 +66,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Sprite>> loaded_;
     std::unordered_map<std::string, std::unique_ptr<Sprite>> placeholders_;
     std::unordered_set<std::string> reported_;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace engine::render

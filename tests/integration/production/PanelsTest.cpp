@@ -1,6 +1,7 @@
 #include "ProductionFixture.h"
 #include "engine/ui/Button.h"
 #include "production/WareHousePanel.h"
+#include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -254,4 +255,28 @@ TEST_F(ProductionTest, WarehouseListsOwnedDishesAndUsableItems) {
     EXPECT_EQ(used, 1);
     EXPECT_EQ(tools[0]->useBtnText->text(), "使用");
     EXPECT_EQ(tools[0]->numText->text(), "1");
+}
+
+TEST_F(SelectPanelTest, BackClosesOneLayerPerPressFromTheTop) {
+    Open(1);
+    select()->HelpBtnClick();
+    TipsPanel::Show("提示");  // a tip over everything has nothing to close
+    data().rareDiamond = 0;
+    mgr_->ClearSeatCd(seat(1, 1) = CreatingSeatState{1, now(), 3, 600});  // too few diamonds: a pop-up
+    ASSERT_TRUE(game_.Active("PopTips"));
+    const struct {
+        const char* closed;
+        const char* stays;
+    } presses[] = {
+        {"PopTips", "Creat_SelectPanel/helpNode"},
+        {"Creat_SelectPanel/helpNode", "Creat_SelectPanel"},
+        {"Creat_SelectPanel", "CreatPanel"},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.closed);
+        game_.Back();
+        game_.Advance(0.5);
+        EXPECT_FALSE(game_.Active(p.closed));
+        EXPECT_TRUE(game_.Active(p.stays));
+    }
 }
