@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <sstream>
 
@@ -19,6 +20,8 @@
 #include "save/RecordText.h"
 #include "services/ResourcesManager.h"
 #include "app/ScriptRunner.h"
+#include "app/Simulator.h"
+#include "app/Soak.h"
 #include "core/GameRoot.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -68,9 +71,23 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
                    "write a contact sheet of every sprite as PREFIX-1.png … and quit");
     app.add_option("--script", script_,
                    "run a play script headless and quit (exit 1 at the first failing line)");
-    app.add_option("--clock", clock_, "with --script: the device clock at the start, in Unix seconds");
-    app.add_option("--seed", seed_, "with --script: the seed of the game's randomness");
+    app.add_option("--clock", clock_, "with --script or --simulate: the device clock at the start, in Unix seconds");
+    app.add_option("--seed", seed_, "with --script, --simulate or --soak: the seed of the game's randomness");
     app.add_flag("--window", window_, "with --script: play it in the window");
+    app.add_option("--simulate", simulateDays_,
+                   "play this many days headless as a simulated player and quit (see --player, --report)")
+        ->check(CLI::Range(1, 3650));
+    app.add_option("--player", player_, "with --simulate: active, casual or idle (default active)")
+        ->check(CLI::IsMember({"active", "casual", "idle"}));
+    app.add_option("--report", report_, "with --simulate: write the report as JSON to this file");
+    app.add_option("--time-zone", timeZone_, "with --simulate: the device's time zone (Asia/Shanghai, ...)");
+    app.add_flag("--keep-record", keepRecord_, "with --simulate and --data-dir: go on from the save there");
+    app.add_option("--events-fd", eventsFd_,
+                   "with --simulate: report every save, claim and record check as lines on this file descriptor");
+    app.add_option("--soak", soakDays_,
+                   "play this many days as the active player in child processes that are killed, restarted "
+                   "and have their clock moved; check the record throughout (see --seed, --report)")
+        ->check(CLI::Range(1, 3650));
     app.add_flag_callback(
         "--network-time", [this] { overrides_.timeType = TimeType::NetWork; },
         "take the time from the web at start");
@@ -98,6 +115,15 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
     // Play scripts get the same SDK as a player, so they can watch the stand-in advertisement.
     LocalSdk::Install();
 
+    if (soakDays_ > 0) {
+        Soak::Options options;
+        options.days = soakDays_;
+        options.seed = seed_;
+        options.dataDir = dataDir_;
+        options.report = report_;
+        return Soak::Run(options, out, err);
+    }
+    if (simulateDays_ > 0) return Simulate(config, out, err);
     if (!script_.empty()) {
         ScriptRunner::Options options;
         options.dataDir = dataDir_;
@@ -156,6 +182,40 @@ int GameCommand::Play(const ConfigMgr& config, std::ostream& err) {
     if (!session.OpenEngine(options, err)) return 1;
     const int code = session.engine().Run();
     session.Close();
+    return code;
+}
+
+int GameCommand::Simulate(const ConfigMgr& config, std::ostream& out, std::ostream& err) {
+    Simulator::Options options;
+    options.days = simulateDays_;
+    options.player = *Simulator::ParsePlayer(player_);
+    options.seed = seed_;
+    options.dataDir = dataDir_;
+    options.clock = clock_.value_or(0);
+    options.timeZone = timeZone_;
+    options.keepRecord = keepRecord_;
+    options.config = config;
+    // The simulated player sees no tutorial and has its advertisements granted at once.
+    options.config.guide = false;
+    options.config.needAd = false;
+    options.config.nativeAd = false;
+    options.dataFolderReady = [this, &err] { RouteLog(err); };
+    if (eventsFd_ >= 0) Soak::Attach(options, eventsFd_);
+    int code = 0;
+    {
+        Simulator sim(options);
+        if (!sim.Run(err)) code = 1;
+        out << sim.ReportText();
+        if (!report_.empty()) {
+            std::ofstream file(report_);
+            file << sim.ReportJson() << "\n";
+            if (!file) {
+                err << "the report could not be written to " << report_ << "\n";
+                code = 1;
+            }
+        }
+    }
+    engine::World::Get().Reset();
     return code;
 }
 

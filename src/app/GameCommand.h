@@ -21,6 +21,7 @@ public:
 private:
     int Play(const ConfigMgr& config, std::ostream& err);
     int PrintSummary(const ConfigMgr& config, std::ostream& out, std::ostream& err);
+    int Simulate(const ConfigMgr& config, std::ostream& out, std::ostream& err);
     // Log lines go to a file in the data folder unless the console was asked for.
     void RouteLog(std::ostream& err) const;
 
@@ -35,4 +36,9 @@ private:
     std::optional<int64_t> clock_;
     uint64_t seed_ = 1;
     bool window_ = false;
+    int simulateDays_ = 0;
+    std::string player_ = "active", report_, timeZone_;
+    bool keepRecord_ = false;
+    int eventsFd_ = -1;
+    int soakDays_ = 0;
 };

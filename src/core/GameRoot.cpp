@@ -208,9 +208,9 @@ void GameRoot::ReadLocalData() {
     }
     CheckVersion();
     RecordParts::Repair(*data, *excelData);
-    const DateTime now = DateTime::Now();
-    if (!NumberUtil::IsSameDay(now, NumberUtil::ConvertLongtoDataTime(data->lastLoginTime))) ResetLocalData();
-    data->lastLoginTime = NumberUtil::GetCurTimeSeconds();
+    const int64_t now = NumberUtil::GetCurTimeSeconds();
+    if (NumberUtil::IsNewDay(data->lastLoginTime, now)) ResetLocalData();
+    data->lastLoginTime = NumberUtil::NextLoginStamp(data->lastLoginTime, now);
     InitTaskManager();
     startState_ = StartState::RecordReady;
     ShowStartPanel();

@@ -355,12 +355,12 @@ void GameControl::OnApplicationPause(bool pause) {
     }
     if (d.guideStep >= kOfflineGuideStep + 1) {
         OfferOfflineIncome();
-        const DateTime now = DateTime::Now();
-        if (!NumberUtil::IsSameDay(now, NumberUtil::ConvertLongtoDataTime(d.lastLoginTime))) {
+        const int64_t now = NumberUtil::GetCurTimeSeconds();
+        if (NumberUtil::IsNewDay(d.lastLoginTime, now)) {
             root->ResetLocalData();
             dailyResetDone.Invoke();
         }
-        d.lastLoginTime = NumberUtil::GetCurTimeSeconds();
+        d.lastLoginTime = NumberUtil::NextLoginStamp(d.lastLoginTime, now);
     }
     resumed.Invoke();
 }

@@ -10,6 +10,7 @@ namespace {
 std::string g_recoveryMessage;
 std::string g_lastError;
 uint64_t g_writes = 0;
+Save::WriteWatcher g_watcher;
 
 bool Exists(const std::filesystem::path& p) {
     return ::access(p.c_str(), F_OK) == 0;
@@ -40,11 +41,17 @@ void PutAside(const std::filesystem::path& path, const std::string& error) {
 }
 }  // namespace
 
+void Save::WatchWrites(WriteWatcher watcher) {
+    g_watcher = std::move(watcher);
+}
+
 bool Save::SaveData(const LocalData& record) {
     ++g_writes;
     try {
+        if (g_watcher) g_watcher(record, false);
         FileTools::Desrlize(AssetData::Instance().SaveDataPath(), record);
         g_lastError.clear();
+        if (g_watcher) g_watcher(record, true);
         return true;
     } catch (const std::exception& e) {
         g_lastError = e.what();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,11 @@ public:
 
     // Writes attempted since the program started (for measuring how often the game saves).
     static uint64_t WriteCount();
+
+    // Told of every write: with done false as it begins, with done true once it is complete on
+    // disk (never for a failed one). For tools that follow the game's writes; empty: nobody.
+    using WriteWatcher = std::function<void(const LocalData& record, bool done)>;
+    static void WatchWrites(WriteWatcher watcher);
 
     // Deletes the save and its backup.
     static void ClearData();

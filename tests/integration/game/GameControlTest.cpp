@@ -150,6 +150,38 @@ TEST_F(InGame, ReturningOnANewDayResetsTheDayAndItsStoredValues) {
     EXPECT_EQ(h.data().dailyTask_creatFoodNum, 2);
 }
 
+// A clock set back a day (on return or at a restart) is no new day: the day's claimed rewards and
+// counters stay, and the day they belong to does not come round again when the clock goes forward.
+// A clock set back by more than a week counts as corrected and starts a new day.
+TEST_F(InGame, AClockSetBackStartsNoNewDay) {
+    struct Step {
+        const char* what;
+        double move;  // seconds on the device clock, the game closed (restart) or in the background
+        bool restart;
+        bool reset;
+    };
+    const Step steps[] = {
+        {"back a day, in the background", -86400, false, false},
+        {"back a day, restarted", -86400, true, false},
+        {"forward to the first day again", 2 * 86400, true, false},
+        {"on to the next day", 13 * 3600, false, true},
+        {"back more than a week", -9 * 86400, true, true},
+    };
+    for (const Step& s : steps) {
+        h.data().todayOnlineTimes = 300;
+        h.data().dailyTask_creatFoodNum = 7;
+        h.root().SaveData();
+        if (s.restart) {
+            h.Relaunch(s.move);
+            h.EnterGame();
+        } else {
+            h.PauseFor(s.move);
+        }
+        EXPECT_EQ(h.data().todayOnlineTimes < 300, s.reset) << s.what;
+        EXPECT_EQ(h.data().dailyTask_creatFoodNum == 0, s.reset) << s.what;
+    }
+}
+
 TEST_F(InGame, OnlineSecondsCountOnlyInTheForeground) {
     const int32_t before = h.data().todayOnlineTimes;
     h.Advance(5.5);

@@ -1,0 +1,49 @@
+// The progression simulator: simulated game days per second of one core, for each kind of player.
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+#include "TestPaths.h"
+#include "app/GamePanels.h"
+#include "app/Simulator.h"
+#include "engine/Application.h"
+#include "engine/World.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/TemplateLibrary.h"
+
+namespace {
+
+void BM_SimulatedDays(benchmark::State& state) {
+    engine::Application::SetStreamingAssetsPath(testpaths::StreamingAssets().string());
+    auto& store = engine::AssetStore::Main();
+    const auto assets = testpaths::BinaryDir() / "bin" / "Assets";
+    if (!store.Indexed() || store.Root() != assets) {
+        store.Index(assets);
+        engine::TemplateLibrary::Main().Clear();
+    }
+    GamePanels::RegisterAll();
+    const auto player = static_cast<Simulator::Player>(state.range(0));
+    constexpr int kDays = 2;
+    int64_t days = 0;
+    for (auto _ : state) {
+        Simulator::Options options;
+        options.days = kDays;
+        options.player = player;
+        options.config.guide = false;
+        options.config.needAd = false;
+        options.config.nativeAd = false;
+        options.config.log = false;
+        Simulator sim(options);
+        std::ostringstream err;
+        if (!sim.Run(err)) state.SkipWithError(err.str().c_str());
+        days += kDays;
+        engine::World::Get().Reset();
+    }
+    state.SetLabel(Simulator::PlayerName(player));
+    state.counters["daysPerSecond"] = benchmark::Counter(static_cast<double>(days), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SimulatedDays)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

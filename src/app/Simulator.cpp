@@ -1,0 +1,634 @@
+#include "app/Simulator.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iomanip>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+
+#include "app/GameSession.h"
+#include "bathhouse/RelaxationMap.h"
+#include "bathhouse/RelaxationMgr.h"
+#include "bathhouse/RelaxationObjItem.h"
+#include "core/GameRoot.h"
+#include "core/NumberUtil.h"
+#include "engine/Application.h"
+#include "engine/DeviceClock.h"
+#include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "orders/OrderMgr.h"
+#include "orders/OrderPanel.h"
+#include "production/CreatMgr.h"
+#include "save/AssetData.h"
+#include "sdk/SDKMgr.h"
+#include "shop/HuodongMgr.h"
+#include "shop/OfflineBenefitPanel.h"
+#include "staff/RecruitPanel.h"
+#include "staff/WorkerMgr.h"
+#include "tasks/GameTaskMgr.h"
+#include "ui/BottomPanel.h"
+#include "ui/TipsPanel.h"
+#include "ui/TopBarPanel.h"
+#include "ui/UIBase.h"
+#include "ui/UIManager.h"
+#include "ui/UiHooks.h"
+
+namespace {
+// 2026-05-20, the first morning of every simulation unless told otherwise.
+constexpr int kStartYear = 2026, kStartMonth = 5, kStartDay = 20;
+constexpr int64_t kHour = 3600, kDay = 86400;
+constexpr int kLines = 3;
+
+// The features a player meets, by the happiness that opens them (the bottom bar's, the production
+// screen's and the game control's gates); lines and maps are read from the record instead.
+struct Gate {
+    const char* feature;
+    int32_t soft;
+};
+constexpr Gate kGates[] = {
+    {"帮助", 5},      {"快速生产", 6},  {"随机事件", 10}, {"员工图鉴", 12}, {"转盘", 13},
+    {"存钱罐", 16},   {"名厨制作", 19}, {"七日签到", 23}, {"员工与招募", 28}, {"Boss订单", 37},
+    {"外卖订单", 47}, {"科技卡", 77},
+};
+
+uint64_t NextRandom(uint64_t& s) {
+    // splitmix64: the player's own choices, apart from the game's randomness.
+    uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+LocalData& Record() {
+    return GameRoot::Instance()->localData();
+}
+
+int32_t Warehouse(int32_t food) {
+    const auto& w = Record().wareHouseData;
+    auto it = w.find(food);
+    return it == w.end() ? 0 : it->second;
+}
+
+// Units of a dish on the way in every seat of every line.
+int32_t InProduction(int32_t food) {
+    int64_t sum = 0;
+    for (const CreatingObjState& line : Record().creatingStateList)
+        for (const auto& [seat, s] : line.seatsDic)
+            if (s.aimFoodId == food) sum += s.num;
+    return static_cast<int32_t>(std::min<int64_t>(sum, 1 << 30));
+}
+
+template <class Panel>
+Panel* OpenPanel() {
+    UIManager& ui = *UIManager::Instance();
+    return ui.OpenUI<Panel>("", ui.popTrans);
+}
+
+// The local date in the device's time zone: a daily claim is one claim per date of one zone (a
+// traveller's date may come round again in another).
+std::string Today() {
+    const auto t = NumberUtil::ConvertLongtoDataTime(NumberUtil::GetCurTimeSeconds());
+    std::ostringstream s;
+    s << engine::DeviceClock::TimeZone() << ":" << t.Year() << "-" << t.Month() << "-" << t.Day();
+    return s.str();
+}
+}  // namespace
+
+Simulator::Simulator(Options options) : options_(std::move(options)), rng_(options_.seed * 7919 + 17) {}
+
+Simulator::~Simulator() {
+    StopGame();
+    engine::PlayerPrefs::Close();
+    if (ownDataDir_) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+}
+
+std::optional<Simulator::Player> Simulator::ParsePlayer(const std::string& name) {
+    if (name == "active") return Player::active;
+    if (name == "casual") return Player::casual;
+    if (name == "idle") return Player::idle;
+    return std::nullopt;
+}
+
+const char* Simulator::PlayerName(Player player) {
+    switch (player) {
+        case Player::active: return "active";
+        case Player::casual: return "casual";
+        case Player::idle: return "idle";
+    }
+    return "?";
+}
+
+std::vector<Simulator::Sitting> Simulator::Schedule() const {
+    // Minutes of the local day: the active player plays an hour twice a day, the casual one ten
+    // minutes four times, the idle one opens the game twice to collect.
+    switch (options_.player) {
+        case Player::active: return {{9 * 60, 60}, {20 * 60, 60}};
+        case Player::casual: return {{9 * 60, 10}, {12 * 60 + 30, 10}, {18 * 60, 10}, {22 * 60, 10}};
+        case Player::idle: return {{9 * 60, 3}, {21 * 60, 3}};
+    }
+    return {};
+}
+
+int64_t Simulator::Elapsed() const {
+    return NumberUtil::GetCurTimeSeconds() - startClock_;
+}
+
+bool Simulator::WatchesAd() {
+    switch (options_.player) {
+        case Player::active: return true;
+        case Player::casual: return NextRandom(rng_) % 2 == 0;
+        case Player::idle: return false;
+    }
+    return false;
+}
+
+bool Simulator::Run(std::ostream& err) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!options_.timeZone.empty()) engine::DeviceClock::SetTimeZone(options_.timeZone);
+    dataDir_ = options_.dataDir;
+    if (dataDir_.empty()) {
+        // Memory-backed when there is such a folder: the game syncs every save to disk.
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::string templ = (base / "zaotang-sim-XXXXXX").string();
+        if (!mkdtemp(templ.data())) {
+            err << "could not make a data folder for the simulation\n";
+            return false;
+        }
+        dataDir_ = templ;
+        ownDataDir_ = true;
+    } else if (!options_.keepRecord) {
+        std::error_code ec;
+        std::filesystem::remove(dataDir_ / "Save.txt", ec);
+        std::filesystem::remove(dataDir_ / "Save.txt.bak", ec);
+        std::filesystem::remove(dataDir_ / "prefs.json", ec);
+    }
+    std::filesystem::create_directories(dataDir_);
+    engine::Application::SetPersistentDataPath(dataDir_.string());
+    if (options_.dataFolderReady) options_.dataFolderReady();
+    startClock_ = options_.clock ? options_.clock
+                                 : engine::DeviceClock::FromLocal(kStartYear, kStartMonth, kStartDay, 9, 0, 0);
+    engine::DeviceClock::SetFixedSeconds(startClock_);
+    engine::Random::InitState(options_.seed);
+    engine::PlayerPrefs::Open(AssetData::Instance().PrefsPath());
+
+    session_ = std::make_unique<GameSession>();
+    engine::EngineOptions eo;
+    eo.headless = true;
+    eo.title = "澡堂美食坊";
+    eo.width = 750;
+    eo.height = 1334;
+    eo.drawFrames = false;
+    if (!session_->OpenEngine(eo, err)) return false;
+
+    const std::vector<Sitting> sittings = Schedule();
+    const int64_t end = startClock_ + options_.days * kDay;
+    nextHour_ = startClock_ + kHour;
+    // The first sitting starts now; later ones at their times of day.
+    const int64_t dayStart = startClock_ - (startClock_ - engine::DeviceClock::FromLocal(kStartYear, kStartMonth,
+                                                                                        kStartDay, 0, 0, 0)) %
+                                               kDay;
+    int64_t next = startClock_;
+    size_t index = 0;
+    for (int64_t day = dayStart;; day += kDay) {
+        for (; index < sittings.size(); ++index) {
+            const int64_t at = std::max(next, day + sittings[index].startMinuteOfDay * int64_t{60});
+            if (at >= end) break;
+            if (at > NumberUtil::GetCurTimeSeconds()) Away(at - NumberUtil::GetCurTimeSeconds(), err);
+            if (!session_->root() && !StartGame(err)) return false;
+            PlayFor(std::min<int64_t>(sittings[index].minutes * int64_t{60}, end - at));
+            StopGame();
+            next = NumberUtil::GetCurTimeSeconds();
+        }
+        if (index < sittings.size() || day + kDay >= end) break;
+        index = 0;
+    }
+    if (NumberUtil::GetCurTimeSeconds() < end) Away(end - NumberUtil::GetCurTimeSeconds(), err);
+    return true;
+}
+
+bool Simulator::StartGame(std::ostream& err) {
+    UiHooks::Reset();
+    if (!session_->Boot(options_.config, err)) return false;
+    engine::World::Get().Step(0);
+    // The start button.
+    GameRoot::Instance()->Init();
+    SDKMgr::Instance()->login();
+    engine::World::Get().Step(0);
+    engine::World::Get().Step(0);
+    ++tally_.starts;
+    playing_ = true;
+    // The player's taps land inside a frame, as the event system's do: the saves they cause are
+    // written once at the frame's end.
+    engine::World::Get().AddFrameHook([this](float, float) {
+        if (!actDue_) return;
+        actDue_ = false;
+        Act();
+    });
+    NoteUnlocks();
+    if (options_.onStart) options_.onStart(*this);
+    return true;
+}
+
+void Simulator::StopGame() {
+    if (!session_ || !session_->root()) return;
+    lastSeen_ = Snapshot();
+    playing_ = false;
+    session_->Close();
+    engine::PlayerPrefs::Close();
+    engine::PlayerPrefs::Open(AssetData::Instance().PrefsPath());
+}
+
+void Simulator::Away(int64_t seconds, std::ostream&) {
+    // The game is closed: hours pass on the device clock only.
+    const int64_t until = NumberUtil::GetCurTimeSeconds() + seconds;
+    while (nextHour_ <= until) {
+        engine::DeviceClock::SetFixedSeconds(nextHour_);
+        EndOfHour();
+    }
+    engine::DeviceClock::SetFixedSeconds(until);
+}
+
+void Simulator::PlayFor(int64_t seconds) {
+    for (int64_t s = 0; s < seconds; ++s) {
+        if (--actCountdown_ <= 0) {
+            actDue_ = true;
+            // A tap every couple of seconds; the idle player is in a hurry.
+            actCountdown_ = options_.player == Player::casual ? 3 : 2;
+        }
+        Frame();
+        ++playSeconds_;
+        if (NumberUtil::GetCurTimeSeconds() >= nextHour_) EndOfHour();
+    }
+}
+
+void Simulator::Frame() {
+    engine::DeviceClock::Advance(1.0);
+    session_->engine().Frame(1.0f);
+    ++tally_.frames;
+}
+
+Simulator::HourRow Simulator::Snapshot() const {
+    HourRow row;
+    const LocalData& d = Record();
+    row.gold = d.gold;
+    row.diamonds = d.rareDiamond;
+    row.happiness = d.soft;
+    row.goldSpeed = d.goldSpeed;
+    row.map = d.maxRelationMapID;
+    for (const CreatingObjState& line : d.creatingStateList) row.lineLevels.push_back(line.level);
+    row.staff = static_cast<int32_t>(d.workerList.size());
+    return row;
+}
+
+void Simulator::EndOfHour() {
+    // While the game is closed the record is as the player left it.
+    HourRow row = playing_ ? Snapshot() : lastSeen_;
+    row.hour = static_cast<int>((nextHour_ - startClock_) / kHour);
+    row.playSeconds = playSeconds_;
+    row.playing = playing_;
+    hours_.push_back(row);
+    nextHour_ += kHour;
+    if (!playing_) return;
+    NoteUnlocks();
+    if (options_.onCheck) options_.onCheck(*this);
+}
+
+void Simulator::NoteUnlocks() {
+    if (!session_->root()) return;
+    const LocalData& d = Record();
+    auto note = [&](const std::string& feature) {
+        for (const Unlock& u : unlocks_)
+            if (u.feature == feature) return;
+        unlocks_.push_back({feature, d.soft, playSeconds_ / 60.0, Elapsed() / 60.0});
+    };
+    while (happiness_.size() < static_cast<size_t>(std::max(0, d.soft)))
+        happiness_.push_back({"", static_cast<int32_t>(happiness_.size()) + 1, playSeconds_ / 60.0, Elapsed() / 60.0});
+    for (const Gate& g : kGates)
+        if (d.soft >= g.soft) note(g.feature);
+    static const char* kLineNames[] = {"", "果汁生产线", "烧烤生产线", "小吃生产线"};
+    for (int line = 2; line <= kLines; ++line)
+        if (CreatMgr::Instance()->LineLevel(line) > 0) note(kLineNames[line]);
+    for (int map = 2; map <= d.maxRelationMapID; ++map) note("地图" + std::to_string(map));
+}
+
+void Simulator::Act() {
+    if (!session_->root()) return;
+    HandlePopUps();
+    Produce();
+    DeliverOrders();
+    Build();
+    if (options_.player != Player::idle) {
+        Staff();
+        ClaimPrizes();
+        Boosts();
+    }
+    NoteUnlocks();
+}
+
+void Simulator::HandlePopUps() {
+    UIManager& ui = *UIManager::Instance();
+    // The offline income offered on return: doubled by an advertisement when the player watches one.
+    if (auto* offline = ui.GetUI<OfflineBenefitPanel>();
+        offline && offline->gameObject()->activeInHierarchy()) {
+        if (WatchesAd()) {
+            ++tally_.ads;
+            offline->DoubleBtnClick();
+        } else {
+            offline->SingleBtnClick();
+        }
+    }
+    // Whatever else stands open (rewards, tips, sign-in) is closed as the back key does.
+    for (int i = 0; i < 8; ++i)
+        if (!ui.HandleBack()) break;
+    // A pop-up that stays through a minute of the player's attempts is stuck.
+    std::string open;
+    if (ui.popTrans)
+        for (int c = 0; c < ui.popTrans->gameObject()->childCount() && open.empty(); ++c) {
+            engine::GameObject* g = ui.popTrans->gameObject()->GetChild(c);
+            // A tip goes by itself a moment after it was last shown; the bars stay by design.
+            if (g->activeSelf() && !g->IsDestroyed() && g->GetComponent<UIBase>() && !g->GetComponent<TipsPanel>() &&
+                !g->GetComponent<TopBarPanel>() && !g->GetComponent<BottomPanel>())
+                open = g->name;
+        }
+    openActs_ = !open.empty() && open == openPanel_ ? openActs_ + 1 : 0;
+    openPanel_ = open;
+    if (openActs_ >= 30 && stuckPanel_.empty()) stuckPanel_ = open;
+}
+
+void Simulator::Produce() {
+    CreatMgr& creat = *CreatMgr::Instance();
+    for (int line = 1; line <= kLines; ++line) {
+        CreatingObjState* state = CreatMgr::LineState(line);
+        const FlowUseData* flow = creat.Flow(line);
+        if (!state || !flow) continue;
+        if (state->level == 0) {
+            // The lock on the production screen, once happiness allows.
+            if (Record().soft >= flow->UnlockSoft(0)) creat.UnlockClick(line == 2 ? "kaoyaLock" : "baomihuaLock");
+            continue;
+        }
+        for (auto& [seat, s] : state->seatsDic)
+            if (CreatMgr::StateOf(s) == CreatMgr::SeatState::Finished && creat.CollectSeatWithTip(s)) ++tally_.batches;
+        // The dish the orders lack most, else the newest one the line makes.
+        const int32_t level = state->level;
+        int32_t choice = 0, shortfall = 0;
+        for (int32_t i = 0; i < level && i < static_cast<int32_t>(flow->lowFoodList.size()); ++i) {
+            const int32_t food = flow->lowFoodList[static_cast<size_t>(i)];
+            const int32_t want = OrderMgr::Instance()->GetTotalAimNumByFoodId(food) - Warehouse(food) -
+                                 InProduction(food);
+            if (want > shortfall) {
+                shortfall = want;
+                choice = food;
+            }
+            if (choice == 0 && i == std::min<int32_t>(level, static_cast<int32_t>(flow->lowFoodList.size())) - 1)
+                choice = food;
+        }
+        if (choice == 0) continue;
+        // One batch for every usable seat that is not producing (a tap on a full line only says so).
+        int free = 0;
+        for (int32_t i = 0; i < flow->SeatNum(level); ++i) {
+            auto seat = state->seatsDic.find(i + 1);
+            if (seat == state->seatsDic.end() || CreatMgr::StateOf(seat->second) != CreatMgr::SeatState::Producing)
+                ++free;
+        }
+        for (; free > 0; --free)
+            if (creat.ChooseFood(line, choice) != CreatMgr::ChooseResult::Started) break;
+    }
+}
+
+void Simulator::DeliverOrders() {
+    OrderMgr& orders = *OrderMgr::Instance();
+    for (int32_t i = 0; i < OrderMgr::kSlots; ++i)
+        if (orders.CheckSingleOrderOver(i) && orders.GetOrderReward(i)) ++tally_.orders;
+    if (orders.CycleReadyToSettle()) {
+        if (auto* panel = OpenPanel<OrderPanel>()) {
+            if (WatchesAd()) {
+                ++tally_.ads;
+                panel->DoubleGetBtnClick();
+            } else {
+                panel->SingleOverBtnClick();
+            }
+            UIManager::Instance()->CloseUI(panel);
+            ++tally_.cycles;
+        }
+    }
+    // Boss and takeaway orders are in reach once their buttons show on the production screen.
+    if (options_.player == Player::idle || Record().soft <= CreatMgr::kBossOrderSoft) return;
+    for (int32_t k = 0; k < OrderMgr::kBossSlots; ++k) {
+        auto it = orders.curBossOrderData.find(k);
+        if (it != orders.curBossOrderData.end() && orders.CheckCanSubmmitBossOrder(it->second) &&
+            orders.BossOrder_Submit(k))
+            ++tally_.bossOrders;
+    }
+    for (int32_t b = 0; b < OrderMgr::kBossChests; ++b)
+        if (orders.BossChestReady(b) && orders.OpenBossChest(b) > 0) Claim("chest:" + Today() + ":" + std::to_string(b));
+    if (Record().soft > CreatMgr::kOutFoodOrderSoft && orders.CheckCanOverOutFoodOrder()) {
+        const bool ad = WatchesAd();
+        if (ad) ++tally_.ads;
+        if (orders.SubmitOutFoodOrder(ad ? 2 : 1)) ++tally_.takeaways;
+    }
+}
+
+void Simulator::Build() {
+    // The cheapest upgrade in reach: a decoration on any open map or a production line.
+    const LocalData& d = Record();
+    RelaxationMgr& bath = *RelaxationMgr::Instance();
+    int64_t bestPrice = -1;
+    int32_t bestMap = 0, bestId = 0, bestLine = 0;
+    for (int32_t map = 1; map <= d.maxRelationMapID; ++map) {
+        const std::vector<Bath>* rows = RelaxationMgr::MapRows(map);
+        if (!rows) continue;
+        for (const Bath& row : *rows) {
+            const RelaxationData data = RelaxationData::FromRow(row);
+            const int32_t level = RelaxationMgr::Level(d, map, data.id);
+            if (level >= RelaxationMgr::kMaxLevel || d.soft < data.NeedSoft(level)) continue;
+            const int64_t price = RelaxationMgr::GetUpLevelPrice(data, level);
+            if (price <= d.gold && (bestPrice < 0 || price < bestPrice)) {
+                bestPrice = price;
+                bestMap = map;
+                bestId = data.id;
+                bestLine = 0;
+            }
+        }
+    }
+    CreatMgr& creat = *CreatMgr::Instance();
+    for (int line = 1; line <= kLines; ++line) {
+        const FlowUseData* flow = creat.Flow(line);
+        const int32_t level = creat.LineLevel(line);
+        if (!flow || level == 0 || level >= GameRules::kLevels) continue;
+        const int64_t price = flow->Consume(level);
+        if (price < 0 || d.soft < flow->UnlockSoft(level) || price > d.gold) continue;
+        if (bestPrice < 0 || price < bestPrice) {
+            bestPrice = price;
+            bestLine = line;
+        }
+    }
+    if (bestPrice < 0) return;
+    if (bestLine > 0) {
+        if (creat.UpLevelLine(bestLine) == CreatMgr::UpLevelResult::Done) ++tally_.lineUpgrades;
+        return;
+    }
+    // The map list, then the decoration's upgrade button.
+    if (bath.ShownMapId() != bestMap) bath.ChangeMap(bestMap);
+    if (!bath.curMap) return;
+    RelaxationObjItem* item = bath.curMap->Item(bestId);
+    if (!item) return;
+    const int32_t before = d.soft;
+    bath.UpLevel(item->useData);
+    if (Record().soft != before) ++tally_.upgrades;
+}
+
+void Simulator::Staff() {
+    LocalData& d = Record();
+    if (d.soft < 28) return;
+    WorkerMgr& workers = *WorkerMgr::Instance();
+    // The free draw, when the recruiter is back.
+    if (NumberUtil::SecondsLeft(d.lastSingleDrawCardTime, RecruitPanel::kSingleDrawCd) == 0) {
+        bool isNew = false;
+        workers.GetSingleWorker(isNew);
+        d.lastSingleDrawCardTime = NumberUtil::GetCurTimeSeconds();
+        GameRoot::Instance()->SaveData();
+        ++tally_.draws;
+    }
+    // Every open place gets the idle worker that suits it best.
+    workers.RefreshWorkPlaceList();
+    for (const WorkPlace& place : workers.workerPlaceList) {
+        if (workers.GetWorkerByPlace(place.id)) continue;
+        int32_t best = 0;
+        float bestBenefit = 0;
+        for (const auto& [id, w] : d.workerList) {
+            if (w.wokerPlaceId != 0) continue;
+            const WorkerUseData* use = workers.GetUseData(id);
+            if (!use || !workers.CheckBenefitType(place.id, use->benefitType)) continue;
+            const float b = std::fabs(workers.GetBenefitByWorkerId(id));
+            if (best == 0 || b > bestBenefit) {
+                best = id;
+                bestBenefit = b;
+            }
+        }
+        if (best != 0) workers.DispatchWorker(place.id, best);
+    }
+}
+
+void Simulator::Claim(const std::string& what) {
+    ++tally_.claims;
+    claims_.push_back(what);
+}
+
+void Simulator::ClaimPrizes() {
+    const std::string today = Today();
+    GameTaskMgr& tasks = *GameTaskMgr::Instance();
+    for (DailyTaskUseData& task : tasks.dailyTaskDataList)
+        if (GameTaskMgr::IsClaimable(task) && tasks.OverSingleDailyTask(task.id))
+            Claim("daily:" + today + ":" + std::to_string(task.id));
+    for (int b = 0; b < GameTaskMgr::kBoxCount; ++b)
+        if (tasks.CanOpenDailyBox(b) && tasks.OverDailyBox(b)) Claim("box:" + today + ":" + std::to_string(b));
+    if (tasks.HasMainTask() && tasks.mainTaskData.state == 1) {
+        const int32_t id = Record().mainTaskId;
+        if (tasks.OverMainTask()) Claim("main:" + std::to_string(id));
+    }
+    if (Record().soft >= 23 && HuodongMgr::CanSign()) {
+        const int32_t day = Record().sevenDaySign;
+        if (HuodongMgr::Sign()) Claim("sign:" + std::to_string(day));
+    }
+    for (const OnlineRewards& row : GameRoot::Instance()->ExcelData().onlineRewardsBaseDatas)
+        if (HuodongMgr::OnlineState(row) == HuodongMgr::ClaimState::Ready && HuodongMgr::ClaimOnline(row))
+            Claim("online:" + today + ":" + std::to_string(row.id));
+    for (const AdvCollect& row : GameRoot::Instance()->ExcelData().advCollectBaseDatas)
+        if (HuodongMgr::PassState(row) == HuodongMgr::ClaimState::Ready && HuodongMgr::ClaimPass(row))
+            Claim("pass:" + std::to_string(row.id));
+}
+
+void Simulator::Boosts() {
+    const LocalData& d = Record();
+    // Quick production by advertisement, whenever it has run out.
+    if (d.soft >= 6 && !CreatMgr::IsQuickCreat() && WatchesAd()) {
+        ++tally_.ads;
+        SDKMgr::Instance()->PlayRewardAd([] {
+            if (CreatMgr::Exists()) CreatMgr::Instance()->StartQuickCreat();
+        });
+    }
+    if (d.soft >= 16 && HuodongMgr::SaveBankFull() && WatchesAd()) {
+        if (HuodongMgr::ClaimSaveBank({}) == HuodongMgr::BankClaim::Requested) ++tally_.ads;
+    }
+}
+
+std::string Simulator::ReportJson() const {
+    nlohmann::json j;
+    j["player"] = PlayerName(options_.player);
+    j["seed"] = options_.seed;
+    j["days"] = options_.days;
+    nlohmann::json hours = nlohmann::json::array();
+    for (const HourRow& h : hours_) {
+        hours.push_back({{"hour", h.hour},
+                         {"playMinutes", h.playSeconds / 60.0},
+                         {"playing", h.playing},
+                         {"gold", h.gold},
+                         {"diamonds", h.diamonds},
+                         {"happiness", h.happiness},
+                         {"goldSpeed", h.goldSpeed},
+                         {"map", h.map},
+                         {"lines", h.lineLevels},
+                         {"staff", h.staff}});
+    }
+    j["hours"] = hours;
+    nlohmann::json unlocks = nlohmann::json::array();
+    for (const Unlock& u : unlocks_)
+        unlocks.push_back({{"feature", u.feature},
+                           {"happiness", u.happiness},
+                           {"playMinute", std::round(u.playMinute * 10) / 10},
+                           {"minute", std::round(u.minute * 10) / 10},
+                           {"day", static_cast<int>(u.minute / 1440) + 1}});
+    j["unlocks"] = unlocks;
+    nlohmann::json reached = nlohmann::json::array();
+    for (const Unlock& u : happiness_)
+        reached.push_back({{"happiness", u.happiness},
+                           {"playMinute", std::round(u.playMinute * 10) / 10},
+                           {"day", static_cast<int>(u.minute / 1440) + 1}});
+    j["happinessReached"] = reached;
+    // No tutorial chapters: the simulated player plays with the tutorial off.
+    j["guideChapters"] = nlohmann::json::array();
+    j["tally"] = {{"upgrades", tally_.upgrades}, {"lineUpgrades", tally_.lineUpgrades},
+                  {"batches", tally_.batches},   {"orders", tally_.orders},
+                  {"cycles", tally_.cycles},     {"bossOrders", tally_.bossOrders},
+                  {"takeaways", tally_.takeaways}, {"draws", tally_.draws},
+                  {"ads", tally_.ads},           {"claims", tally_.claims},
+                  {"starts", tally_.starts},     {"frames", tally_.frames}};
+    return j.dump(1);
+}
+
+std::string Simulator::ReportText() const {
+    std::ostringstream s;
+    s << "player " << PlayerName(options_.player) << ", seed " << options_.seed << ", " << options_.days
+      << " days\n";
+    s << " hour  played  gold            diamonds  happiness  goldSpeed  map  lines     staff\n";
+    int64_t played = -1;
+    for (const HourRow& h : hours_) {
+        // The table keeps the hours with play in them, and the end of each day.
+        const bool playedInHour = h.playSeconds != played;
+        played = h.playSeconds;
+        if (!playedInHour && h.hour % 24 != 0) continue;
+        std::string lines;
+        for (int32_t l : h.lineLevels) lines += (lines.empty() ? "" : "/") + std::to_string(l);
+        s << std::setw(5) << h.hour << std::setw(7) << h.playSeconds / 60 << "m  " << std::left << std::setw(16)
+          << h.gold << std::setw(10) << h.diamonds << std::setw(11) << h.happiness << std::setw(11)
+          << static_cast<int64_t>(h.goldSpeed) << std::setw(5) << h.map << std::setw(10) << lines << std::right
+          << h.staff << "\n";
+    }
+    s << "first unlocks (minutes played / day):\n";
+    for (const Unlock& u : unlocks_)
+        s << "  " << u.feature << " at happiness " << u.happiness << ": " << std::fixed << std::setprecision(1)
+          << u.playMinute << " min played, day " << static_cast<int>(u.minute / 1440) + 1 << "\n";
+    return s.str();
+}
