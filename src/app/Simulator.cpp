@@ -23,6 +23,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/World.h"
+#include "game/SceneRoot.h"
 #include "orders/OrderMgr.h"
 #include "orders/OrderPanel.h"
 #include "production/CreatMgr.h"
@@ -374,8 +375,11 @@ void Simulator::Produce() {
         const FlowUseData* flow = creat.Flow(line);
         if (!state || !flow) continue;
         if (state->level == 0) {
-            // The lock on the production screen, once happiness allows.
-            if (Record().soft >= flow->UnlockSoft(0)) creat.UnlockClick(line == 2 ? "kaoyaLock" : "baomihuaLock");
+            // The lock on the production screen, once happiness allows (its animation opens the line).
+            if (Record().soft >= flow->UnlockSoft(0)) {
+                if (SceneRoot::Instance()->curScreen() != SceneObjType::Creat) SceneRoot::Instance()->ShowCreat();
+                creat.UnlockClick(line == 2 ? "kaoyaLock" : "baomihuaLock");
+            }
             continue;
         }
         for (auto& [seat, s] : state->seatsDic)
@@ -479,7 +483,8 @@ void Simulator::Build() {
         if (creat.UpLevelLine(bestLine) == CreatMgr::UpLevelResult::Done) ++tally_.lineUpgrades;
         return;
     }
-    // The map list, then the decoration's upgrade button.
+    // The bathhouse screen, the map list, then the decoration's upgrade button.
+    if (SceneRoot::Instance()->curScreen() != SceneObjType::Relax) SceneRoot::Instance()->ShowRelaxation();
     if (bath.ShownMapId() != bestMap) bath.ChangeMap(bestMap);
     if (!bath.curMap) return;
     RelaxationObjItem* item = bath.curMap->Item(bestId);
