@@ -102,6 +102,14 @@ std::string Today() {
 }
 }  // namespace
 
+template <class F>
+auto Simulator::Earn(const char* source, F&& tap) {
+    const int64_t before = Record().gold;
+    auto result = tap();
+    if (Record().gold > before) goldBySource_[source] += Record().gold - before;
+    return result;
+}
+
 Simulator::Simulator(Options options) : options_(std::move(options)), rng_(options_.seed * 7919 + 17) {}
 
 Simulator::~Simulator() {
@@ -237,6 +245,8 @@ bool Simulator::StartGame(std::ostream& err) {
         actDue_ = false;
         Act();
     });
+    SceneRoot::Instance()->incomeCredited.AddListener(
+        [this](int64_t amount) { goldBySource_["bathhouse income"] += amount; });
     NoteUnlocks();
     if (options_.onStart) options_.onStart(*this);
     return true;
@@ -343,12 +353,12 @@ void Simulator::HandlePopUps() {
     // The offline income offered on return: doubled by an advertisement when the player watches one.
     if (auto* offline = ui.GetUI<OfflineBenefitPanel>();
         offline && offline->gameObject()->activeInHierarchy()) {
-        if (WatchesAd()) {
-            ++tally_.ads;
-            offline->DoubleBtnClick();
-        } else {
-            offline->SingleBtnClick();
-        }
+        const bool ad = WatchesAd();
+        if (ad) ++tally_.ads;
+        Earn("offline income", [&] {
+            ad ? offline->DoubleBtnClick() : offline->SingleBtnClick();
+            return 0;
+        });
     }
     // Whatever else stands open (rewards, tips, sign-in) is closed as the back key does.
     for (int i = 0; i < 8; ++i)
@@ -414,15 +424,15 @@ void Simulator::Produce() {
 void Simulator::DeliverOrders() {
     OrderMgr& orders = *OrderMgr::Instance();
     for (int32_t i = 0; i < OrderMgr::kSlots; ++i)
-        if (orders.CheckSingleOrderOver(i) && orders.GetOrderReward(i)) ++tally_.orders;
+        if (orders.CheckSingleOrderOver(i) && Earn("orders", [&] { return orders.GetOrderReward(i); })) ++tally_.orders;
     if (orders.CycleReadyToSettle()) {
         if (auto* panel = OpenPanel<OrderPanel>()) {
-            if (WatchesAd()) {
-                ++tally_.ads;
-                panel->DoubleGetBtnClick();
-            } else {
-                panel->SingleOverBtnClick();
-            }
+            const bool ad = WatchesAd();
+            if (ad) ++tally_.ads;
+            Earn("order cycles", [&] {
+                ad ? panel->DoubleGetBtnClick() : panel->SingleOverBtnClick();
+                return 0;
+            });
             UIManager::Instance()->CloseUI(panel);
             ++tally_.cycles;
         }
@@ -432,7 +442,7 @@ void Simulator::DeliverOrders() {
     for (int32_t k = 0; k < OrderMgr::kBossSlots; ++k) {
         auto it = orders.curBossOrderData.find(k);
         if (it != orders.curBossOrderData.end() && orders.CheckCanSubmmitBossOrder(it->second) &&
-            orders.BossOrder_Submit(k))
+            Earn("boss orders", [&] { return orders.BossOrder_Submit(k); }))
             ++tally_.bossOrders;
     }
     for (int32_t b = 0; b < OrderMgr::kBossChests; ++b)
@@ -440,7 +450,7 @@ void Simulator::DeliverOrders() {
     if (Record().soft > CreatMgr::kOutFoodOrderSoft && orders.CheckCanOverOutFoodOrder()) {
         const bool ad = WatchesAd();
         if (ad) ++tally_.ads;
-        if (orders.SubmitOutFoodOrder(ad ? 2 : 1)) ++tally_.takeaways;
+        if (Earn("takeaway orders", [&] { return orders.SubmitOutFoodOrder(ad ? 2 : 1); })) ++tally_.takeaways;
     }
 }
 
@@ -535,23 +545,23 @@ void Simulator::ClaimPrizes() {
     const std::string today = Today();
     GameTaskMgr& tasks = *GameTaskMgr::Instance();
     for (DailyTaskUseData& task : tasks.dailyTaskDataList)
-        if (GameTaskMgr::IsClaimable(task) && tasks.OverSingleDailyTask(task.id))
+        if (GameTaskMgr::IsClaimable(task) && Earn("tasks", [&] { return bool(tasks.OverSingleDailyTask(task.id)); }))
             Claim("daily:" + today + ":" + std::to_string(task.id));
     for (int b = 0; b < GameTaskMgr::kBoxCount; ++b)
-        if (tasks.CanOpenDailyBox(b) && tasks.OverDailyBox(b)) Claim("box:" + today + ":" + std::to_string(b));
+        if (tasks.CanOpenDailyBox(b) && Earn("tasks", [&] { return bool(tasks.OverDailyBox(b)); })) Claim("box:" + today + ":" + std::to_string(b));
     if (tasks.HasMainTask() && tasks.mainTaskData.state == 1) {
         const int32_t id = Record().mainTaskId;
-        if (tasks.OverMainTask()) Claim("main:" + std::to_string(id));
+        if (Earn("main tasks", [&] { return bool(tasks.OverMainTask()); })) Claim("main:" + std::to_string(id));
     }
     if (Record().soft >= 23 && HuodongMgr::CanSign()) {
         const int32_t day = Record().sevenDaySign;
-        if (HuodongMgr::Sign()) Claim("sign:" + std::to_string(day));
+        if (Earn("activities", [] { return bool(HuodongMgr::Sign()); })) Claim("sign:" + std::to_string(day));
     }
     for (const OnlineRewards& row : GameRoot::Instance()->ExcelData().onlineRewardsBaseDatas)
-        if (HuodongMgr::OnlineState(row) == HuodongMgr::ClaimState::Ready && HuodongMgr::ClaimOnline(row))
+        if (HuodongMgr::OnlineState(row) == HuodongMgr::ClaimState::Ready && Earn("activities", [&] { return bool(HuodongMgr::ClaimOnline(row)); }))
             Claim("online:" + today + ":" + std::to_string(row.id));
     for (const AdvCollect& row : GameRoot::Instance()->ExcelData().advCollectBaseDatas)
-        if (HuodongMgr::PassState(row) == HuodongMgr::ClaimState::Ready && HuodongMgr::ClaimPass(row))
+        if (HuodongMgr::PassState(row) == HuodongMgr::ClaimState::Ready && Earn("activities", [&] { return bool(HuodongMgr::ClaimPass(row)); }))
             Claim("pass:" + std::to_string(row.id));
 }
 
@@ -565,7 +575,8 @@ void Simulator::Boosts() {
         });
     }
     if (d.soft >= 16 && HuodongMgr::SaveBankFull() && WatchesAd()) {
-        if (HuodongMgr::ClaimSaveBank({}) == HuodongMgr::BankClaim::Requested) ++tally_.ads;
+        if (Earn("activities", [] { return HuodongMgr::ClaimSaveBank({}); }) == HuodongMgr::BankClaim::Requested)
+            ++tally_.ads;
     }
 }
 
@@ -604,6 +615,7 @@ std::string Simulator::ReportJson() const {
     j["happinessReached"] = reached;
     // No tutorial chapters: the simulated player plays with the tutorial off.
     j["guideChapters"] = nlohmann::json::array();
+    j["goldBySource"] = goldBySource_;
     j["tally"] = {{"upgrades", tally_.upgrades}, {"lineUpgrades", tally_.lineUpgrades},
                   {"batches", tally_.batches},   {"orders", tally_.orders},
                   {"cycles", tally_.cycles},     {"bossOrders", tally_.bossOrders},
@@ -631,6 +643,9 @@ std::string Simulator::ReportText() const {
           << static_cast<int64_t>(h.goldSpeed) << std::setw(5) << h.map << std::setw(10) << lines << std::right
           << h.staff << "\n";
     }
+    s << "gold earned by source:";
+    for (const auto& [source, gold] : goldBySource_) s << "  " << source << " " << gold;
+    s << "\n";
     s << "first unlocks (minutes played / day):\n";
     for (const Unlock& u : unlocks_)
         s << "  " << u.feature << " at happiness " << u.happiness << ": " << std::fixed << std::setprecision(1)

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,8 @@ public:
     // When each happiness value was first reached (element k: the k-th value reached).
     const std::vector<Unlock>& happiness() const { return happiness_; }
     const Tally& tally() const { return tally_; }
+    // Gold earned by where it came from ("orders", "offline income", ...), summed over the run.
+    const std::map<std::string, int64_t>& goldBySource() const { return goldBySource_; }
     const Options& options() const { return options_; }
     // Claims paid (a claim's key names what was claimed and on which local date).
     const std::vector<std::string>& claims() const { return claims_; }
@@ -116,6 +119,9 @@ private:
     void ClaimPrizes();
     void Boosts();
     void Claim(const std::string& what);
+    // Runs a tap and books the gold it paid to `source`.
+    template <class F>
+    auto Earn(const char* source, F&& tap);
 
     Options options_;
     std::unique_ptr<GameSession> session_;
@@ -131,6 +137,7 @@ private:
     std::vector<Unlock> unlocks_, happiness_;
     std::vector<std::string> claims_;
     Tally tally_;
+    std::map<std::string, int64_t> goldBySource_;
     uint64_t rng_ = 0;
     bool actDue_ = false;
     std::string openPanel_, stuckPanel_;

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""The first week as the real game plays it, beside the balance model.
+
+Reads the reports of `zaotang --simulate 7 --player KIND --report FILE` for the
+three kinds of player and the model of pace.py, and writes the tables at the
+end of docs/pace.md (the text above the marker is kept):
+
+    for p in active casual idle; do
+        build/release/bin/zaotang --simulate 7 --player $p --seed 1 \\
+            --time-zone Asia/Shanghai --report build/pace-$p.json
+    done
+    python3 tools/balance/pacedoc.py build/pace-active.json build/pace-casual.json build/pace-idle.json
+
+A feature whose first minute of play differs from the model's by more than a
+fifth is marked with ⚠.
+"""
+
+import json
+import sys
+from pathlib import Path
+
+import model
+import pace
+
+DOC = model.ROOT / "docs" / "pace.md"
+MARKER = "<!-- everything below is written by: python3 tools/balance/pacedoc.py REPORTS -->"
+# The happiness that opens each feature the report names (lines and maps by the tables).
+FEATURES = [
+    ("帮助", 5), ("快速生产", 6), ("随机事件", 10), ("员工图鉴", 12), ("转盘", 13), ("存钱罐", 16),
+    ("名厨制作", 19), ("七日签到", 23), ("员工与招募", 28), ("Boss订单", 37), ("外卖订单", 47),
+    ("科技卡", 77), ("地图2", 100),
+]
+
+
+def line_gates(tb):
+    return {"烧烤生产线": tb.flow_list(2, "unlock")[0], "小吃生产线": tb.flow_list(3, "unlock")[0]}
+
+
+def fmt(minutes, day):
+    return "%.0f min, day %d" % (minutes, day)
+
+
+def main(paths):
+    reports = [json.loads(Path(p).read_text(encoding="utf-8")) for p in paths]
+    tb = pace.Tables(model.read_all())
+    log, _ = pace.simulate(tb, until=100)
+    by_soft = {}
+    for e in log:
+        if not e.get("stuck"):
+            by_soft.setdefault(e["soft"], e)
+    gates = sorted(FEATURES + list(line_gates(tb).items()), key=lambda f: f[1])
+
+    out = []
+    w = out.append
+    w("## First unlock of each feature: minutes played, and the day\n")
+    w("| feature | 愉悦度 | model | " + " | ".join(r["player"] for r in reports) + " |")
+    w("|---|---|---|" + "---|" * len(reports))
+    for name, soft in gates:
+        e = by_soft.get(soft)
+        modelled = fmt(e["minutes"], e["day"]) if e else "not reached"
+        cells = []
+        for r in reports:
+            u = next((u for u in r["unlocks"] if u["feature"] == name), None)
+            if not u:
+                cells.append("not in the week")
+                continue
+            flag = ""
+            if e and r["player"] == "active" and abs(u["playMinute"] - e["minutes"]) > 0.2 * max(e["minutes"], 1):
+                flag = " ⚠"
+            cells.append(fmt(u["playMinute"], u["day"]) + flag)
+        w("| %s | %d | %s | %s |" % (name, soft, modelled, " | ".join(cells)))
+
+    w("\n## The end of each day\n")
+    w("| player | day | played | 愉悦度 | gold | diamonds | goldSpeed | map | lines | staff |")
+    w("|---|---|---|---|---|---|---|---|---|---|")
+    for r in reports:
+        for h in r["hours"]:
+            if h["hour"] % 24 == 0:
+                w("| %s | %d | %.0f min | %d | %s | %d | %.0f | %d | %s | %d |" % (
+                    r["player"], h["hour"] // 24, h["playMinutes"], h["happiness"], pace.fmt_gold(h["gold"]),
+                    h["diamonds"], h["goldSpeed"], h["map"], "/".join(map(str, h["lines"])), h["staff"]))
+
+    w("\n## Where the gold came from in the week\n")
+    sources = sorted({s for r in reports for s in r["goldBySource"]})
+    w("| source | " + " | ".join(r["player"] for r in reports) + " |")
+    w("|---|" + "---|" * len(reports))
+    for s in sources:
+        cells = []
+        for r in reports:
+            total = sum(r["goldBySource"].values()) or 1
+            g = r["goldBySource"].get(s, 0)
+            cells.append("%s (%.0f%%)" % (pace.fmt_gold(g), 100.0 * g / total))
+        w("| %s | %s |" % (s, " | ".join(cells)))
+    w("\n## What the players did\n")
+    keys = list(reports[0]["tally"].keys())
+    w("| | " + " | ".join(r["player"] for r in reports) + " |")
+    w("|---|" + "---|" * len(reports))
+    for k in keys:
+        w("| %s | %s |" % (k, " | ".join(str(r["tally"].get(k, 0)) for r in reports)))
+
+    text = "\n".join(out) + "\n"
+    head = DOC.read_text(encoding="utf-8").split(MARKER)[0] if DOC.exists() else "# Pace of the first week\n"
+    DOC.write_text(head.rstrip("\n") + "\n\n" + MARKER + "\n\n" + text, encoding="utf-8")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    main(sys.argv[1:])
