@@ -3,24 +3,16 @@
 
 #include <sstream>
 
-#include "TestPaths.h"
+#include "BuildAssets.h"
 #include "app/GamePanels.h"
 #include "app/Simulator.h"
 #include "engine/Application.h"
 #include "engine/World.h"
-#include "engine/assets/AssetStore.h"
-#include "engine/assets/TemplateLibrary.h"
 
 namespace {
 
 void BM_SimulatedDays(benchmark::State& state) {
-    engine::Application::SetStreamingAssetsPath(testpaths::StreamingAssets().string());
-    auto& store = engine::AssetStore::Main();
-    const auto assets = testpaths::BinaryDir() / "bin" / "Assets";
-    if (!store.Indexed() || store.Root() != assets) {
-        store.Index(assets);
-        engine::TemplateLibrary::Main().Clear();
-    }
+    testpaths::UseBuildAssets();
     GamePanels::RegisterAll();
     const auto player = static_cast<Simulator::Player>(state.range(0));
     constexpr int kDays = 2;
@@ -40,7 +32,8 @@ void BM_SimulatedDays(benchmark::State& state) {
         engine::World::Get().Reset();
     }
     state.SetLabel(Simulator::PlayerName(player));
-    state.counters["daysPerSecond"] = benchmark::Counter(static_cast<double>(days), benchmark::Counter::kIsRate);
+    state.counters["daysPerSecond"] =
+        benchmark::Counter(static_cast<double>(days), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SimulatedDays)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 

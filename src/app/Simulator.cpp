@@ -54,9 +54,9 @@ struct Gate {
     int32_t soft;
 };
 constexpr Gate kGates[] = {
-    {"帮助", 5},      {"快速生产", 6},  {"随机事件", 10}, {"员工图鉴", 12}, {"转盘", 13},
-    {"存钱罐", 16},   {"名厨制作", 19}, {"七日签到", 23}, {"员工与招募", 28}, {"Boss订单", 37},
-    {"外卖订单", 47}, {"科技卡", 77},
+    {"帮助", 5},        {"快速生产", 6},  {"随机事件", 10}, {"员工图鉴", 12},
+    {"转盘", 13},       {"存钱罐", 16},   {"名厨制作", 19}, {"七日签到", 23},
+    {"员工与招募", 28}, {"Boss订单", 37}, {"外卖订单", 47}, {"科技卡", 77},
 };
 
 uint64_t NextRandom(uint64_t& s) {
@@ -130,9 +130,12 @@ std::optional<Simulator::Player> Simulator::ParsePlayer(const std::string& name)
 
 const char* Simulator::PlayerName(Player player) {
     switch (player) {
-        case Player::active: return "active";
-        case Player::casual: return "casual";
-        case Player::idle: return "idle";
+        case Player::active:
+            return "active";
+        case Player::casual:
+            return "casual";
+        case Player::idle:
+            return "idle";
     }
     return "?";
 }
@@ -141,9 +144,12 @@ std::vector<Simulator::Sitting> Simulator::Schedule() const {
     // Minutes of the local day: the active player plays an hour twice a day, the casual one ten
     // minutes four times, the idle one opens the game twice to collect.
     switch (options_.player) {
-        case Player::active: return {{9 * 60, 60}, {20 * 60, 60}};
-        case Player::casual: return {{9 * 60, 10}, {12 * 60 + 30, 10}, {18 * 60, 10}, {22 * 60, 10}};
-        case Player::idle: return {{9 * 60, 3}, {21 * 60, 3}};
+        case Player::active:
+            return {{9 * 60, 60}, {20 * 60, 60}};
+        case Player::casual:
+            return {{9 * 60, 10}, {12 * 60 + 30, 10}, {18 * 60, 10}, {22 * 60, 10}};
+        case Player::idle:
+            return {{9 * 60, 3}, {21 * 60, 3}};
     }
     return {};
 }
@@ -154,11 +160,23 @@ int64_t Simulator::Elapsed() const {
 
 bool Simulator::WatchesAd() {
     switch (options_.player) {
-        case Player::active: return true;
-        case Player::casual: return NextRandom(rng_) % 2 == 0;
-        case Player::idle: return false;
+        case Player::active:
+            return true;
+        case Player::casual:
+            return NextRandom(rng_) % 2 == 0;
+        case Player::idle:
+            return false;
     }
     return false;
+}
+
+std::filesystem::path Simulator::ScratchFolder(const std::string& prefix) {
+    // Memory-backed when there is such a folder: the game syncs every save to disk.
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::string templ = (base / (prefix + "-XXXXXX")).string();
+    if (!mkdtemp(templ.data())) return {};
+    return templ;
 }
 
 bool Simulator::Run(std::ostream& err) {
@@ -167,15 +185,11 @@ bool Simulator::Run(std::ostream& err) {
     if (!options_.timeZone.empty()) engine::DeviceClock::SetTimeZone(options_.timeZone);
     dataDir_ = options_.dataDir;
     if (dataDir_.empty()) {
-        // Memory-backed when there is such a folder: the game syncs every save to disk.
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        std::string templ = (base / "zaotang-sim-XXXXXX").string();
-        if (!mkdtemp(templ.data())) {
+        dataDir_ = ScratchFolder("zaotang-sim");
+        if (dataDir_.empty()) {
             err << "could not make a data folder for the simulation\n";
             return false;
         }
-        dataDir_ = templ;
         ownDataDir_ = true;
     } else if (!options_.keepRecord) {
         std::error_code ec;
@@ -186,8 +200,9 @@ bool Simulator::Run(std::ostream& err) {
     std::filesystem::create_directories(dataDir_);
     engine::Application::SetPersistentDataPath(dataDir_.string());
     if (options_.dataFolderReady) options_.dataFolderReady();
-    startClock_ = options_.clock ? options_.clock
-                                 : engine::DeviceClock::FromLocal(kStartYear, kStartMonth, kStartDay, 9, 0, 0);
+    startClock_ = options_.clock
+                      ? options_.clock
+                      : engine::DeviceClock::FromLocal(kStartYear, kStartMonth, kStartDay, 9, 0, 0);
     engine::DeviceClock::SetFixedSeconds(startClock_);
     engine::Random::InitState(options_.seed);
     engine::PlayerPrefs::Open(AssetData::Instance().PrefsPath());
@@ -205,9 +220,9 @@ bool Simulator::Run(std::ostream& err) {
     const int64_t end = startClock_ + options_.days * kDay;
     nextHour_ = startClock_ + kHour;
     // The first sitting starts now; later ones at their times of day.
-    const int64_t dayStart = startClock_ - (startClock_ - engine::DeviceClock::FromLocal(kStartYear, kStartMonth,
-                                                                                        kStartDay, 0, 0, 0)) %
-                                               kDay;
+    const int64_t dayStart =
+        startClock_ -
+        (startClock_ - engine::DeviceClock::FromLocal(kStartYear, kStartMonth, kStartDay, 0, 0, 0)) % kDay;
     int64_t next = startClock_;
     size_t index = 0;
     for (int64_t day = dayStart;; day += kDay) {
@@ -325,7 +340,8 @@ void Simulator::NoteUnlocks() {
         unlocks_.push_back({feature, d.soft, playSeconds_ / 60.0, Elapsed() / 60.0});
     };
     while (happiness_.size() < static_cast<size_t>(std::max(0, d.soft)))
-        happiness_.push_back({"", static_cast<int32_t>(happiness_.size()) + 1, playSeconds_ / 60.0, Elapsed() / 60.0});
+        happiness_.push_back(
+            {"", static_cast<int32_t>(happiness_.size()) + 1, playSeconds_ / 60.0, Elapsed() / 60.0});
     for (const Gate& g : kGates)
         if (d.soft >= g.soft) note(g.feature);
     static const char* kLineNames[] = {"", "果汁生产线", "烧烤生产线", "小吃生产线"};
@@ -369,8 +385,9 @@ void Simulator::HandlePopUps() {
         for (int c = 0; c < ui.popTrans->gameObject()->childCount() && open.empty(); ++c) {
             engine::GameObject* g = ui.popTrans->gameObject()->GetChild(c);
             // A tip goes by itself a moment after it was last shown; the bars stay by design.
-            if (g->activeSelf() && !g->IsDestroyed() && g->GetComponent<UIBase>() && !g->GetComponent<TipsPanel>() &&
-                !g->GetComponent<TopBarPanel>() && !g->GetComponent<BottomPanel>())
+            if (g->activeSelf() && !g->IsDestroyed() && g->GetComponent<UIBase>() &&
+                !g->GetComponent<TipsPanel>() && !g->GetComponent<TopBarPanel>() &&
+                !g->GetComponent<BottomPanel>())
                 open = g->name;
         }
     openActs_ = !open.empty() && open == openPanel_ ? openActs_ + 1 : 0;
@@ -387,25 +404,28 @@ void Simulator::Produce() {
         if (state->level == 0) {
             // The lock on the production screen, once happiness allows (its animation opens the line).
             if (Record().soft >= flow->UnlockSoft(0)) {
-                if (SceneRoot::Instance()->curScreen() != SceneObjType::Creat) SceneRoot::Instance()->ShowCreat();
+                if (SceneRoot::Instance()->curScreen() != SceneObjType::Creat)
+                    SceneRoot::Instance()->ShowCreat();
                 creat.UnlockClick(line == 2 ? "kaoyaLock" : "baomihuaLock");
             }
             continue;
         }
         for (auto& [seat, s] : state->seatsDic)
-            if (CreatMgr::StateOf(s) == CreatMgr::SeatState::Finished && creat.CollectSeatWithTip(s)) ++tally_.batches;
+            if (CreatMgr::StateOf(s) == CreatMgr::SeatState::Finished && creat.CollectSeatWithTip(s))
+                ++tally_.batches;
         // The dish the orders lack most, else the newest one the line makes.
         const int32_t level = state->level;
         int32_t choice = 0, shortfall = 0;
         for (int32_t i = 0; i < level && i < static_cast<int32_t>(flow->lowFoodList.size()); ++i) {
             const int32_t food = flow->lowFoodList[static_cast<size_t>(i)];
-            const int32_t want = OrderMgr::Instance()->GetTotalAimNumByFoodId(food) - Warehouse(food) -
-                                 InProduction(food);
+            const int32_t want =
+                OrderMgr::Instance()->GetTotalAimNumByFoodId(food) - Warehouse(food) - InProduction(food);
             if (want > shortfall) {
                 shortfall = want;
                 choice = food;
             }
-            if (choice == 0 && i == std::min<int32_t>(level, static_cast<int32_t>(flow->lowFoodList.size())) - 1)
+            if (choice == 0 &&
+                i == std::min<int32_t>(level, static_cast<int32_t>(flow->lowFoodList.size())) - 1)
                 choice = food;
         }
         if (choice == 0) continue;
@@ -413,7 +433,8 @@ void Simulator::Produce() {
         int free = 0;
         for (int32_t i = 0; i < flow->SeatNum(level); ++i) {
             auto seat = state->seatsDic.find(i + 1);
-            if (seat == state->seatsDic.end() || CreatMgr::StateOf(seat->second) != CreatMgr::SeatState::Producing)
+            if (seat == state->seatsDic.end() ||
+                CreatMgr::StateOf(seat->second) != CreatMgr::SeatState::Producing)
                 ++free;
         }
         for (; free > 0; --free)
@@ -424,7 +445,8 @@ void Simulator::Produce() {
 void Simulator::DeliverOrders() {
     OrderMgr& orders = *OrderMgr::Instance();
     for (int32_t i = 0; i < OrderMgr::kSlots; ++i)
-        if (orders.CheckSingleOrderOver(i) && Earn("orders", [&] { return orders.GetOrderReward(i); })) ++tally_.orders;
+        if (orders.CheckSingleOrderOver(i) && Earn("orders", [&] { return orders.GetOrderReward(i); }))
+            ++tally_.orders;
     if (orders.CycleReadyToSettle()) {
         if (auto* panel = OpenPanel<OrderPanel>()) {
             const bool ad = WatchesAd();
@@ -446,11 +468,13 @@ void Simulator::DeliverOrders() {
             ++tally_.bossOrders;
     }
     for (int32_t b = 0; b < OrderMgr::kBossChests; ++b)
-        if (orders.BossChestReady(b) && orders.OpenBossChest(b) > 0) Claim("chest:" + Today() + ":" + std::to_string(b));
+        if (orders.BossChestReady(b) && orders.OpenBossChest(b) > 0)
+            Claim("chest:" + Today() + ":" + std::to_string(b));
     if (Record().soft > CreatMgr::kOutFoodOrderSoft && orders.CheckCanOverOutFoodOrder()) {
         const bool ad = WatchesAd();
         if (ad) ++tally_.ads;
-        if (Earn("takeaway orders", [&] { return orders.SubmitOutFoodOrder(ad ? 2 : 1); })) ++tally_.takeaways;
+        if (Earn("takeaway orders", [&] { return orders.SubmitOutFoodOrder(ad ? 2 : 1); }))
+            ++tally_.takeaways;
     }
 }
 
@@ -545,23 +569,28 @@ void Simulator::ClaimPrizes() {
     const std::string today = Today();
     GameTaskMgr& tasks = *GameTaskMgr::Instance();
     for (DailyTaskUseData& task : tasks.dailyTaskDataList)
-        if (GameTaskMgr::IsClaimable(task) && Earn("tasks", [&] { return bool(tasks.OverSingleDailyTask(task.id)); }))
+        if (GameTaskMgr::IsClaimable(task) &&
+            Earn("tasks", [&] { return bool(tasks.OverSingleDailyTask(task.id)); }))
             Claim("daily:" + today + ":" + std::to_string(task.id));
     for (int b = 0; b < GameTaskMgr::kBoxCount; ++b)
-        if (tasks.CanOpenDailyBox(b) && Earn("tasks", [&] { return bool(tasks.OverDailyBox(b)); })) Claim("box:" + today + ":" + std::to_string(b));
+        if (tasks.CanOpenDailyBox(b) && Earn("tasks", [&] { return bool(tasks.OverDailyBox(b)); }))
+            Claim("box:" + today + ":" + std::to_string(b));
     if (tasks.HasMainTask() && tasks.mainTaskData.state == 1) {
         const int32_t id = Record().mainTaskId;
-        if (Earn("main tasks", [&] { return bool(tasks.OverMainTask()); })) Claim("main:" + std::to_string(id));
+        if (Earn("main tasks", [&] { return bool(tasks.OverMainTask()); }))
+            Claim("main:" + std::to_string(id));
     }
     if (Record().soft >= 23 && HuodongMgr::CanSign()) {
         const int32_t day = Record().sevenDaySign;
         if (Earn("activities", [] { return bool(HuodongMgr::Sign()); })) Claim("sign:" + std::to_string(day));
     }
     for (const OnlineRewards& row : GameRoot::Instance()->ExcelData().onlineRewardsBaseDatas)
-        if (HuodongMgr::OnlineState(row) == HuodongMgr::ClaimState::Ready && Earn("activities", [&] { return bool(HuodongMgr::ClaimOnline(row)); }))
+        if (HuodongMgr::OnlineState(row) == HuodongMgr::ClaimState::Ready &&
+            Earn("activities", [&] { return bool(HuodongMgr::ClaimOnline(row)); }))
             Claim("online:" + today + ":" + std::to_string(row.id));
     for (const AdvCollect& row : GameRoot::Instance()->ExcelData().advCollectBaseDatas)
-        if (HuodongMgr::PassState(row) == HuodongMgr::ClaimState::Ready && Earn("activities", [&] { return bool(HuodongMgr::ClaimPass(row)); }))
+        if (HuodongMgr::PassState(row) == HuodongMgr::ClaimState::Ready &&
+            Earn("activities", [&] { return bool(HuodongMgr::ClaimPass(row)); }))
             Claim("pass:" + std::to_string(row.id));
 }
 
@@ -575,7 +604,8 @@ void Simulator::Boosts() {
         });
     }
     if (d.soft >= 16 && HuodongMgr::SaveBankFull() && WatchesAd()) {
-        if (Earn("activities", [] { return HuodongMgr::ClaimSaveBank({}); }) == HuodongMgr::BankClaim::Requested)
+        if (Earn("activities", [] { return HuodongMgr::ClaimSaveBank({}); }) ==
+            HuodongMgr::BankClaim::Requested)
             ++tally_.ads;
     }
 }
@@ -616,12 +646,18 @@ std::string Simulator::ReportJson() const {
     // No tutorial chapters: the simulated player plays with the tutorial off.
     j["guideChapters"] = nlohmann::json::array();
     j["goldBySource"] = goldBySource_;
-    j["tally"] = {{"upgrades", tally_.upgrades}, {"lineUpgrades", tally_.lineUpgrades},
-                  {"batches", tally_.batches},   {"orders", tally_.orders},
-                  {"cycles", tally_.cycles},     {"bossOrders", tally_.bossOrders},
-                  {"takeaways", tally_.takeaways}, {"draws", tally_.draws},
-                  {"ads", tally_.ads},           {"claims", tally_.claims},
-                  {"starts", tally_.starts},     {"frames", tally_.frames}};
+    j["tally"] = {{"upgrades", tally_.upgrades},
+                  {"lineUpgrades", tally_.lineUpgrades},
+                  {"batches", tally_.batches},
+                  {"orders", tally_.orders},
+                  {"cycles", tally_.cycles},
+                  {"bossOrders", tally_.bossOrders},
+                  {"takeaways", tally_.takeaways},
+                  {"draws", tally_.draws},
+                  {"ads", tally_.ads},
+                  {"claims", tally_.claims},
+                  {"starts", tally_.starts},
+                  {"frames", tally_.frames}};
     return j.dump(1);
 }
 
@@ -638,17 +674,18 @@ std::string Simulator::ReportText() const {
         if (!playedInHour && h.hour % 24 != 0) continue;
         std::string lines;
         for (int32_t l : h.lineLevels) lines += (lines.empty() ? "" : "/") + std::to_string(l);
-        s << std::setw(5) << h.hour << std::setw(7) << h.playSeconds / 60 << "m  " << std::left << std::setw(16)
-          << h.gold << std::setw(10) << h.diamonds << std::setw(11) << h.happiness << std::setw(11)
-          << static_cast<int64_t>(h.goldSpeed) << std::setw(5) << h.map << std::setw(10) << lines << std::right
-          << h.staff << "\n";
+        s << std::setw(5) << h.hour << std::setw(7) << h.playSeconds / 60 << "m  " << std::left
+          << std::setw(16) << h.gold << std::setw(10) << h.diamonds << std::setw(11) << h.happiness
+          << std::setw(11) << static_cast<int64_t>(h.goldSpeed) << std::setw(5) << h.map << std::setw(10)
+          << lines << std::right << h.staff << "\n";
     }
     s << "gold earned by source:";
     for (const auto& [source, gold] : goldBySource_) s << "  " << source << " " << gold;
     s << "\n";
     s << "first unlocks (minutes played / day):\n";
     for (const Unlock& u : unlocks_)
-        s << "  " << u.feature << " at happiness " << u.happiness << ": " << std::fixed << std::setprecision(1)
-          << u.playMinute << " min played, day " << static_cast<int>(u.minute / 1440) + 1 << "\n";
+        s << "  " << u.feature << " at happiness " << u.happiness << ": " << std::fixed
+          << std::setprecision(1) << u.playMinute << " min played, day "
+          << static_cast<int>(u.minute / 1440) + 1 << "\n";
     return s.str();
 }

@@ -54,9 +54,9 @@ public:
     // The first time a feature opened.
     struct Unlock {
         std::string feature;
-        int32_t happiness = 0;     // the happiness at that moment
-        double playMinute = 0;     // minutes played
-        double minute = 0;         // minutes since the first start
+        int32_t happiness = 0;  // the happiness at that moment
+        double playMinute = 0;  // minutes played
+        double minute = 0;      // minutes since the first start
     };
     struct Tally {
         int64_t upgrades = 0, lineUpgrades = 0, batches = 0, orders = 0, cycles = 0, bossOrders = 0,
@@ -89,6 +89,9 @@ public:
     // The report: JSON, and a short text table.
     std::string ReportJson() const;
     std::string ReportText() const;
+
+    // A new empty folder for a run's data (memory-backed where possible); empty when none can be made.
+    static std::filesystem::path ScratchFolder(const std::string& prefix);
 
     static std::optional<Player> ParsePlayer(const std::string& name);
     static const char* PlayerName(Player player);

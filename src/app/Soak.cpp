@@ -30,8 +30,8 @@ namespace {
 constexpr int64_t kHour = 3600, kDay = 86400;
 constexpr int64_t kTenYears = 3652 * kDay;
 constexpr int kMaxRounds = 2000;
-const char* const kZones[] = {"Asia/Shanghai", "America/Los_Angeles", "Europe/London", "Pacific/Kiritimati",
-                              "Pacific/Pago_Pago", "Asia/Kolkata"};
+const char* const kZones[] = {"Asia/Shanghai",      "America/Los_Angeles", "Europe/London",
+                              "Pacific/Kiritimati", "Pacific/Pago_Pago",   "Asia/Kolkata"};
 
 void Send(int fd, const std::string& line) {
     const std::string text = line + "\n";
@@ -84,16 +84,17 @@ std::vector<std::string> Soak::CheckRecord(const LocalData& d, const Data& table
         for (size_t j = 0; j < levels.size() && j < rows.size(); ++j) {
             const int32_t level = levels[j];
             if (level < 0 || level > GameRules::kLevels)
-                bad.push_back("map " + std::to_string(map) + " decoration " + std::to_string(j + 1) + " at level " +
-                              std::to_string(level));
+                bad.push_back("map " + std::to_string(map) + " decoration " + std::to_string(j + 1) +
+                              " at level " + std::to_string(level));
             if (level <= 0) continue;
             soft += level;
-            speed += static_cast<double>(rows[j]->output) * static_cast<double>(int64_t{map} * GameRules::kLevels -
-                                                                                 GameRules::kLevels + level);
+            speed += static_cast<double>(rows[j]->output) *
+                     static_cast<double>(int64_t{map} * GameRules::kLevels - GameRules::kLevels + level);
         }
     }
     if (d.soft != soft)
-        bad.push_back("happiness " + std::to_string(d.soft) + " is not the sum of the levels " + std::to_string(soft));
+        bad.push_back("happiness " + std::to_string(d.soft) + " is not the sum of the levels " +
+                      std::to_string(soft));
     if (std::fabs(d.goldSpeed - speed) > 1e-4 * std::max(1.0, speed))
         bad.push_back("goldSpeed " + std::to_string(d.goldSpeed) + " is not the sum over the levels " +
                       std::to_string(speed));
@@ -153,14 +154,11 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
     std::filesystem::path dir = options.dataDir;
     bool ownDir = false;
     if (dir.empty()) {
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        std::string templ = (base / "zaotang-soak-XXXXXX").string();
-        if (!mkdtemp(templ.data())) {
+        dir = Simulator::ScratchFolder("zaotang-soak");
+        if (dir.empty()) {
             err << "could not make a data folder for the soak\n";
             return 1;
         }
-        dir = templ;
         ownDir = true;
     } else {
         std::error_code ec;
@@ -170,7 +168,9 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
     engine::Application::SetPersistentDataPath(dir.string());
 
     std::mt19937_64 rng(options.seed);
-    auto uniform = [&rng](int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(rng); };
+    auto uniform = [&rng](int64_t lo, int64_t hi) {
+        return std::uniform_int_distribution<int64_t>(lo, hi)(rng);
+    };
     Figures f;
     std::string zone = kZones[0];
     engine::DeviceClock::SetTimeZone(zone);
@@ -204,8 +204,10 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
             if (f.rounds > 2 && f.fills < 3 && uniform(0, 99) < 15) {
                 if (auto record = Save::ReadData()) {
                     record->gold = std::numeric_limits<int64_t>::max() - uniform(0, 1000);
-                    record->rareDiamond = std::numeric_limits<int32_t>::max() - static_cast<int32_t>(uniform(0, 100));
-                    record->tempDiamond = std::numeric_limits<int32_t>::max() - static_cast<int32_t>(uniform(0, 100));
+                    record->rareDiamond =
+                        std::numeric_limits<int32_t>::max() - static_cast<int32_t>(uniform(0, 100));
+                    record->tempDiamond =
+                        std::numeric_limits<int32_t>::max() - static_cast<int32_t>(uniform(0, 100));
                     for (auto& [food, n] : record->wareHouseData)
                         n = std::numeric_limits<int32_t>::max() - static_cast<int32_t>(uniform(0, 10));
                     for (auto& [id, tool] : record->gameToolsData)
@@ -225,10 +227,21 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
         }
         const int64_t remainingDays =
             std::max<int64_t>(1, static_cast<int64_t>(std::ceil((goal - played) / kDay)) + 1);
-        std::vector<std::string> args = {program.string(), "--simulate", std::to_string(remainingDays),
-                                         "--player", "active", "--seed", std::to_string(options.seed * 1000 + f.rounds),
-                                         "--data-dir", dir.string(), "--clock", std::to_string(clock),
-                                         "--time-zone", zone, "--events-fd", "3"};
+        std::vector<std::string> args = {program.string(),
+                                         "--simulate",
+                                         std::to_string(remainingDays),
+                                         "--player",
+                                         "active",
+                                         "--seed",
+                                         std::to_string(options.seed * 1000 + f.rounds),
+                                         "--data-dir",
+                                         dir.string(),
+                                         "--clock",
+                                         std::to_string(clock),
+                                         "--time-zone",
+                                         zone,
+                                         "--events-fd",
+                                         "3"};
         if (f.rounds > 1) args.push_back("--keep-record");
         const pid_t pid = ::fork();
         if (pid < 0) {
@@ -307,8 +320,8 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
             // The kill may still have come after the write was done.
             if (killedInWrite && !round.pendingWrite.empty()) ++f.killsInWrite;
         } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            f.failures.push_back("round " + std::to_string(f.rounds) + ": the game stopped by itself (status " +
-                                 std::to_string(status) + ")");
+            f.failures.push_back("round " + std::to_string(f.rounds) +
+                                 ": the game stopped by itself (status " + std::to_string(status) + ")");
         }
 
         // The record on disk is the last one written, or the one whose write the kill interrupted.
@@ -318,8 +331,8 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
             f.failures.push_back("round " + std::to_string(f.rounds) + ": " + Save::RecoveryMessage());
         const std::string onDisk = record ? Hex(Digest(*record)) : "";
         if (onDisk != round.lastSaved && (round.pendingWrite.empty() || onDisk != round.pendingWrite))
-            f.failures.push_back("round " + std::to_string(f.rounds) + ": the record after the restart (" + onDisk +
-                                 ") is not the last one saved (" + round.lastSaved + ")");
+            f.failures.push_back("round " + std::to_string(f.rounds) + ": the record after the restart (" +
+                                 onDisk + ") is not the last one saved (" + round.lastSaved + ")");
         lastSaved = onDisk;
         if (round.wrote) {
             played += static_cast<double>(std::max<int64_t>(0, round.lastClock - clock));
@@ -330,15 +343,20 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
         if (!f.failures.empty() && f.failures.size() > 50) break;
     }
     f.days = played / kDay;
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-    nlohmann::json j = {{"days", f.days},          {"rounds", f.rounds},
-                        {"kills", f.kills},        {"killsDuringWrite", f.killsInWrite},
-                        {"clockBack", f.clockBack}, {"clockForward", f.clockForward},
-                        {"zoneChanges", f.zoneChanges}, {"counterFills", f.fills},
-                        {"writes", f.writes},      {"claims", f.claims},
-                        {"checks", f.checks},      {"failures", f.failures},
+    nlohmann::json j = {{"days", f.days},
+                        {"rounds", f.rounds},
+                        {"kills", f.kills},
+                        {"killsDuringWrite", f.killsInWrite},
+                        {"clockBack", f.clockBack},
+                        {"clockForward", f.clockForward},
+                        {"zoneChanges", f.zoneChanges},
+                        {"counterFills", f.fills},
+                        {"writes", f.writes},
+                        {"claims", f.claims},
+                        {"checks", f.checks},
+                        {"failures", f.failures},
                         {"seconds", seconds}};
     if (!options.report.empty()) std::ofstream(options.report) << j.dump(1) << "\n";
     out << "soak: " << f.days << " simulated days in " << f.rounds << " runs (" << seconds << " s)\n"

@@ -9,6 +9,7 @@
 #include "save/FileTools.h"
 #include "base/Log.h"
 #include "core/GameRules.h"
+#include "core/LoginDay.h"
 #include "core/NumberUtil.h"
 #include "core/RecordParts.h"
 #include "save/Save.h"
@@ -209,8 +210,8 @@ void GameRoot::ReadLocalData() {
     CheckVersion();
     RecordParts::Repair(*data, *excelData);
     const int64_t now = NumberUtil::GetCurTimeSeconds();
-    if (NumberUtil::IsNewDay(data->lastLoginTime, now)) ResetLocalData();
-    data->lastLoginTime = NumberUtil::NextLoginStamp(data->lastLoginTime, now);
+    if (LoginDay::IsNewDay(data->lastLoginTime, now)) ResetLocalData();
+    data->lastLoginTime = LoginDay::NextLoginStamp(data->lastLoginTime, now);
     InitTaskManager();
     startState_ = StartState::RecordReady;
     ShowStartPanel();

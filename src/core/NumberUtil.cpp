@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <tuple>
 
 #include "base/Log.h"
 #include "engine/DeviceClock.h"
@@ -79,16 +78,6 @@ int64_t NumberUtil::GetCurTimeSeconds() {
 
 bool NumberUtil::IsSameDay(const DateTime& a, const DateTime& b) {
     return a.Year() == b.Year() && a.Month() == b.Month() && a.Day() == b.Day();
-}
-
-bool NumberUtil::IsNewDay(int64_t lastLogin, int64_t now) {
-    if (now < lastLogin) return lastLogin - now > kClockBackTolerated;
-    const DateTime a = ConvertLongtoDataTime(now), b = ConvertLongtoDataTime(lastLogin);
-    return std::tuple(a.Year(), a.Month(), a.Day()) > std::tuple(b.Year(), b.Month(), b.Day());
-}
-
-int64_t NumberUtil::NextLoginStamp(int64_t lastLogin, int64_t now) {
-    return now < lastLogin && lastLogin - now <= kClockBackTolerated ? lastLogin : now;
 }
 
 int64_t NumberUtil::LongAgo() {

@@ -7,6 +7,7 @@
 #include "Scripts/Game/Model/TableText.h"
 #include "base/Log.h"
 #include "core/GameRoot.h"
+#include "core/LoginDay.h"
 #include "core/NumberUtil.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
@@ -356,11 +357,11 @@ void GameControl::OnApplicationPause(bool pause) {
     if (d.guideStep >= kOfflineGuideStep + 1) {
         OfferOfflineIncome();
         const int64_t now = NumberUtil::GetCurTimeSeconds();
-        if (NumberUtil::IsNewDay(d.lastLoginTime, now)) {
+        if (LoginDay::IsNewDay(d.lastLoginTime, now)) {
             root->ResetLocalData();
             dailyResetDone.Invoke();
         }
-        d.lastLoginTime = NumberUtil::NextLoginStamp(d.lastLoginTime, now);
+        d.lastLoginTime = LoginDay::NextLoginStamp(d.lastLoginTime, now);
     }
     resumed.Invoke();
 }

@@ -40,24 +40,37 @@ def fmt(minutes, day):
     return "%.0f min, day %d" % (minutes, day)
 
 
-def main(paths):
-    reports = [json.loads(Path(p).read_text(encoding="utf-8")) for p in paths]
-    tb = pace.Tables(model.read_all())
-    log, _ = pace.simulate(tb, until=100)
+def model_pace(tb, settle_share):
+    """The model's first time at each happiness, settling order cycles at this share."""
+    kept = pace.SETTLE_SHARE
+    pace.SETTLE_SHARE = settle_share
+    try:
+        log, _ = pace.simulate(tb, until=100)
+    finally:
+        pace.SETTLE_SHARE = kept
     by_soft = {}
     for e in log:
         if not e.get("stuck"):
             by_soft.setdefault(e["soft"], e)
+    return by_soft
+
+
+def main(paths):
+    reports = [json.loads(Path(p).read_text(encoding="utf-8")) for p in paths]
+    tb = pace.Tables(model.read_all())
+    plain = model_pace(tb, pace.SETTLE_SHARE)
+    # The advertisement's settlement pays the cycle twice over instead of a tenth.
+    ads = model_pace(tb, 2.0)
     gates = sorted(FEATURES + list(line_gates(tb).items()), key=lambda f: f[1])
 
     out = []
     w = out.append
     w("## First unlock of each feature: minutes played, and the day\n")
-    w("| feature | 愉悦度 | model | " + " | ".join(r["player"] for r in reports) + " |")
-    w("|---|---|---|" + "---|" * len(reports))
+    w("⚠: the active player's minute differs from the model with advertisements by more than a fifth.\n")
+    w("| feature | 愉悦度 | model | model, ads | " + " | ".join(r["player"] for r in reports) + " |")
+    w("|---|---|---|---|" + "---|" * len(reports))
     for name, soft in gates:
-        e = by_soft.get(soft)
-        modelled = fmt(e["minutes"], e["day"]) if e else "not reached"
+        e, a = plain.get(soft), ads.get(soft)
         cells = []
         for r in reports:
             u = next((u for u in r["unlocks"] if u["feature"] == name), None)
@@ -65,10 +78,11 @@ def main(paths):
                 cells.append("not in the week")
                 continue
             flag = ""
-            if e and r["player"] == "active" and abs(u["playMinute"] - e["minutes"]) > 0.2 * max(e["minutes"], 1):
+            if a and r["player"] == "active" and abs(u["playMinute"] - a["minutes"]) > 0.2 * max(a["minutes"], 1):
                 flag = " ⚠"
             cells.append(fmt(u["playMinute"], u["day"]) + flag)
-        w("| %s | %d | %s | %s |" % (name, soft, modelled, " | ".join(cells)))
+        w("| %s | %d | %s | %s | %s |" % (name, soft, fmt(e["minutes"], e["day"]) if e else "not reached",
+                                          fmt(a["minutes"], a["day"]) if a else "not reached", " | ".join(cells)))
 
     w("\n## The end of each day\n")
     w("| player | day | played | 愉悦度 | gold | diamonds | goldSpeed | map | lines | staff |")

@@ -3,16 +3,14 @@
 #include <set>
 #include <sstream>
 
+#include "BuildAssets.h"
 #include "GameHarness.h"
-#include "TestPaths.h"
 #include "app/GamePanels.h"
 #include "app/Simulator.h"
 #include "app/Soak.h"
 #include "engine/Application.h"
 #include "engine/DeviceClock.h"
 #include "engine/World.h"
-#include "engine/assets/AssetStore.h"
-#include "engine/assets/TemplateLibrary.h"
 
 namespace {
 
@@ -49,13 +47,7 @@ TEST(SoakRecordCheck, FindsEveryKindOfDamage) {
 class SimulatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Application::SetStreamingAssetsPath(testpaths::StreamingAssets().string());
-        auto& store = engine::AssetStore::Main();
-        const auto assets = testpaths::BinaryDir() / "bin" / "Assets";
-        if (!store.Indexed() || store.Root() != assets) {
-            store.Index(assets);
-            engine::TemplateLibrary::Main().Clear();
-        }
+        testpaths::UseBuildAssets();
         GamePanels::RegisterAll();
     }
     void TearDown() override {
