@@ -23,6 +23,8 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/World.h"
+#include "events/GameEventMgr.h"
+#include "game/GameControl.h"
 #include "game/SceneRoot.h"
 #include "orders/OrderMgr.h"
 #include "orders/OrderPanel.h"
@@ -92,10 +94,10 @@ Panel* OpenPanel() {
     return ui.OpenUI<Panel>("", ui.popTrans);
 }
 
-// The local date in the device's time zone: a daily claim is one claim per date of one zone (a
-// traveller's date may come round again in another).
+// The game's day: the local date of the last login, which the daily reset moves on (the clock may
+// stand behind it after being set back). A daily claim is one claim per such day.
 std::string Today() {
-    const auto t = NumberUtil::ConvertLongtoDataTime(NumberUtil::GetCurTimeSeconds());
+    const auto t = NumberUtil::ConvertLongtoDataTime(Record().lastLoginTime);
     std::ostringstream s;
     s << engine::DeviceClock::TimeZone() << ":" << t.Year() << "-" << t.Month() << "-" << t.Day();
     return s.str();
@@ -360,6 +362,7 @@ void Simulator::Act() {
         Staff();
         ClaimPrizes();
         Boosts();
+        AnswerEvents();
     }
     NoteUnlocks();
 }
@@ -610,6 +613,29 @@ void Simulator::Boosts() {
     }
 }
 
+void Simulator::AnswerEvents() {
+    // A random event on offer on either screen: the full reward by advertisement, else given up.
+    const GameControl& control = *GameControl::Instance();
+    GameEventMgr& events = *GameEventMgr::Instance();
+    for (const int32_t id : {control.curEventId, control.curRelaxEventId}) {
+        if (id == 0) continue;
+        const EventOffer offer = events.Offer(id);
+        if (!events.Open(offer)) continue;
+        ++tally_.events;
+        if (WatchesAd()) {
+            ++tally_.ads;
+            Earn("events", [&] {
+                SDKMgr::Instance()->PlayRewardAd([offer] {
+                    if (GameEventMgr::Exists()) GameEventMgr::Instance()->TakeFull(offer);
+                });
+                return 0;
+            });
+        } else {
+            Earn("events", [&] { return events.GiveUp(offer); });
+        }
+    }
+}
+
 std::string Simulator::ReportJson() const {
     nlohmann::json j;
     j["player"] = PlayerName(options_.player);
@@ -646,17 +672,12 @@ std::string Simulator::ReportJson() const {
     // No tutorial chapters: the simulated player plays with the tutorial off.
     j["guideChapters"] = nlohmann::json::array();
     j["goldBySource"] = goldBySource_;
-    j["tally"] = {{"upgrades", tally_.upgrades},
-                  {"lineUpgrades", tally_.lineUpgrades},
-                  {"batches", tally_.batches},
-                  {"orders", tally_.orders},
-                  {"cycles", tally_.cycles},
-                  {"bossOrders", tally_.bossOrders},
-                  {"takeaways", tally_.takeaways},
-                  {"draws", tally_.draws},
-                  {"ads", tally_.ads},
-                  {"claims", tally_.claims},
-                  {"starts", tally_.starts},
+    j["tally"] = {{"upgrades", tally_.upgrades}, {"lineUpgrades", tally_.lineUpgrades},
+                  {"batches", tally_.batches},   {"orders", tally_.orders},
+                  {"cycles", tally_.cycles},     {"bossOrders", tally_.bossOrders},
+                  {"events", tally_.events},     {"takeaways", tally_.takeaways},
+                  {"draws", tally_.draws},       {"ads", tally_.ads},
+                  {"claims", tally_.claims},     {"starts", tally_.starts},
                   {"frames", tally_.frames}};
     return j.dump(1);
 }

@@ -60,7 +60,7 @@ public:
     };
     struct Tally {
         int64_t upgrades = 0, lineUpgrades = 0, batches = 0, orders = 0, cycles = 0, bossOrders = 0,
-                takeaways = 0, draws = 0, ads = 0, claims = 0, starts = 0, frames = 0;
+                events = 0, takeaways = 0, draws = 0, ads = 0, claims = 0, starts = 0, frames = 0;
     };
 
     explicit Simulator(Options options);
@@ -121,6 +121,7 @@ private:
     void Staff();
     void ClaimPrizes();
     void Boosts();
+    void AnswerEvents();
     void Claim(const std::string& what);
     // Runs a tap and books the gold it paid to `source`.
     template <class F>

@@ -198,7 +198,13 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
             }
             if (uniform(0, 99) < 30) {
                 const std::string next = kZones[uniform(0, std::size(kZones) - 1)];
-                if (next != zone) ++f.zoneChanges;
+                if (next != zone) {
+                    ++f.zoneChanges;
+                    // A traveller's day may begin again in another zone: its daily claims (keyed by
+                    // zone and date) are not the old day's.
+                    std::erase_if(claims,
+                                  [](const std::string& key) { return key.find('/') != std::string::npos; });
+                }
                 zone = next;
             }
             if (f.rounds > 2 && f.fills < 3 && uniform(0, 99) < 15) {
