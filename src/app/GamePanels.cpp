@@ -31,6 +31,7 @@
 #include "rewards/DoubleGetDiamondPanel.h"
 #include "rewards/SupplyPanel.h"
 #include "tasks/GameTaskPanel.h"
+#include "tasks/GuidePanel.h"
 #include "shop/HuodongPanel.h"
 #include "shop/OfflineBenefitPanel.h"
 #include "shop/OnlinePanel.h"
@@ -67,6 +68,7 @@ void GamePanels::RegisterAll() {
     UIManager::RegisterPanel<ComGetRewardPanel>();
     ComGetRewardPanel::AnswerRewardHook();
     UIManager::RegisterPanel<GameTaskPanel>();
+    UIManager::RegisterPanel<GuidePanel>();
     UIManager::RegisterPanel<SupplyPanel>();
     UIManager::RegisterPanel<AddSpeedDiamondPanel>();
     UIManager::RegisterPanel<DoubleGetDiamondPanel>();

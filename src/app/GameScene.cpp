@@ -10,6 +10,7 @@
 #include "production/CreatMgr.h"
 #include "shop/ShopMgr.h"
 #include "tasks/GameTaskMgr.h"
+#include "tasks/GuideMgr.h"
 #include "staff/WorkerMgr.h"
 #include "orders/OrderMgr.h"
 #include "masterchef/MaxOrderMgr.h"
@@ -34,6 +35,7 @@ void GameScene::BuildGame() {
     GameControl::Instance();
     // Feature managers join here (one line each), after the two above.
     GameTaskMgr::Instance()->JoinGameScene();
+    GuideMgr::Instance();
     WorkerMgr::Instance();
     CreatMgr::Instance();
     RelaxationMgr::Instance();

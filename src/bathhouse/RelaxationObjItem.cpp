@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "services/AudioMgr.h"
 #include "services/ResourcesManager.h"
+#include "tasks/GuideMgr.h"
 #include "ui/PopTips.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
@@ -120,6 +121,7 @@ void RelaxationObjItem::ClickFunc() {
 }
 
 void RelaxationObjItem::UpLevel() {
+    GuideMgr::Instance()->DecorationUpgradeStarted();
     ShowIdle(false);
     if (upLevelTx) engine::GameObject::Destroy(upLevelTx.get());
     upLevelTx = nullptr;
@@ -156,4 +158,5 @@ void RelaxationObjItem::ClearTx() {
     upLevelTx = nullptr;
     ShowLevel();
     UiHooks::Get().topBarRewardAnim(3);
+    GuideMgr::Instance()->DecorationUpgradeFinished();
 }

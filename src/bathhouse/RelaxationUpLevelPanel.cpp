@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "services/AudioMgr.h"
+#include "tasks/GuideMgr.h"
 #include "ui/PopTips.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
@@ -82,14 +83,23 @@ void RelaxationUpLevelPanel::SetData(const RelaxationData& data) {
     if (const std::vector<Bath>* rows = RelaxationMgr::MapRows(data.mapId))
         for (const Bath& row : *rows)
             if (row.id == data.id) desText->SetText(row.des.str());
+    if (d.guideStep == 2) GuideMgr::Instance()->GuideStep3();
+    if (d.guideStep == 5) GuideMgr::Instance()->GuideStep6();
 }
 
 void RelaxationUpLevelPanel::UpLevelBtnClick() {
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
     const LocalData& d = GameRoot::Instance()->localData();
     UIManager& ui = *UIManager::Instance();
+    // The tutorial's second press only shows that gold is short: nothing is bought.
+    if (d.guideStep == 6) {
+        CloseSelf();
+        GuideMgr::Instance()->GuideStep7();
+        return;
+    }
     if (d.gold >= condiGold && d.soft >= condiSoft) {
         RelaxationMgr::Instance()->UpLevel(selectData);
+        if (d.guideStep == 3) GuideMgr::Instance()->GuideStep4();
     } else if (d.gold < condiGold) {
         if (auto* pop = ui.OpenUI<PopTips>("", ui.popTrans)) pop->SetData(PopTipsType::Gold, nullptr);
     } else if (auto* pop = ui.OpenUI<PopTips>("", ui.popTrans)) {

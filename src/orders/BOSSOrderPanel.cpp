@@ -15,6 +15,7 @@
 #include "orders/OrderMgr.h"
 #include "sdk/SDKMgr.h"
 #include "services/AudioMgr.h"
+#include "tasks/GuideMgr.h"
 #include "ui/UIManager.h"
 #include "ui/UiHooks.h"
 
@@ -77,6 +78,9 @@ void BOSSOrderPanel::OnEnter() {
     UIBase::OnEnter();
     Refresh();
     SDKMgr::Instance()->FuncBtnClick("Boss");
+    Invoke("GuideCheck", 0.1f, [] {
+        if (Record().guideStep == kGuideBossStep) GuideMgr::Instance()->GuideStep45();
+    });
 }
 
 void BOSSOrderPanel::StopPulses() {

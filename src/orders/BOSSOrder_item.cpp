@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "orders/OrderMgr.h"
 #include "services/AudioMgr.h"
+#include "tasks/GuideMgr.h"
 
 namespace {
 constexpr int kFoodPlaces = 3;
@@ -85,4 +86,5 @@ void BOSSOrder_item::OrderClick() {
     if (!overNode->activeSelf()) return;
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
     OrderMgr::Instance()->BossOrder_Submit(index);
+    if (GameRoot::Instance()->localData().guideStep == 45) GuideMgr::Instance()->GuideStep46();
 }

@@ -16,6 +16,7 @@
 #include "production/CreatPanel.h"
 #include "sdk/SDKMgr.h"
 #include "services/AudioMgr.h"
+#include "tasks/GuideMgr.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
 #include "ui/UiHooks.h"
@@ -76,6 +77,11 @@ void OrderPanel::OnDestroy() {
 
 void OrderPanel::OnEnter() {
     UIBase::OnEnter();
+    Invoke("GuideCheck", 0.1f, [] {
+        const int32_t step = Record().guideStep;
+        if (step == 8) GuideMgr::Instance()->GuideStep9();
+        if (step == 15) GuideMgr::Instance()->GuideStep16();
+    });
     OrderMgr::Instance()->RefreshOrderBenefit();
     ResetItems();
     singleOverBtn->gameObject()->SetActive(true);
@@ -124,6 +130,9 @@ void OrderPanel::OnRowCompleted(int32_t index) {
     handSpin->SetActive(false);
     if (OrderMgr::Instance()->GetOrderReward(index)) UiHooks::Get().topBarRewardAnim(2);
     ResetItems();
+    if (Record().guideStep == 16) GuideMgr::Instance()->GuideStep17();
+    if (!Record().OverOrderGuide && Record().curCdOrderOverNum > OrderMgr::kSlots - 1)
+        GuideMgr::Instance()->GuideOverOrder();
 }
 
 void OrderPanel::OnRowGo(int32_t index) {
@@ -179,6 +188,7 @@ void OrderPanel::DoubleGetBtnClick() {
         RefreshTotals();
         UiHooks::Get().topBarRewardAnim(2);
         Record().OverOrderGuide = true;
+        GuideMgr::Instance()->CloseGuide();
     }
     GameRoot::Instance()->SaveData();
 }
@@ -188,6 +198,7 @@ void OrderPanel::Close() {
     if (SceneRoot::Exists()) SceneRoot::Instance()->ShowCreat();
     if (CreatPanel* creat = UIManager::Instance()->GetUI<CreatPanel>()) creat->CheckOrderRedHot();
     UIBase::Close();
+    if (Record().guideStep == 17) GuideMgr::Instance()->GuideStep18();
 }
 
 bool OrderPanel::OnBack() {

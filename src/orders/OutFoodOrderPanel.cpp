@@ -10,6 +10,7 @@
 #include "orders/OutFoodOrder_item.h"
 #include "sdk/SDKMgr.h"
 #include "services/AudioMgr.h"
+#include "tasks/GuideMgr.h"
 
 void OutFoodOrderPanel::Awake() {
     UIBase::Awake();
@@ -62,6 +63,7 @@ void OutFoodOrderPanel::OnEnter() {
         InvokeRepeating("OverWaitCd", 0, 1, [this] { OverWaitCd(); });
     }
     SDKMgr::Instance()->FuncBtnClick("OutFood");
+    if (open && GameRoot::Instance()->localData().guideStep == 47) GuideMgr::Instance()->GuideStep48();
 }
 
 void OutFoodOrderPanel::OverCd() {

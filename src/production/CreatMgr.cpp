@@ -27,6 +27,8 @@
 #include "services/ResourcesManager.h"
 #include "staff/WorkerMgr.h"
 #include "tasks/GameTaskMgr.h"
+#include "tasks/GuideMgr.h"
+#include "tasks/GuidePanel.h"
 #include "ui/PopTips.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
@@ -349,6 +351,22 @@ void CreatMgr::ApplyAnimationSpeed() {
 
 // ---- the screen ----
 
+// Production's tutorial moments call the tutorial's steps; the tutorial reaches back through its links.
+void CreatMgr::LinkGuide() {
+    CreatLinks& links = CreatLinks::Get();
+    links.guideStep = [](int step) { GuideMgr::Instance()->GuideStep(step); };
+    links.guidePanelOpen = [] { return GuideMgr::Instance()->PanelOpen(); };
+    links.closeGuidePanel = [] { GuideMgr::Instance()->CloseGuide(); };
+    links.showGuideLockNode = [] { GuideMgr::Instance()->Panel()->ShowLockNode(); };
+    GuideMgr::Links& guide = GuideMgr::links();
+    guide.showMaxOrderBtn = [] {
+        if (CreatMgr::Exists() && CreatMgr::Instance()->maxOrderBtn) CreatMgr::Instance()->maxOrderBtn->SetActive(true);
+    };
+    guide.playRecruitUnlock = [] {
+        if (auto* panel = UIManager::Instance()->GetUI<CreatPanel>()) panel->PlayRecruitUnlock();
+    };
+}
+
 void CreatMgr::Awake() {
     MonoSingleton<CreatMgr>::Awake();
     BuildFlows();
@@ -359,6 +377,7 @@ void CreatMgr::Awake() {
         if (auto* panel = UIManager::Instance()->GetUI<Creat_SelectPanel>())
             panel->SetType(lineType, false, false);
     };
+    LinkGuide();
     engine::Handle<CreatMgr> self(this);
     control.creatEventTriggered.AddListener([self](int32_t id) {
         auto* ui = UIManager::Instance();

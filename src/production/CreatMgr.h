@@ -149,6 +149,7 @@ protected:
     void OnDisable() override;
 
 private:
+    void LinkGuide();
     void BuildFlows();
     void BuildScene();
     void OnUnlockAnimationDone(int line);

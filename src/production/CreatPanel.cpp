@@ -89,7 +89,7 @@ void CreatPanel::Awake() {
     OnClick(bind.Get<engine::Button>("Left/zhuanpanBtn"), [this] { ZhuanpanBtnClick(); });
     OnClick(bind.Get<engine::Button>("Left/saveBankBtn"), [this] { SaveBankBtnClick(); });
     OnClick(bind.Get<engine::Button>("Left/relaxEventBtn"), [this] { RelaxEventBtnClick(); });
-    OnClick(skillBtn, [this] { OpenPanel("SkillPanel"); });
+    OnClick(skillBtn, [this] { OpenPanel("SkillCardPanel"); });
 }
 
 void CreatPanel::Start() {

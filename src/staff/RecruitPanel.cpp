@@ -16,6 +16,7 @@
 #include "services/ResourcesManager.h"
 #include "staff/WorkerDrawItem.h"
 #include "staff/WorkerMgr.h"
+#include "tasks/GuideMgr.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
 
@@ -111,6 +112,9 @@ void RecruitPanel::OnEnter() {
     InvokeRepeating("CountDown", 1, 1, [this] { CountDown(); });
     ShowRemain();
     SDKMgr::Instance()->adBtnShow(kMutiAdPos, kMutiAdPosType);
+    Invoke("GuideCheck", 0.1f, [] {
+        if (GameRoot::Instance()->localData().guideStep == 35) GuideMgr::Instance()->GuideStep36();
+    });
 }
 
 void RecruitPanel::OnExit() {
@@ -217,6 +221,8 @@ void RecruitPanel::OnSingleFlyComplete() {
     singleCard->gameObject()->SetActive(true);
     singleFlyNode->SetActive(false);
     singleCloseBtn->SetActive(true);
+    // The tutorial's draw: the result's close button is the way on.
+    if (GameRoot::Instance()->localData().guideStep == 36) GuideMgr::Instance()->GuideGoGet(singleCloseBtn);
 }
 
 void RecruitPanel::OnLastMutiFlyComplete() {
@@ -229,6 +235,7 @@ void RecruitPanel::OnLastMutiFlyComplete() {
 
 void RecruitPanel::CloseSingle() {
     singleView->SetActive(false);
+    if (GameRoot::Instance()->localData().guideStep == 36) GuideMgr::Instance()->GuideStep38();
 }
 
 void RecruitPanel::Update() {

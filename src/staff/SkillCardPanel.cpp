@@ -19,6 +19,7 @@
 #include "staff/StaffViews.h"
 #include "staff/WorkerMgr.h"
 #include "tasks/GameTaskMgr.h"
+#include "tasks/GuideMgr.h"
 #include "ui/BottomPanel.h"
 #include "ui/PopTips.h"
 #include "ui/UIManager.h"
@@ -95,6 +96,9 @@ void SkillCardPanel::OnEnter() {
     popNode->SetActive(false);
     RefreshCards();
     RefreshTotals();
+    Invoke("GuideCheck", 0.1f, [] {
+        if (GameRoot::Instance()->localData().guideStep == 50) GuideMgr::Instance()->GuideStep51();
+    });
 }
 
 bool SkillCardPanel::OnBack() {
@@ -126,6 +130,7 @@ void SkillCardPanel::RefreshTotals() {
 void SkillCardPanel::ShowPopNode(const GameCards& cardData) {
     popCard = cardData;
     popNode->SetActive(true);
+    if (GameRoot::Instance()->localData().guideStep == 51) GuideMgr::Instance()->GuideStep52();
     StaffViews::SetSprite(popPic, cardData.res.str());
     popName->SetText(cardData.name.str());
     popPrice->SetText(NumberUtil::Numdispose(CardPrice(cardData), 1));
@@ -148,6 +153,7 @@ void SkillCardPanel::ShowPopNode(const GameCards& cardData) {
 
 void SkillCardPanel::PopNodeOperateBtnClick() {
     GameRoot& root = *GameRoot::Instance();
+    if (root.localData().guideStep == 52) GuideMgr::Instance()->GuideStep53();
     if (IsActive(popCard.card_id)) return;
     if (GameControl::Instance()->CheckCondi(popCard)) {
         // Checked again now: the chain and the condition as they stand at this moment.

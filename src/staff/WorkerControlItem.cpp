@@ -11,6 +11,7 @@
 #include "services/AudioMgr.h"
 #include "staff/StaffViews.h"
 #include "staff/WorkerMgr.h"
+#include "tasks/GuideMgr.h"
 #include "ui/PopTips.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
@@ -49,7 +50,10 @@ void WorkerControlItem::Bind() {
     upgradeAni = bind.Get<engine::ClipAnimator>("UpgradeAni");
     engine::Handle<WorkerControlItem> self(this);
     upLevelBtn->onClick.AddListener([self] {
-        if (WorkerControlItem* item = self.get()) item->UpLevelBtnClick();
+        if (WorkerControlItem* item = self.get()) {
+            if (GameRoot::Instance()->localData().guideStep == 42) GuideMgr::Instance()->GuideStep43();
+            item->UpLevelBtnClick();
+        }
     });
     upStarBtn->onClick.AddListener([self] {
         if (WorkerControlItem* item = self.get()) item->UpStarBtnClick();

@@ -12,6 +12,7 @@
 #include "staff/WorkerControlItem.h"
 #include "staff/WorkerDispatchItem.h"
 #include "staff/WorkerMgr.h"
+#include "tasks/GuideMgr.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -48,6 +49,9 @@ void WorkerPanel::Awake() {
     OnClick(bind.Get<engine::Button>("Window/MgrTab"), [this] {
         AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
         MgrBtnClick();
+        Invoke("GuideCheck", 0.2f, [] {
+            if (GameRoot::Instance()->localData().guideStep == 41) GuideMgr::Instance()->GuideStep42();
+        });
     });
     OnClick(bind.Get<engine::Button>("Window/HelpBtn"), [this] { helpNode->SetActive(true); });
     OnClick(bind.Get<engine::Button>("HelpNode/CloseBtn"), [this] { helpNode->SetActive(false); });
@@ -60,6 +64,9 @@ void WorkerPanel::Awake() {
 void WorkerPanel::OnEnter() {
     UIBase::OnEnter();
     DispatchBtnClick();
+    Invoke("GuideCheck", 0.1f, [] {
+        if (GameRoot::Instance()->localData().guideStep == 38) GuideMgr::Instance()->GuideStep39();
+    });
 }
 
 bool WorkerPanel::OnBack() {

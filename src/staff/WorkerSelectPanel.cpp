@@ -11,6 +11,7 @@
 #include "staff/WorkerMgr.h"
 #include "staff/WorkerPanel.h"
 #include "staff/WorkerSelectItem.h"
+#include "tasks/GuideMgr.h"
 #include "ui/UIManager.h"
 
 void WorkerSelectPanel::Awake() {
@@ -52,6 +53,12 @@ void WorkerSelectPanel::SetData(int32_t place, int32_t from) {
         BenefitShengchan1Click();
     else
         BenefitZaotang1Click();
+    Invoke("GuideCheck", 0.1f, [this] {
+        if (GameRoot::Instance()->localData().guideStep != 39) return;
+        // The tutorial's first worker shortens production: open on the tab that lists them.
+        if (emptyTip->activeSelf() && shengchanTabs->activeSelf()) BenefitShengchan2Click();
+        GuideMgr::Instance()->GuideStep40();
+    });
 }
 
 void WorkerSelectPanel::SelectTab(engine::Image* on, engine::Image* off, int32_t type) {
@@ -101,6 +108,7 @@ void WorkerSelectPanel::RefreshData() {
 void WorkerSelectPanel::Choose(int32_t id) {
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
     WorkerMgr::Instance()->DispatchWorker(placeId, id);
+    if (GameRoot::Instance()->localData().guideStep == 40) GuideMgr::Instance()->GuideStep41();
     if (fromType == 1)
         if (auto* panel = UIManager::Instance()->GetUI<WorkerPanel>()) panel->DispatchBtnClick();
     UIManager::Instance()->CloseUI(this);

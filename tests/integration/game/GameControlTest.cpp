@@ -108,7 +108,8 @@ TEST(ReturnTest, OfflineIncomeIsOfferedFromSixHundredSecondsAwayOnceTheTutorialI
         bool offered;
     };
     for (const Case c :
-         {Case{100, 599, false}, Case{100, 600, true}, Case{39, 3600, true}, Case{38, 3600, false}}) {
+         // A restart inside a tutorial chapter waits at its end: 39 becomes 43, 12 becomes 18.
+         {Case{100, 599, false}, Case{100, 600, true}, Case{39, 3600, true}, Case{12, 3600, false}}) {
         HarnessOptions o;
         o.config.guide = true;
         GameHarness h(o);

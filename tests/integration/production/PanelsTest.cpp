@@ -169,7 +169,7 @@ TEST_F(TutorialProductionTest, RecruitmentOverlayAtHappiness29InStep30HidesAtSta
     game_.root().SaveData();
     game_.Relaunch(0);
     OpenScreen();
-    ASSERT_EQ(data().guideStep, 30);
+    ASSERT_EQ(data().guideStep, 34) << "a restart inside the master-chef chapter waits at its end";
     EXPECT_FALSE(game_.Find("CreatPanel/Right/recuritLock")->activeSelf());
     SceneRoot::Instance()->ShowRelaxation();
     game_.Advance(0.5);

@@ -1,0 +1,128 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "base/MonoSingleton.h"
+#include "engine/Object.h"
+
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+class GuidePanel;
+
+// The scripted tutorial: a chain of numbered steps whose number is the save's `guideStep` (0 not
+// started, 1 … 53 the step last entered, 100 finished or switched off). A step is entered only by
+// its own method; the panel or manager that handles the highlighted action checks the step and
+// calls the next one. Chapters after the first wait for a decoration upgrade that brings happiness
+// to exactly their value. Targets on screens above this layer are found by their object paths.
+class GuideMgr : public MonoSingleton<GuideMgr> {
+public:
+    static constexpr int32_t kDone = 100;
+
+    // What the tutorial asks of the screens above it; production sets these as it starts.
+    struct Links {
+        std::function<void()> showMaxOrderBtn;    // the master-chef button on the production view
+        std::function<void()> playRecruitUnlock;  // the recruitment lock's opening animation
+    };
+    static Links& links();
+
+    // Start-up: a new game enters step 1; an interrupted chapter waits at the chapter's last step.
+    void CheckGuide();
+    // Switched off: the tutorial counts as finished.
+    void SkipGuide();
+
+    void GuideStep1();
+    void GuideStep2();
+    void GuideStep3();
+    void GuideStep4();
+    void GuideStep5();
+    void GuideStep6();
+    void GuideStep7();
+    void GuideStep8();
+    void GuideStep9();
+    void GuideStep10();
+    void GuideStep11();
+    void GuideStep12();
+    void GuideStep13();
+    void GuideStep14();
+    void GuideStep15();
+    void GuideStep16();
+    void GuideStep17();
+    void GuideStep18();
+    void GuideStep19();
+    void GuideStep20();
+    void GuideStep21();
+    void GuideStep22();
+    void GuideStep23();
+    void GuideStep24();
+    void GuideStep25();
+    void GuideStep26();
+    void GuideStep27();
+    void GuideStep28();
+    void GuideStep29();
+    void GuideStep30();
+    void GuideStep31();
+    void GuideStep32();
+    void GuideStep33();
+    void GuideStep34();
+    void GuideStep35();
+    void GuideStep36();
+    void GuideStep37();
+    void GuideStep38();
+    void GuideStep39();
+    void GuideStep40();
+    void GuideStep41();
+    void GuideStep42();
+    void GuideStep43();
+    void GuideStep44();
+    void GuideStep45();
+    void GuideStep46();
+    void GuideStep47();
+    void GuideStep48();
+    void GuideStep49();
+    void GuideStep50();
+    void GuideStep51();
+    void GuideStep52();
+    void GuideStep53();
+    // Enters step n (1 … 53) through its method; other numbers log an error and change nothing, and
+    // with the tutorial switched off nothing is entered.
+    void GuideStep(int32_t n);
+
+    // The doubled order settlement, once, when a cycle's sixth order is collected.
+    void GuideOverOrder();
+    // Highlights one element only (no text, no analytics).
+    void GuideGoGet(engine::GameObject* target);
+    // The shop's free gold, once, after the first shortage pop-up of the run.
+    void GuideGetGold();
+    void GuideGetDiamond();
+    void CloseGuide();
+
+    // A decoration upgrade was bought / its animation finished: the chapters' happiness triggers.
+    void DecorationUpgradeStarted();
+    void DecorationUpgradeFinished();
+    // The production view was shown (the bottom bar's production button and every way there).
+    void CreatShown();
+
+    int32_t Step() const;
+    bool PanelOpen() const;
+    GuidePanel* Panel();  // opened and in front
+
+protected:
+    void Awake() override;
+
+private:
+    // Stores the step, reports it and brings the overlay to the front.
+    GuidePanel* Enter(int32_t step, const std::string& analytics);
+    void Line(GuidePanel* p, const std::string& text, bool top, bool next = false,
+              std::function<void()> onNext = {});
+    void Force(GuidePanel* p, engine::GameObject* target);
+    GuidePanel* Say(int32_t step, const std::string& analytics, const std::string& text, bool top,
+                    engine::GameObject* target);
+    void HideLock();
+    void OpenCreatView();
+    int creatShownListener_ = 0;
+    engine::Handle<engine::Button> goGetButton_;
+    int goGetListener_ = 0;
+};
