@@ -239,7 +239,9 @@ TEST_F(EventsTest, AShortEventTableLeavesTheSlotsItCannotFillEmpty) {
             Control().lastEventTime = Control().lastRelaxEventTime = 0;
             Control().CheckTriggerEvent();
             EXPECT_EQ(Control().curEventId != 0, c.bath) << c.rows << " rows";
-            if (c.bath) EXPECT_EQ(Control().curEventId, 4);
+            if (c.bath) {
+                EXPECT_EQ(Control().curEventId, 4);
+            }
             creat.insert(Control().curRelaxEventId);
         }
         EXPECT_EQ(*creat.rbegin(), c.lastCreat) << c.rows << " rows";
