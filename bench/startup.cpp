@@ -1,10 +1,14 @@
-// Start-up to a ready record: read data.txt, build the lookup maps, read a late-game save, repair it.
+// Start-up to a ready record (read data.txt, build the lookup maps, read a late-game save, repair it)
+// and to the first frames on screen.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "save/FileTools.h"
 #include "app/GameRecordParts.h"
+#include "app/GameSession.h"
+#include "save/AssetData.h"
 #include "core/GameRoot.h"
 #include "save/Save.h"
 #include "services/ResourcesManager.h"
@@ -86,5 +90,48 @@ static void BM_WriteSave(benchmark::State& state) {
     for (auto _ : state) Save::SaveData(record);
 }
 BENCHMARK(BM_WriteSave)->Unit(benchmark::kMicrosecond);
+
+// What the player waits on: from a closed game to the start screen's first frame (renderer and
+// fonts, tables, the save, the start screen), and on to the game scene's first frame after the
+// start button.
+static void StartupToScreen(benchmark::State& state, bool gameScene) {
+    TheInstall();
+    ConfigMgr config;
+    config.log = false;
+    config.guide = false;
+    engine::EngineOptions eo;
+    eo.headless = true;
+    eo.width = 750;
+    eo.height = 1334;
+    for (auto _ : state) {
+        engine::World::Get().Reset();
+        engine::PlayerPrefs::Close();
+        engine::PlayerPrefs::Open(AssetData::Instance().PrefsPath());
+        GameSession session;
+        std::ostringstream err;
+        if (!session.OpenEngine(eo, err) || !session.Boot(config, err)) {
+            state.SkipWithError(err.str().c_str());
+            break;
+        }
+        session.engine().Frame(1.0f / 60);
+        session.engine().Draw(true);
+        if (gameScene) {
+            GameRoot::Instance()->Init();
+            session.engine().Frame(1.0f / 60);
+            session.engine().Draw(true);
+        }
+        state.PauseTiming();
+        session.Close();
+        state.ResumeTiming();
+    }
+}
+static void BM_StartupToStartScreen(benchmark::State& state) {
+    StartupToScreen(state, false);
+}
+BENCHMARK(BM_StartupToStartScreen)->Unit(benchmark::kMillisecond);
+static void BM_StartupToGameScene(benchmark::State& state) {
+    StartupToScreen(state, true);
+}
+BENCHMARK(BM_StartupToGameScene)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

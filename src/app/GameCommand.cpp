@@ -16,6 +16,7 @@
 #include "app/GameRecordParts.h"
 #include "app/GameSession.h"
 #include "app/PanelPreview.h"
+#include "app/ScreenTour.h"
 #include "ui/LocalSdk.h"
 #include "save/RecordText.h"
 #include "services/ResourcesManager.h"
@@ -71,8 +72,12 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
                    "write a contact sheet of every sprite as PREFIX-1.png … and quit");
     app.add_option("--script", script_,
                    "run a play script headless and quit (exit 1 at the first failing line)");
-    app.add_option("--clock", clock_, "with --script or --simulate: the device clock at the start, in Unix seconds");
-    app.add_option("--seed", seed_, "with --script, --simulate or --soak: the seed of the game's randomness");
+    app.add_option("--tour", tourDir_,
+                   "photograph every screen and panel into this folder with a contact sheet, check their "
+                   "layout and quit (exit 1 on a text that does not fit or a button off the screen)");
+    app.add_option("--tour-only", tourOnly_, "with --tour: only the screens whose name contains this");
+    app.add_option("--clock", clock_, "with --script, --simulate or --tour: the device clock at the start, in Unix seconds");
+    app.add_option("--seed", seed_, "with --script, --simulate, --soak or --tour: the seed of the game's randomness");
     app.add_flag("--window", window_, "with --script: play it in the window");
     app.add_option("--simulate", simulateDays_,
                    "play this many days headless as a simulated player and quit (see --player, --report)")
@@ -124,6 +129,20 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
         return Soak::Run(options, out, err);
     }
     if (simulateDays_ > 0) return Simulate(config, out, err);
+    if (!tourDir_.empty()) {
+        // The tour plays on folders of its own; its log goes beside its pictures.
+        engine::Application::SetPersistentDataPath(tourDir_);
+        RouteLog(err);
+        ScreenTour::Options options;
+        options.dir = tourDir_;
+        options.config = config;
+        if (clock_) options.clock = *clock_;
+        options.seed = seed_;
+        options.only = tourOnly_;
+        const int code = ScreenTour::Run(options, out, err);
+        engine::World::Get().Reset();
+        return code;
+    }
     if (!script_.empty()) {
         ScriptRunner::Options options;
         options.dataDir = dataDir_;

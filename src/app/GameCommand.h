@@ -31,7 +31,7 @@ private:
     bool printRecord_ = false;
     bool summary_ = false;
     bool logConsole_ = false;
-    std::string openPanel_, screenshot_, artSheet_, script_;
+    std::string openPanel_, screenshot_, artSheet_, script_, tourDir_, tourOnly_;
     float screenshotAfter_ = 0.5f;
     std::optional<int64_t> clock_;
     uint64_t seed_ = 1;

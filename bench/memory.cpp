@@ -1,0 +1,69 @@
+// Peak memory of the game with every asset loaded: the game scene of a game well under way, every
+// sprite decoded into a texture, every sound decoded, every panel opened with each of its samples
+// and drawn. peak_rss_MB is the process's high-water mark (getrusage), which includes the benchmark
+// program and the software renderer's frame.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <string>
+
+#include "GameHarness.h"
+#include "app/ScreenTour.h"
+#include "engine/Engine.h"
+#include "engine/World.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+double PeakRssMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void BM_PeakMemoryEveryAssetLoaded(benchmark::State& state) {
+    const double before = PeakRssMb();
+    int sprites = 0, sounds = 0, panels = 0;
+    for (auto _ : state) {
+        HarnessOptions o;
+        o.width = 750;
+        o.height = 1334;
+        GameHarness h(o);
+        ScreenTour::PlayedGame(h.data());
+        h.root().SaveNow();
+        h.Relaunch();
+        h.EnterGame();
+        h.Advance(1);
+        engine::Engine& e = *engine::Engine::Current();
+        engine::AssetStore& store = engine::AssetStore::Main();
+        for (const engine::AssetEntry* a : store.All(engine::AssetKind::Sprite)) {
+            e.renderer()->Sprites().Get(a->name);
+            ++sprites;
+        }
+        for (const engine::AssetEntry* a : store.All(engine::AssetKind::Audio)) {
+            engine::AudioSystem::Main().PlayEffect(a->name, 0);
+            ++sounds;
+        }
+        for (const std::string& name : UIManager::PanelNames()) {
+            UIBase* panel = h.ui().OpenUI(name, h.ui().popTrans);
+            if (!panel) continue;
+            for (const std::string& sample : panel->SampleNames()) {
+                panel->ShowSample(sample);
+                h.Advance(0.1);
+                e.Draw(true);
+            }
+            ++panels;
+        }
+    }
+    state.counters["peak_rss_MB"] = PeakRssMb();
+    state.counters["rss_before_MB"] = before;
+    state.counters["sprites"] = sprites;
+    state.counters["sounds"] = sounds;
+    state.counters["panels"] = panels;
+}
+BENCHMARK(BM_PeakMemoryEveryAssetLoaded)->Unit(benchmark::kMillisecond)->Iterations(1);
+}  // namespace
+
+BENCHMARK_MAIN();

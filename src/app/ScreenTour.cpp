@@ -1,0 +1,396 @@
+#include "app/ScreenTour.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <ostream>
+#include <set>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "app/ScriptRunner.h"
+#include "bathhouse/RelaxationMgr.h"
+#include "core/GameRoot.h"
+#include "core/GameRules.h"
+#include "engine/Application.h"
+#include "engine/DeviceClock.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/RectTransform.h"
+#include "engine/World.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Surface.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutCheck.h"
+#include "engine/ui/Text.h"
+#include "game/SceneRoot.h"
+#include "save/AssetData.h"
+#include "ui/UIManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kScreenW = 750, kScreenH = 1334;
+constexpr int kThumbW = 150, kThumbH = 267, kLabelH = 36;
+constexpr double kFrame = 1.0 / 60;
+
+struct Stop {
+    std::string name;  // file name without .png: "bathhouse-map2", "panel-PopTips-Diamond"
+    // Sets the stop up on the start screen of a fresh run of the tour's game; "" or why it failed.
+    std::function<std::string()> show;
+};
+
+}  // namespace
+
+void ScreenTour::PlayedGame(LocalData& d) {
+    d.manhuaShow = true;
+    d.maxRelationMapID = GameRules::kMaps;
+    const std::vector<std::vector<int32_t>> levels = {
+        {10, 10, 10, 10, 10, 10, 10, 10, 10, 10},
+        {10, 9, 8, 8, 7, 6, 5, 4, 3, 2},
+        {5, 4, 3, 3, 2, 2, 1, 1, 0, 0},
+        {2, 1, 1, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (int32_t map = 1; map <= GameRules::kMaps; ++map) {
+        std::vector<int32_t>& row = d.relaxationData.levelData[map];
+        row.resize(std::max<size_t>(row.size(), GameRules::kDecorationsPerMap), 0);
+        const std::vector<int32_t>& want = levels[static_cast<size_t>(std::min(map, 4) - 1)];
+        for (size_t i = 0; i < row.size() && i < want.size(); ++i) row[i] = want[i];
+    }
+    d.goldSpeed = 0;  // income and happiness are summed again from the levels as the game loads
+    for (size_t line = 0; line < d.creatingStateList.size(); ++line)
+        d.creatingStateList[line].level = static_cast<int32_t>(6 - 2 * line);
+    // Dishes of the first lines' levels in the warehouse.
+    int32_t count = 48;
+    for (auto& [fid, stock] : d.wareHouseData)
+        if (fid % 100 <= 4 && fid < 300) stock = count -= 7;
+    d.gold = 3'456'789;
+    d.rareDiamond = 268;
+}
+
+namespace {
+
+class Tour {
+public:
+    Tour(const ScreenTour::Options& options, std::ostream& out, std::ostream& err)
+        : options_(options), out_(out), err_(err) {
+        config_ = options.config;
+        config_.guide = false;  // the tutorial's own panel is a stop of its own
+        config_.needAd = false;
+        config_.nativeAd = false;
+    }
+
+    ~Tour() {
+        if (session_) session_->Close();
+        session_.reset();
+        engine::PlayerPrefs::Close();
+        for (SDL_Surface* s : thumbs_) SDL_FreeSurface(s);
+        std::error_code ec;
+        if (!work_.empty()) fs::remove_all(work_, ec);
+        engine::DeviceClock::UseSystemClock();
+    }
+
+    int Run() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::error_code ec;
+        fs::create_directories(options_.dir, ec);
+        if (ec) return Fail("cannot make the folder " + options_.dir.string() + ": " + ec.message());
+        std::string templ = (fs::temp_directory_path() / "zaotang-tour-XXXXXX").string();
+        if (!mkdtemp(templ.data())) return Fail("could not make a data folder for the tour");
+        work_ = templ;
+        data_ = work_ / "data";
+        played_ = work_ / "played";
+        engine::Application::SetPersistentDataPath(data_.string());
+
+        session_ = std::make_unique<GameSession>();
+        engine::EngineOptions eo;
+        eo.headless = true;
+        eo.title = "澡堂美食坊";
+        eo.width = kScreenW;
+        eo.height = kScreenH;
+        eo.drawFrames = false;  // only the photographs are drawn
+        if (!session_->OpenEngine(eo, err_)) return 1;
+
+        if (!PrepareGame()) return 1;
+        const std::vector<Stop> stops = Stops();
+        int shown = 0;
+        for (const Stop& stop : stops) {
+            if (!options_.only.empty() && stop.name.find(options_.only) == std::string::npos) continue;
+            Visit(stop);
+            ++shown;
+        }
+        session_.reset();
+        if (shown > 0 && !ContactSheet()) failed_ = true;
+        for (const auto& [place, seen] : problems_) {
+            err_ << seen.first;
+            if (const size_t others = seen.texts.size() - 1; others > 0)
+                err_ << " (and " << others << " other text" << (others == 1 ? "" : "s") << " there)";
+            err_ << " [" << seen.stops.front();
+            if (seen.stops.size() > 1) err_ << " and " << seen.stops.size() - 1 << " more";
+            err_ << "]\n";
+        }
+        out_ << shown << " screens photographed in " << options_.dir.string() << " (contact-sheet.png); "
+             << problems_.size() << " layout problem" << (problems_.size() == 1 ? "" : "s") << "\n";
+        return failed_ || !problems_.empty() ? 1 : 0;
+    }
+
+private:
+    int Fail(const std::string& message) {
+        err_ << message << "\n";
+        return 1;
+    }
+
+    // A fresh run on a data folder: the clock and randomness as at the tour's start, the record
+    // as `from` left it (nothing: a first start).
+    bool Boot(const fs::path& from) {
+        engine::PlayerPrefs::Close();
+        std::error_code ec;
+        fs::remove_all(data_, ec);
+        if (from.empty())
+            fs::create_directories(data_, ec);
+        else
+            fs::copy(from, data_, fs::copy_options::recursive, ec);
+        if (ec) {
+            err_ << "cannot set up the data folder " << data_.string() << ": " << ec.message() << "\n";
+            return false;
+        }
+        engine::DeviceClock::SetFixedSeconds(options_.clock);
+        engine::Random::InitState(options_.seed);
+        engine::PlayerPrefs::Open(AssetData::Instance().PrefsPath());
+        if (!session_->Boot(config_, err_)) return false;
+        engine::World::Get().Step(0);
+        return true;
+    }
+
+    // The tour's game: started once, changed into a game under way, saved; every later stop starts
+    // from a copy of it.
+    bool PrepareGame() {
+        if (!Boot({})) return false;
+        GameRoot& root = *GameRoot::Instance();
+        ScreenTour::PlayedGame(root.localData());
+        root.SaveNow();
+        samples_.clear();
+        UIManager& ui = *UIManager::Instance();
+        for (const std::string& name : UIManager::PanelNames()) {
+            UIBase* panel = ui.OpenUI(name, ui.popTrans);
+            if (!panel) {
+                err_ << name << ": " << ui.openError << "\n";
+                failed_ = true;
+                continue;
+            }
+            for (const std::string& sample : panel->SampleNames()) samples_.emplace_back(name, sample);
+        }
+        session_->Close();
+        engine::PlayerPrefs::Close();
+        std::error_code ec;
+        fs::copy(data_, played_, fs::copy_options::recursive, ec);
+        if (ec) {
+            err_ << "cannot keep the tour's game: " << ec.message() << "\n";
+            return false;
+        }
+        return true;
+    }
+
+    static void Advance(double seconds) {
+        engine::Engine& e = *engine::Engine::Current();
+        while (seconds > 1e-9) {
+            const double dt = std::min(kFrame, seconds);
+            engine::DeviceClock::Advance(dt);
+            e.Frame(static_cast<float>(dt));
+            seconds -= dt;
+        }
+    }
+
+    // Taps an object as a player would; "" or why the tap did not reach it.
+    static std::string Tap(const std::string& path) {
+        engine::GameObject* target = ScriptRunner::Find(path);
+        if (!target || !target->activeInHierarchy()) return "nothing to tap at " + path;
+        engine::RectTransform* rt = target->transform();
+        const engine::Vector2 p = rt->TransformPoint(rt->rect().center());
+        engine::EventSystem& es = engine::EventSystem::Current();
+        engine::GameObject* hit = es.RaycastTop(p);
+        if (!hit || (hit != target && !hit->IsChildOf(target))) return path + " does not take a tap";
+        es.Click(p);
+        engine::World::Get().Step(0);
+        return {};
+    }
+
+    static std::string EnterGame() {
+        GameRoot::Instance()->Init();
+        engine::World::Get().Step(0);
+        if (!SceneRoot::Exists()) return "the game scene did not start";
+        Advance(1.5);
+        // What the game puts up by itself on entering (offline income, the day's sign-in) would
+        // cover the screen; each has a stop of its own.
+        UIManager& ui = *UIManager::Instance();
+        for (int i = 0; i < 8 && ui.popTrans->childCount() > 0; ++i) {
+            if (!ui.HandleBack()) break;
+            Advance(0.6);
+        }
+        return {};
+    }
+
+    std::vector<Stop> Stops() const {
+        std::vector<Stop> stops;
+        stops.push_back({"start-first", [] {
+                             Advance(1.0);  // the opening comic of a first start
+                             return std::string();
+                         }});
+        stops.push_back({"start", [] {
+                             Advance(4.0);  // past the loading bar
+                             return std::string();
+                         }});
+        for (const char* page : {"userInfoBtn", "yearTipsBtn"}) {
+            stops.push_back({std::string("start-") + page, [page] {
+                                 Advance(4.0);
+                                 return Tap(std::string("Canvas/**/Info/") + page);
+                             }});
+        }
+        for (int32_t map = 1; map <= GameRules::kMaps; ++map) {
+            stops.push_back({"bathhouse-map" + std::to_string(map), [map] {
+                                 if (std::string e = EnterGame(); !e.empty()) return e;
+                                 RelaxationMgr::Instance()->ChangeMap(map);
+                                 Advance(2.0);
+                                 if (RelaxationMgr::Instance()->ShownMapId() != map)
+                                     return "the bathhouse did not show map " + std::to_string(map);
+                                 return std::string();
+                             }});
+        }
+        stops.push_back({"production", [] {
+                             if (std::string e = EnterGame(); !e.empty()) return e;
+                             SceneRoot::Instance()->ShowCreat();
+                             Advance(2.0);
+                             return std::string();
+                         }});
+        for (const auto& [panel, sample] : samples_) {
+            const std::string label = "panel-" + panel + (sample.empty() ? "" : "-" + sample);
+            stops.push_back({label, [panel = panel, sample = sample] {
+                                 if (std::string e = EnterGame(); !e.empty()) return e;
+                                 UIManager& ui = *UIManager::Instance();
+                                 UIBase* shown = ui.OpenUI(panel, ui.popTrans);
+                                 if (!shown) return ui.openError;
+                                 if (!shown->ShowSample(sample)) return "no sample \"" + sample + "\"";
+                                 Advance(0.6);  // past the fade-in
+                                 return std::string();
+                             }});
+        }
+        return stops;
+    }
+
+    void Visit(const Stop& stop) {
+        const bool first = stop.name == "start-first";
+        if (!Boot(first ? fs::path() : played_)) {
+            failed_ = true;
+            return;
+        }
+        if (std::string e = stop.show(); !e.empty()) {
+            err_ << stop.name << ": " << e << "\n";
+            failed_ = true;
+        }
+        engine::Engine& e = session_->engine();
+        e.Draw(true);
+        for (const engine::LayoutProblem& p : engine::CheckLayout(*e.renderer())) {
+            const std::string text = engine::Describe(p);
+            Seen& seen = problems_[std::to_string(static_cast<int>(p.kind)) + p.path];
+            if (seen.first.empty()) seen.first = text;
+            seen.texts.insert(text);
+            if (seen.stops.empty() || seen.stops.back() != stop.name) seen.stops.push_back(stop.name);
+        }
+        const fs::path file = options_.dir / (stop.name + ".png");
+        if (!e.SaveScreenshot(file)) {
+            err_ << stop.name << ": cannot write " << file.string() << "\n";
+            failed_ = true;
+        }
+        if (SDL_Surface* frame = e.renderer()->ReadPixels()) {
+            thumbs_.push_back(engine::render::Resample(frame, kThumbW, kThumbH));
+            names_.push_back(stop.name);
+            SDL_FreeSurface(frame);
+        }
+        session_->Close();
+    }
+
+    // Every stop small, with its name, on one page.
+    bool ContactSheet() {
+        const int n = static_cast<int>(thumbs_.size());
+        const int cellW = kThumbW + 10, cellH = kThumbH + kLabelH + 10;
+        int cols = n;
+        // The widest grid that stays portrait (the canvas pillarboxes anything wider).
+        while (cols > 1 && cols * cellW > 0.75 * ((n + cols - 1) / cols) * cellH) --cols;
+        const int rows = (n + cols - 1) / cols;
+        engine::Engine engine;
+        engine::EngineOptions eo;
+        eo.headless = true;
+        eo.width = cols * cellW;
+        eo.height = rows * cellH;
+        eo.title = "tour";
+        if (!engine.Init(eo)) {
+            err_ << "the contact sheet's renderer could not start\n";
+            return false;
+        }
+        engine::Canvas* canvas = engine::Canvas::Create("Canvas");
+        canvas->referenceResolution = {static_cast<float>(eo.width), static_cast<float>(eo.height)};
+        auto* back = canvas->gameObject()->AddComponent<engine::Image>();
+        back->SetColor(engine::Color::FromBytes(58, 46, 38));
+        for (int i = 0; i < n; ++i) {
+            const std::string sprite = "tour-" + names_[static_cast<size_t>(i)];
+            engine.renderer()->Sprites().AddSurface(sprite, thumbs_[static_cast<size_t>(i)]);
+            auto* cell = engine::GameObject::Create(names_[static_cast<size_t>(i)], canvas->gameObject());
+            cell->transform()->SetAnchors({0, 1}, {0, 1});
+            cell->transform()->SetPivot({0, 1});
+            cell->transform()->SetSize(kThumbW, kThumbH);
+            cell->transform()->SetAnchoredPosition(
+                {static_cast<float>((i % cols) * cellW + 5), -static_cast<float>((i / cols) * cellH + 5)});
+            cell->AddComponent<engine::Image>()->SetSprite(sprite);
+            auto* label = engine::GameObject::Create("name", cell);
+            label->transform()->SetAnchors({0, 0}, {1, 0});
+            label->transform()->SetPivot({0.5f, 1});
+            label->transform()->SetSizeDelta({8, kLabelH});
+            label->transform()->SetAnchoredPosition({0, -2});
+            auto* text = label->AddComponent<engine::Text>();
+            const std::string& name = names_[static_cast<size_t>(i)];
+            text->SetText(name);
+            text->SetFontSize(name.size() > 22 ? 12 : 14);
+            text->SetAlignment(engine::TextAnchor::MiddleCenter);
+            text->SetColor(engine::Color::FromBytes(245, 232, 210));
+        }
+        engine.Frame(0);
+        const fs::path file = options_.dir / "contact-sheet.png";
+        const bool ok = engine.SaveScreenshot(file);
+        if (!ok) err_ << "cannot write " << file.string() << "\n";
+        engine::World::Get().Reset();
+        return ok;
+    }
+
+    const ScreenTour::Options& options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    ConfigMgr config_;
+    std::unique_ptr<GameSession> session_;
+    fs::path work_, data_, played_;
+    std::vector<std::pair<std::string, std::string>> samples_;
+    std::vector<SDL_Surface*> thumbs_;
+    std::vector<std::string> names_;
+    // Each place with a problem once: the first problem seen there, how many other texts at the
+    // same place had one too (rows of a list), and the stops that show it.
+    struct Seen {
+        std::string first;
+        std::set<std::string> texts;
+        std::vector<std::string> stops;
+    };
+    std::map<std::string, Seen> problems_;
+    bool failed_ = false;
+};
+}  // namespace
+
+int ScreenTour::Run(const Options& options, std::ostream& out, std::ostream& err) {
+    Tour tour(options, out, err);
+    return tour.Run();
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+#include "core/ConfigMgr.h"
+
+struct LocalData;
+
+// Walks every screen of the game headless and photographs it: the start screen and its info
+// pages, the bathhouse on each map, the production screen, then every registered panel with each
+// of its samples in front of the bathhouse of a game well under way. Writes DIR/<stop>.png for each
+// stop and DIR/contact-sheet.png with all of them, and checks every stop for texts that do not fit
+// their box and buttons partly off the screen. Exit code 1 when a stop could not be shown or a
+// problem was found (each is listed on err).
+class ScreenTour {
+public:
+    struct Options {
+        std::filesystem::path dir;
+        ConfigMgr config;
+        int64_t clock = 1779249600;  // 2026-05-20 04:00 UTC: the device clock at the start
+        uint64_t seed = 1;
+        // Only the stops whose name contains this (all when empty).
+        std::string only;
+    };
+
+    static int Run(const Options& options, std::ostream& out, std::ostream& err);
+
+    // Turns a record into the tour's game: well under way, so screens show what most of play looks
+    // like (every map open with the first ones far along, each production line at a middling level, a
+    // full purse). Income and happiness are summed again from the levels when it is next loaded.
+    static void PlayedGame(LocalData& record);
+};
