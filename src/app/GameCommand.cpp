@@ -76,6 +76,8 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
                    "photograph every screen and panel into this folder with a contact sheet, check their "
                    "layout and quit (exit 1 on a text that does not fit or a button off the screen)");
     app.add_option("--tour-only", tourOnly_, "with --tour: only the screens whose name contains this");
+    app.add_option("--tour-width", tourWidth_, "with --tour: pictures this many pixels wide (default 750)")
+        ->check(CLI::Range(16, 750));
     app.add_option("--clock", clock_, "with --script, --simulate or --tour: the device clock at the start, in Unix seconds");
     app.add_option("--seed", seed_, "with --script, --simulate, --soak or --tour: the seed of the game's randomness");
     app.add_flag("--window", window_, "with --script: play it in the window");
@@ -139,6 +141,7 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
         if (clock_) options.clock = *clock_;
         options.seed = seed_;
         options.only = tourOnly_;
+        options.width = tourWidth_;
         const int code = ScreenTour::Run(options, out, err);
         engine::World::Get().Reset();
         return code;

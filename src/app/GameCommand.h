@@ -33,6 +33,7 @@ private:
     bool logConsole_ = false;
     std::string openPanel_, screenshot_, artSheet_, script_, tourDir_, tourOnly_;
     float screenshotAfter_ = 0.5f;
+    int tourWidth_ = 0;
     std::optional<int64_t> clock_;
     uint64_t seed_ = 1;
     bool window_ = false;

@@ -1,6 +1,9 @@
 #include "app/ScreenTour.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+#include <spdlog/sinks/sink.h>
+#include <spdlog/spdlog.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -100,6 +103,8 @@ public:
     int Run() {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Seventy starts of the game would bury what went wrong under the start-up's info lines.
+        for (auto& sink : spdlog::default_logger()->sinks()) sink->set_level(spdlog::level::warn);
         std::error_code ec;
         fs::create_directories(options_.dir, ec);
         if (ec) return Fail("cannot make the folder " + options_.dir.string() + ": " + ec.message());
@@ -305,16 +310,31 @@ private:
             if (seen.stops.empty() || seen.stops.back() != stop.name) seen.stops.push_back(stop.name);
         }
         const fs::path file = options_.dir / (stop.name + ".png");
-        if (!e.SaveScreenshot(file)) {
+        SDL_Surface* frame = e.renderer()->ReadPixels();
+        if (!frame || !WritePng(frame, file)) {
             err_ << stop.name << ": cannot write " << file.string() << "\n";
             failed_ = true;
         }
-        if (SDL_Surface* frame = e.renderer()->ReadPixels()) {
+        if (frame) {
             thumbs_.push_back(engine::render::Resample(frame, kThumbW, kThumbH));
             names_.push_back(stop.name);
             SDL_FreeSurface(frame);
         }
         session_->Close();
+    }
+
+    // The frame as a PNG, opaque as on screen, at the width asked for.
+    bool WritePng(SDL_Surface* frame, const fs::path& file) const {
+        for (int y = 0; y < frame->h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame->pixels) + y * frame->pitch);
+            for (int x = 0; x < frame->w; ++x) row[x] |= 0xFF000000u;
+        }
+        if (options_.width <= 0 || options_.width >= frame->w) return IMG_SavePNG(frame, file.c_str()) == 0;
+        SDL_Surface* small =
+            engine::render::Resample(frame, options_.width, frame->h * options_.width / frame->w);
+        const bool ok = small && IMG_SavePNG(small, file.c_str()) == 0;
+        if (small) SDL_FreeSurface(small);
+        return ok;
     }
 
     // Every stop small, with its name, on one page.

@@ -22,6 +22,8 @@ public:
         uint64_t seed = 1;
         // Only the stops whose name contains this (all when empty).
         std::string only;
+        // Width of the pictures in pixels (0: the screen's 750).
+        int width = 0;
     };
 
     static int Run(const Options& options, std::ostream& out, std::ostream& err);
