@@ -70,10 +70,11 @@ void ScreenTour::PlayedGame(LocalData& d) {
     d.goldSpeed = 0;  // income and happiness are summed again from the levels as the game loads
     for (size_t line = 0; line < d.creatingStateList.size(); ++line)
         d.creatingStateList[line].level = static_cast<int32_t>(6 - 2 * line);
-    // Dishes of the first lines' levels in the warehouse.
-    int32_t count = 48;
+    // The first dishes of the menu in the warehouse.
+    const int32_t stocks[] = {40, 32, 25, 18, 12, 6};
+    size_t next = 0;
     for (auto& [fid, stock] : d.wareHouseData)
-        if (fid % 100 <= 4 && fid < 300) stock = count -= 7;
+        if (next < std::size(stocks)) stock = stocks[next++];
     d.gold = 3'456'789;
     d.rareDiamond = 268;
 }

@@ -1,5 +1,6 @@
 #include "engine/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -133,6 +134,18 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     Vector2 bl = m.Apply({r.xMin(), r.yMin()}), tl = m.Apply({r.xMin(), r.yMax()});
     Vector2 tr = m.Apply({r.xMax(), r.yMax()}), br = m.Apply({r.xMax(), r.yMin()});
     return {Vector3{bl}, Vector3{tl}, Vector3{tr}, Vector3{br}};
+}
+
+Rect RectTransform::GetWorldBounds() const {
+    auto c = GetWorldCorners();
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector3& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 bool RectTransform::ContainsWorldPoint(Vector2 world) const {

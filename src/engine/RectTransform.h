@@ -67,6 +67,8 @@ public:
     Vector2 InverseTransformPoint(Vector2 world) const { return localToWorld().Inverse().Apply(world); }
     // Bottom-left, top-left, top-right, bottom-right in world units.
     std::array<Vector3, 4> GetWorldCorners() const;
+    // The axis-aligned rectangle around the world corners.
+    Rect GetWorldBounds() const;
     bool ContainsWorldPoint(Vector2 world) const;
 
     // Hierarchy forwarding, in the usual engine's spelling.

@@ -26,18 +26,6 @@ std::string PathOf(const GameObject* g) {
     return path;
 }
 
-Rect Bounds(const RectTransform* rt) {
-    auto c = rt->GetWorldCorners();
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vector3& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 bool Inside(const Rect& inner, const Rect& outer) {
     return inner.xMin() >= outer.xMin() - kSlack && inner.xMax() <= outer.xMax() + kSlack &&
            inner.yMin() >= outer.yMin() - kSlack && inner.yMax() <= outer.yMax() + kSlack;
@@ -56,7 +44,7 @@ public:
     explicit Checker(render::Renderer& r) : renderer_(r), scale_(std::max(r.Transform().scale, 1e-3f)) {}
 
     void Root(GameObject* root) {
-        screen_ = Bounds(root->transform());
+        screen_ = root->transform()->GetWorldBounds();
         Walk(root, 1, std::nullopt);
     }
     std::vector<LayoutProblem> problems;
@@ -109,7 +97,7 @@ private:
     }
 
     void CheckButton(const Button& b, const std::optional<Rect>& clip) {
-        Rect r = Bounds(b.transform());
+        Rect r = b.transform()->GetWorldBounds();
         if (Inside(screen_, r)) return;  // a backdrop that catches taps over the whole screen
         if (clip) r = Rect::Intersect(r, *clip);
         if (r.width <= 0 || r.height <= 0) return;  // masked away (a list row scrolled out of view)
