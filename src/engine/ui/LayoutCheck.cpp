@@ -77,12 +77,20 @@ private:
         if (layout.lines.empty()) return;
         // Runs past the sides: a text that may not wrap, or one character wider than the box.
         const float width = layout.width / scale_;
-        // Cut off at the bottom by the rule the renderer truncates with: a line shows when 80 % of it
-        // fits. An overflowing text runs past the box by the same measure.
+        // Cut off at the bottom by the rule the renderer truncates with: a later line shows when 80 %
+        // of it fits. The first line always shows; it fits when its characters' height (the font
+        // size) does, the space above and below them being empty. An overflowing text runs past
+        // the box by the same measure.
+        const float boxHeight = box.height * scale_ + 0.5f;
         int shown = 0;
         for (const render::TextLine& line : layout.lines) {
-            const float lineHeight = line.height / std::max(style.lineSpacing, 0.01f);
-            if (line.y + lineHeight * 0.8f > box.height * scale_ + 0.5f) break;
+            float need = line.y + line.height / std::max(style.lineSpacing, 0.01f) * 0.8f;
+            if (shown == 0) {
+                need = 0;
+                for (const render::TextPiece& piece : line.pieces)
+                    need = std::max(need, static_cast<float>(piece.pixelSize));
+            }
+            if (need > boxHeight) break;
             ++shown;
         }
         const int lines = static_cast<int>(layout.lines.size());
