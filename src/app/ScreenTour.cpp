@@ -56,7 +56,7 @@ void ScreenTour::PlayedGame(LocalData& d) {
     d.manhuaShow = true;
     d.maxRelationMapID = GameRules::kMaps;
     const std::vector<std::vector<int32_t>> levels = {
-        {10, 10, 10, 10, 10, 10, 10, 10, 10, 10},
+        {9, 10, 10, 10, 10, 10, 10, 9, 8, 7},
         {10, 9, 8, 8, 7, 6, 5, 4, 3, 2},
         {5, 4, 3, 3, 2, 2, 1, 1, 0, 0},
         {2, 1, 1, 0, 0, 0, 0, 0, 0, 0},
@@ -285,6 +285,8 @@ private:
                                  if (!shown) return ui.openError;
                                  if (!shown->ShowSample(sample)) return "no sample \"" + sample + "\"";
                                  Advance(0.6);  // past the fade-in
+                                 if (!shown->gameObject()->activeInHierarchy())
+                                     return std::string("the panel closed itself");
                                  return std::string();
                              }});
         }
