@@ -68,7 +68,6 @@ void CreatPanel::Awake() {
     skillBtn = bind.Get<engine::Button>("Right/skillBtn");
     quickCreatBtn = bind.Object("Right/quickCreatBtn");
     quickCreatBtn_ableNode = bind.Object("Right/quickCreatBtn/ableNode");
-    quickCreatBtn_nameText = bind.Get<engine::Text>("Right/quickCreatBtn/nameText");
     quickCreatBtn_showCdText = bind.Get<engine::Text>("Right/quickCreatBtn/ableNode/CdText");
     signRedHot = bind.Object("Left/signBtn/RedHot");
     zhuanpanRedHot = bind.Object("Left/zhuanpanBtn/RedHot");
@@ -309,6 +308,5 @@ void CreatPanel::RefreshAdFuncState() {
     const bool running = CreatMgr::IsQuickCreat();
     quickCreatTimeCd = CreatMgr::QuickCreatTimeLeft();
     SetShown(quickCreatBtn_ableNode, running);
-    SetShown(quickCreatBtn_nameText->gameObject(), !running);
     quickCreatBtn_showCdText->SetText(NumberUtil::UpdateTime(quickCreatTimeCd));
 }

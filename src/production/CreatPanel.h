@@ -27,7 +27,6 @@ public:
     engine::GameObject* quickCreatBtn = nullptr;
     int32_t quickCreatTimeCd = 120;
     engine::GameObject* quickCreatBtn_ableNode = nullptr;
-    engine::Text* quickCreatBtn_nameText = nullptr;
     engine::Text* quickCreatBtn_showCdText = nullptr;
     engine::GameObject* relaxEventBtn = nullptr;
     engine::Text* relaxEventBtnText = nullptr;

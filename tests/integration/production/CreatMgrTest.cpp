@@ -317,7 +317,6 @@ TEST_F(ProductionTest, QuickProductionHalvesBatchesAndResumesFromTheClock) {
     game_.Relaunch(200);
     OpenScreen();
     EXPECT_FALSE(CreatMgr::IsQuickCreat());
-    EXPECT_TRUE(game_.Find("CreatPanel/Right/quickCreatBtn/nameText")->activeSelf());
     EXPECT_FALSE(game_.Find("CreatPanel/Right/quickCreatBtn/ableNode")->activeSelf());
     EXPECT_FLOAT_EQ(mgr_->GetCreatLineObj(1)->tipsRoodSpin->timeScale, 1.f);
 }

@@ -103,7 +103,9 @@ TEST_F(LayoutChecks, ButtonsPartlyOffTheScreenAreNamedUnlessMaskedOrCoveringIt) 
         Btn("Btn", parent, c.pos, c.size);
         const auto problems = Check();
         ASSERT_EQ(problems.size(), c.problem ? 1u : 0u);
-        if (c.problem) EXPECT_EQ(problems[0].kind, LayoutProblem::Kind::ButtonPartlyOffScreen);
+        if (c.problem) {
+            EXPECT_EQ(problems[0].kind, LayoutProblem::Kind::ButtonPartlyOffScreen);
+        }
     }
 }
 
