@@ -2,6 +2,7 @@
 
 #include "core/GameRoot.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/anim/ClipAnimator.h"
 #include "engine/assets/TemplateBinder.h"
 #include "engine/ui/Image.h"
@@ -34,6 +35,7 @@ void CreatLineObj::Setup(int line, const FlowUseData& flow) {
     highBg = bind.Get<engine::Image>("high");
     tipsRoodSpin = bind.Get<engine::ClipAnimator>("tipsRoodSpin");
     upLevelTipSpin = bind.Get<engine::ClipAnimator>("upLevelTipSpin");
+    upLevelTipSpin->SetEnabled(false);  // stepped by Update at kHintFps
     RefreshLook();
 }
 
@@ -80,6 +82,14 @@ void CreatLineObj::SetStatus(Status status) {
             Play(tipsRoodSpin, "jingzhizhuantai", false);
             break;
     }
+}
+
+void CreatLineObj::Update() {
+    if (!upLevelTipSpin || !upLevelTipSpin->gameObject()->activeInHierarchy()) return;
+    hintClock_ += engine::Time::deltaTime;
+    if (hintClock_ < 1.0f / kHintFps) return;
+    upLevelTipSpin->Advance(hintClock_ * upLevelTipSpin->timeScale);
+    hintClock_ = 0;
 }
 
 void CreatLineObj::CheckUpLevelTip() {

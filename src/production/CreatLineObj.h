@@ -38,16 +38,21 @@ public:
     void CheckUpLevelTip();
     // Pace of every animation of the line (2 during quick production).
     void SetSpeed(float speed);
+    // The upgrade hint's pulse is stepped at this rate rather than every frame (it runs on every
+    // line for as long as an upgrade is affordable; at 60 fps it alone cost a sixth of a core).
+    static constexpr float kHintFps = 12;
 
     static const char* ReadyAnimation(int line);
     static const char* BgPrefix(int line);
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
     void Play(engine::ClipAnimator* spin, const std::string& name, bool loop);
     Status status_ = Status::Empty;
     bool statusSet_ = false;
     float speed_ = 1;
+    float hintClock_ = 0;
 };
