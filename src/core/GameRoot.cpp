@@ -210,8 +210,11 @@ void GameRoot::ReadLocalData() {
     CheckVersion();
     RecordParts::Repair(*data, *excelData);
     const int64_t now = NumberUtil::GetCurTimeSeconds();
-    if (LoginDay::IsNewDay(data->lastLoginTime, now)) ResetLocalData();
+    // The day's stamp moves on before the reset saves, so no record on disk holds a new day's
+    // counters under the old day's stamp (a kill between two writes would hand the day out again).
+    const bool newDay = LoginDay::IsNewDay(data->lastLoginTime, now);
     data->lastLoginTime = LoginDay::NextLoginStamp(data->lastLoginTime, now);
+    if (newDay) ResetLocalData();
     InitTaskManager();
     startState_ = StartState::RecordReady;
     ShowStartPanel();

@@ -357,11 +357,12 @@ void GameControl::OnApplicationPause(bool pause) {
     if (d.guideStep >= kOfflineGuideStep + 1) {
         OfferOfflineIncome();
         const int64_t now = NumberUtil::GetCurTimeSeconds();
-        if (LoginDay::IsNewDay(d.lastLoginTime, now)) {
+        const bool newDay = LoginDay::IsNewDay(d.lastLoginTime, now);
+        d.lastLoginTime = LoginDay::NextLoginStamp(d.lastLoginTime, now);  // before the reset saves
+        if (newDay) {
             root->ResetLocalData();
             dailyResetDone.Invoke();
         }
-        d.lastLoginTime = LoginDay::NextLoginStamp(d.lastLoginTime, now);
     }
     resumed.Invoke();
 }

@@ -183,6 +183,32 @@ TEST_F(InGame, AClockSetBackStartsNoNewDay) {
     }
 }
 
+// Every record written on a new day carries the new day's stamp with its reset counters: a game
+// killed after the reset's write and started with the clock back on the old day must not find the
+// old day's claims open again.
+TEST_F(InGame, NoWriteHoldsANewDaysCountersUnderTheOldDaysStamp) {
+    for (const bool restart : {false, true}) {
+        h.data().dailyTask_creatFoodNum = 7;
+        h.data().dailyTaskState.assign(h.data().dailyTaskState.size(), 2);
+        h.root().SaveNow();
+        const int64_t oldStamp = h.data().lastLoginTime;
+        int resetWrites = 0;
+        Save::WatchWrites([&](const LocalData& r, bool done) {
+            if (!done || r.dailyTask_creatFoodNum != 0) return;
+            ++resetWrites;
+            EXPECT_NE(r.lastLoginTime, oldStamp) << (restart ? "restart" : "resume");
+        });
+        if (restart) {
+            h.Relaunch(86400);
+            h.EnterGame();
+        } else {
+            h.PauseFor(86400);
+        }
+        Save::WatchWrites(nullptr);
+        EXPECT_GT(resetWrites, 0) << (restart ? "restart" : "resume");
+    }
+}
+
 TEST_F(InGame, OnlineSecondsCountOnlyInTheForeground) {
     const int32_t before = h.data().todayOnlineTimes;
     h.Advance(5.5);
