@@ -132,17 +132,10 @@ void MaxOrderMgr::RefreshShow() {
     curFoodId = 0;
     if (FilledBowls() >= kMinFilledBowls) {
         const OrderMgr* orders = OrderMgr::Instance();
-        // The last recipe whose every ingredient sits in a filled bowl; extra bowls do not matter.
-        for (const AdvFoodUseData& recipe : orders->maxOrderList) {
-            const bool all =
-                !recipe.members.empty() &&
-                std::all_of(recipe.members.begin(), recipe.members.end(), [&](int32_t food) {
-                    return std::any_of(bowls.begin(), bowls.end(), [food](const MaxOrderBowl& b) {
-                        return b.Filled() && b.foodId == food;
-                    });
-                });
-            if (all) curFoodId = recipe.id;
-        }
+        std::vector<int32_t> filled;
+        for (const MaxOrderBowl& b : bowls)
+            if (b.Filled()) filled.push_back(b.foodId);
+        curFoodId = orders->MatchMaxFood(filled);
         if (curFoodId == 0) {
             const AdvFoodGroupData* dark = orders->GetAdvFoodGroup(kFallbackGroup);
             if (dark && !dark->members.empty())
@@ -186,6 +179,7 @@ bool MaxOrderMgr::Craft(bool* isNew) {
     const bool first = StateIn(r.maxFoodHandBookStateDic, curFoodId) == 0;
     if (first) SetStateIn(r.maxFoodHandBookStateDic, curFoodId, 1);
     if (isNew) *isNew = first;
+    if (first) OrderMgr::Instance()->RefreshMaxOrderAim();  // a made dish is no longer an aim
     r.dailyTask_bossOrderNum += 1;
 
     pendingSale = Sale{curFoodId, rewardGoldNum};

@@ -8,6 +8,7 @@
 #include "base/MonoSingleton.h"
 #include "core/Rewards.h"
 #include "engine/Signal.h"
+#include "orders/OrderMgr.h"
 
 struct Data;
 struct LocalData;
@@ -26,8 +27,8 @@ struct MaxOrderBowl {
 // with the save until it is sold, so neither closing the panel nor a restart loses it.
 class MaxOrderMgr : public MonoSingleton<MaxOrderMgr> {
 public:
-    static constexpr int kBowls = 3;  // bowl i takes the dishes of line i + 1
-    static constexpr int kMinFilledBowls = 2;
+    static constexpr int kBowls = OrderMgr::kMaxOrderBowls;  // bowl i takes the dishes of line i + 1
+    static constexpr int kMinFilledBowls = OrderMgr::kMaxOrderMinBowls;
     static constexpr int32_t kBankExp = 10;
     static constexpr int32_t kMainTaskCraft = 29;
     static constexpr int32_t kOrderEvent = 3;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/Log.h"
+#include "bathhouse/RelaxationMgr.h"
 #include "core/GameRoot.h"
 #include "core/NumberUtil.h"
 #include "engine/PlayerPrefs.h"
@@ -130,6 +131,7 @@ void OrderMgr::Awake() {
 }
 
 void OrderMgr::OnDestroy() {
+    if (RelaxationMgr::Exists()) RelaxationMgr::Instance()->upgraded.RemoveListener(upgradedListener_);
     if (GameControl::Exists()) {
         GameControl::Instance()->onSecond.RemoveListener(secondListener_);
         GameControl::Instance()->sceneStarting.RemoveListener(startListener_);
@@ -221,6 +223,46 @@ const AdvFoodGroupData* OrderMgr::GetAdvFoodGroup(int32_t groupId) const {
 
 void OrderMgr::RefreshMaxOrderAim() {
     maxOrderAimList.clear();
+    const auto& states = Record().maxFoodHandBookStateDic;
+    for (const AdvFoodUseData& recipe : maxOrderList) {
+        if (states) {
+            auto it = states->find(recipe.id);
+            if (it != states->end() && it->second != 0) continue;  // made already
+        }
+        // A recipe the bowls cannot hold, or one a later recipe of the same dishes hides, is no aim:
+        // the player could not make it by filling the bowls with its ingredients.
+        if (!BowlsTake(recipe) || MatchMaxFood(recipe.members) != recipe.id) continue;
+        std::vector<KeyValue> aims;
+        for (int32_t food : recipe.members) aims.push_back({food, 1});
+        maxOrderAimList.insert_or_assign(recipe.id, std::move(aims));
+    }
+}
+
+int32_t OrderMgr::MatchMaxFood(const std::vector<int32_t>& foods) const {
+    int32_t match = 0;
+    for (const AdvFoodUseData& recipe : maxOrderList) {
+        const bool all = !recipe.members.empty() &&
+                         std::all_of(recipe.members.begin(), recipe.members.end(), [&](int32_t food) {
+                             return std::find(foods.begin(), foods.end(), food) != foods.end();
+                         });
+        if (all) match = recipe.id;
+    }
+    return match;
+}
+
+bool OrderMgr::BowlsTake(const AdvFoodUseData& recipe) const {
+    if (static_cast<int>(recipe.members.size()) < kMaxOrderMinBowls) return false;
+    const auto& foods = Root().foodBaseDic;
+    std::vector<int32_t> lines;
+    for (int32_t food : recipe.members) {
+        auto it = foods.find(food);
+        if (it == foods.end()) return false;
+        const int32_t line = it->second.flow;
+        if (line < 1 || line > kMaxOrderBowls) return false;
+        if (std::find(lines.begin(), lines.end(), line) != lines.end()) return false;  // one bowl a line
+        lines.push_back(line);
+    }
+    return true;
 }
 
 bool OrderMgr::MaxOrderRedHot() const {
@@ -262,6 +304,11 @@ void OrderMgr::ConnectScene() {
         if (!self) return;
         self->InitOrderDatas();
         if (Record().soft > kMaxOrderAimSoft) self->RefreshMaxOrderAim();
+        // Happiness rises only with bathhouse upgrades: a game that passes the aims' gate while it
+        // runs gets its aims then, not at its next start.
+        self->upgradedListener_ = RelaxationMgr::Instance()->upgraded.AddListener([self] {
+            if (self && Record().soft > kMaxOrderAimSoft) self->RefreshMaxOrderAim();
+        });
         self->RestoreOutFoodOrder();
         self->RestoreBossOrders();
     });

@@ -32,6 +32,9 @@ public:
     static constexpr int32_t kOutFoodGroupFloor = 4;
     static constexpr int32_t kMaxOrderSoft = 19;     // master-chef orders open at this happiness
     static constexpr int32_t kMaxOrderAimSoft = 14;  // aims are refreshed as the scene starts above this
+    // The kitchen's bowls: bowl i takes one dish of production line i + 1; two filled bowls make a dish.
+    static constexpr int kMaxOrderBowls = GameRules::kProductionLines;
+    static constexpr int kMaxOrderMinBowls = 2;
     static constexpr int32_t kOrderBankExp = 5, kBossBankExp = 10, kOutFoodBankExp = 20;
 
     // ---- tables, built at creation ----
@@ -47,7 +50,8 @@ public:
     OrderedMap<int32_t, BossOrderUseData> curBossOrderData;
     // The open takeaway order; its dishes are empty while none is open.
     OutFoodOrderUseData curOutFoodUse;
-    // Master-chef aims: dish lists the production screen's master-chef badge looks for in the warehouse.
+    // Master-chef aims, by dish id: the recipes not made yet that the kitchen can make, each with one
+    // of every ingredient. The production screen's master-chef badge looks for them in the warehouse.
     OrderedMap<int32_t, std::vector<KeyValue>> maxOrderAimList;
 
     // Something the panels show changed: normal slots, boss slots, the takeaway order.
@@ -115,9 +119,16 @@ public:
     int64_t OutFoodWaitSecondsLeft() const;
 
     // ---- master-chef dishes ----
+    // Rebuilds the aims from the handbook: call after a dish is made for the first time.
     void RefreshMaxOrderAim();
     // The production screen's master-chef badge: some aim is covered by the warehouse.
     bool MaxOrderRedHot() const;
+    // The recipe bowls holding these dishes make: the last whose every ingredient is among them
+    // (extra dishes do not matter); 0 when none matches.
+    int32_t MatchMaxFood(const std::vector<int32_t>& foods) const;
+    // Whether the kitchen's bowls can hold the recipe's ingredients: at least two, each from a
+    // different production line that has a bowl.
+    bool BowlsTake(const AdvFoodUseData& recipe) const;
     // The dish or group of that id; null when the tables have none.
     const AdvFoodUseData* GetMaxFood(int32_t id) const;
     const AdvFoodGroupData* GetAdvFoodGroup(int32_t groupId) const;
@@ -146,4 +157,5 @@ private:
     void ConnectScene();
     int secondListener_ = 0;
     int startListener_ = 0;
+    int upgradedListener_ = 0;
 };

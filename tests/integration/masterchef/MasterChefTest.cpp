@@ -2,7 +2,13 @@
 // frozen sale, the handbook's dishes and groups.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "GameHarness.h"
+#include "bathhouse/RelaxationMgr.h"
+#include "bathhouse/RelaxationMap.h"
+#include "bathhouse/RelaxationObjItem.h"
 #include "core/GameRoot.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
@@ -16,6 +22,11 @@
 #include "save/DataObject.h"
 
 namespace {
+
+std::filesystem::path ShotDir() {
+    const char* dir = std::getenv("ZT_SHOT_DIR");
+    return dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path() / "zt_masterchef_shots";
+}
 
 class MasterChefTest : public ::testing::Test {
 protected:
@@ -207,6 +218,65 @@ TEST_F(MasterChefTest, TheButtonOpensTheKitchenFromHappiness19) {
     OpenPanel();
     EXPECT_TRUE(h.Active("MaxOrderPanel/Window"));
     EXPECT_FALSE(h.Analytics("Button_in_Advfood").empty());
+}
+
+TEST_F(MasterChefTest, TheProductionBadgeShowsWhileTheWarehouseHoldsARecipeNotYetMade) {
+    constexpr const char* kBadge = "CreatPanel/Left/maxOrderRedHot";
+    auto stockOnly = [&](std::initializer_list<int32_t> foods) {
+        for (auto& [food, count] : r().wareHouseData) count = 0;
+        for (int32_t food : foods) stock(food) = 1;
+    };
+    // The production screen checks its badges as it comes up.
+    auto badgeShown = [&] {
+        SceneRoot::Instance()->ShowRelaxation();
+        h.Advance(0.3);
+        SceneRoot::Instance()->ShowCreat();
+        h.Advance(0.3);
+        return h.Active(kBadge);
+    };
+
+    // This game passed the aims' gate while it ran: the bathhouse upgrade that did it sets them.
+    stockOnly({1, 101});
+    SceneRoot::Instance()->ShowRelaxation();
+    h.Advance(0.3);
+    RelaxationMgr::Instance()->UpLevel(RelaxationMgr::Instance()->curMap->Item(1)->useData);
+    h.Advance(0.3);
+    ASSERT_GE(r().soft, 19);
+    EXPECT_TRUE(badgeShown()) << "兔兔烤翅拼盘 can be made";
+    ASSERT_TRUE(h.Screenshot(ShotDir() / "production-masterchef-badge.png"));
+
+    // Made once, it is no longer an aim; the badge goes as the kitchen closes.
+    OpenPanel();
+    Fill(0, 1, 1);
+    Fill(1, 101, 1);
+    ASSERT_TRUE(mgr->Craft());
+    ASSERT_GT(mgr->Sell(1), 0);
+    ASSERT_TRUE(h.Click("MaxOrderPanel/Window/CloseBtn"));
+    h.Advance(0.6);
+    stockOnly({1, 101});
+    EXPECT_FALSE(badgeShown());
+
+    h.Relaunch();
+    Enter();
+    struct Case {
+        std::initializer_list<int32_t> warehouse;
+        bool shown;
+        const char* why;
+    } cases[] = {
+        {{1, 101}, false, "made already"},
+        {{2, 102}, true, "山楂羊肉串 is new"},
+        {{2}, false, "one ingredient of it"},
+        {{1, 102}, false, "no recipe: only a dark-cuisine surprise"},
+        {{4, 7}, false, "both of line 1: one bowl takes them"},
+        {{2, 101, 201}, true, "三味小聚餐 is new"},
+    };
+    for (const Case& c : cases) {
+        stockOnly(c.warehouse);
+        EXPECT_EQ(badgeShown(), c.shown) << c.why;
+    }
+    r().soft = 18;
+    stockOnly({2, 102});
+    EXPECT_FALSE(badgeShown()) << "below the kitchen's gate";
 }
 
 TEST_F(MasterChefTest, HandBookDishesPayOnceAfterTheyAreMade) {
