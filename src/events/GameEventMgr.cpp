@@ -1,12 +1,14 @@
 #include "events/GameEventMgr.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "bathhouse/RelaxationPanel.h"
 #include "core/GameRoot.h"
 #include "core/Rewards.h"
 #include "game/GameControl.h"
 #include "production/CreatPanel.h"
+#include "rewards/ComGetRewardPanel.h"
 #include "tasks/GameTaskMgr.h"
 #include "ui/UIManager.h"
 #include "ui/UiHooks.h"
@@ -78,10 +80,32 @@ bool GameEventMgr::GiveUp(const EventOffer& offer) {
     return true;
 }
 
+void GameEventMgr::Awake() {
+    MonoSingleton<GameEventMgr>::Awake();
+    rewardTakenListener_ = ComGetRewardPanel::eventRewardTaken().AddListener([] {
+        if (Exists()) Instance()->ChaseRewardAnswered();
+    });
+    rewardGivenUpListener_ = ComGetRewardPanel::eventRewardGivenUp().AddListener([] {
+        if (Exists()) Instance()->ChaseRewardAnswered();
+    });
+}
+
+void GameEventMgr::OnDestroy() {
+    ComGetRewardPanel::eventRewardTaken().RemoveListener(rewardTakenListener_);
+    ComGetRewardPanel::eventRewardGivenUp().RemoveListener(rewardGivenUpListener_);
+}
+
 bool GameEventMgr::StartChase(const EventOffer& offer) {
-    if (!Open(offer)) return false;
-    Answer(offer);
-    return true;
+    return Open(offer);
+}
+
+void GameEventMgr::ChaseRewardOffered(const EventOffer& offer) {
+    chaseReward_ = offer;
+}
+
+void GameEventMgr::ChaseRewardAnswered() {
+    const EventOffer offer = std::exchange(chaseReward_, EventOffer{});
+    if (Open(offer)) Answer(offer);
 }
 
 void GameEventMgr::Answer(const EventOffer& offer) {

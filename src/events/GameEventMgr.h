@@ -34,17 +34,29 @@ public:
     bool TakeFull(const EventOffer& offer);
     // The player gave up or closed the dialog: the consolation, not counted.
     bool GiveUp(const EventOffer& offer);
-    // The mouse chase begins: the offer is answered (its reward comes after the chase).
+    // The mouse chase may begin (false: the offer was answered already). The offer stays in its
+    // slot, and so in the save, until the chase's reward is answered: a game closed during the chase
+    // or its reward finds the offer again with the time it had left.
     bool StartChase(const EventOffer& offer);
+    // The chase of `offer` (none: the production screen's own mouse) is over and its reward offered;
+    // taking or giving up that reward answers the offer.
+    void ChaseRewardOffered(const EventOffer& offer);
 
     static constexpr int32_t kGoldChange = 2;
     static constexpr int32_t kRewardOfferType = 1;
     static constexpr int32_t kGiveUpDiamonds = 2;
     static constexpr float kGiveUpGoldShare = 0.01f;
 
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
 private:
+    void ChaseRewardAnswered();
     void Pay(const GameEvent& row, int64_t amount) const;
     // Marks the offer answered and ends its slot while the slot still holds it.
     void Answer(const EventOffer& offer);
     int64_t answeredBath_ = 0, answeredCreat_ = 0;  // stamps of the last offer answered per slot
+    EventOffer chaseReward_;                        // the offer whose chase reward is on screen
+    int rewardTakenListener_ = 0, rewardGivenUpListener_ = 0;
 };

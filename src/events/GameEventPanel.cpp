@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "events/LaoshuEventPopPanel.h"
 #include "game/GameControl.h"
 #include "sdk/SDKMgr.h"
 #include "services/AudioMgr.h"
@@ -97,7 +98,7 @@ void GameEventPanel::AdBtnClick() {
         Close();
         if (mgr.StartChase(offer)) {
             UIManager& ui = *UIManager::Instance();
-            ui.OpenUI("LaoshuEventPopPanel", ui.popTrans);
+            if (auto* chase = ui.OpenUI<LaoshuEventPopPanel>("", ui.popTrans)) chase->SetOffer(offer);
         }
         return;
     }

@@ -32,6 +32,7 @@ void LaoshuEventPopPanel::Awake() {
 
 void LaoshuEventPopPanel::OnEnter() {
     UIBase::OnEnter();
+    offer_ = {};
     preview_ = false;
     laoshuSpin->timeScale = 1;
     StartRun();
@@ -75,6 +76,7 @@ void LaoshuEventPopPanel::Die() {
 void LaoshuEventPopPanel::OfferReward() {
     if (preview_) return;
     Close();
+    GameEventMgr::Instance()->ChaseRewardOffered(offer_);
     if (ComGetRewardPanel* reward = ComGetRewardPanel::Open())
         reward->SetData(Rewards::kGold, 0, true, 0, {});
 }

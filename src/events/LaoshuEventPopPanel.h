@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "events/GameEventMgr.h"
 #include "ui/UIBase.h"
 
 namespace engine {
@@ -23,6 +24,9 @@ public:
     engine::Image* bloodFill = nullptr;
 
     void OnEnter() override;
+    // The event offer this chase answers; a chase opened without one (the production screen's own
+    // mouse) answers none.
+    void SetOffer(const EventOffer& offer) { offer_ = offer; }
     // A tap on the mouse.
     void LaoshuClick();
     bool Dead() const { return dying_; }
@@ -47,6 +51,7 @@ private:
     // The mouse dies once, whether the last tap or the end of its run comes first.
     void Die();
     void OfferReward();
+    EventOffer offer_;
     bool dying_ = false;
     bool preview_ = false;  // a sample: dying offers nothing
 };

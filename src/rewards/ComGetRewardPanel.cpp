@@ -28,6 +28,11 @@ engine::Signal<>& ComGetRewardPanel::eventRewardTaken() {
     return signal;
 }
 
+engine::Signal<>& ComGetRewardPanel::eventRewardGivenUp() {
+    static engine::Signal<> signal;
+    return signal;
+}
+
 ComGetRewardPanel* ComGetRewardPanel::Open() {
     UIManager& ui = *UIManager::Instance();
     return ui.OpenUI<ComGetRewardPanel>("", ui.popTrans);
@@ -132,7 +137,9 @@ void ComGetRewardPanel::OperateBtnClick() {
 void ComGetRewardPanel::GiveUpBtnClick() {
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
     callback_ = {};
+    const bool offer = adBtn->gameObject()->activeSelf();
     Close();
+    if (offer) eventRewardGivenUp().Invoke();
 }
 
 bool ComGetRewardPanel::OnBack() {

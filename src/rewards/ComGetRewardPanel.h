@@ -43,6 +43,8 @@ public:
     // The random event's reward was taken through its advertisement: the task manager counts it
     // and the bathhouse ends its event.
     static engine::Signal<>& eventRewardTaken();
+    // The random event's reward was given up (its give-up button, or Back).
+    static engine::Signal<>& eventRewardGivenUp();
     // Answers the pop-ups' showReward hook with this panel (the amount shown as it stands).
     static void AnswerRewardHook();
     // Opens the pop-up in the pop-up layer.

@@ -11,12 +11,14 @@
 #include "GameHarness.h"
 #include "bathhouse/RelaxationPanel.h"
 #include "core/NumberUtil.h"
+#include "engine/PlayerPrefs.h"
 #include "events/GameEventPanel.h"
 #include "events/LaoshuEventPopPanel.h"
 #include "game/GameControl.h"
 #include "game/SceneRoot.h"
 #include "production/CreatPanel.h"
 #include "rewards/ComGetRewardPanel.h"
+#include "save/DataObject.h"
 
 namespace {
 constexpr const char* kBathBtn = "RelaxationPanel/EventBtn";
@@ -282,6 +284,11 @@ TEST_F(EventsTest, AnOfferOutlivesARestartUntilItRunsOutAndAnAnsweredOneNeverRet
     h.Advance(0.6);
     ASSERT_TRUE(h.Click("GameEventPanel/Window/AdBtn"));
     h.Advance(0.2);
+    if (GameControl::EventRow(bath)->type != GameEventMgr::kRewardOfferType) {
+        h.Advance(6.5);  // the mouse chase: answered by its reward
+        ASSERT_TRUE(h.Click("ComGetRewardPanel/Window/AdBtn"));
+        h.Advance(0.2);
+    }
     const int32_t times = r().gameEventTimes;
     EXPECT_EQ(Control().curEventId, 0);
     h.Relaunch(5);
@@ -322,8 +329,8 @@ TEST_F(EventsTest, TheMouseTakesFiveTapsOrRunsOutThenItsRewardIsOffered) {
         EXPECT_FALSE(h.Active("GameEventPanel/Window/GiveUpBtn"));
         ASSERT_TRUE(h.Click("GameEventPanel/Window/AdBtn"));
         h.Advance(0.1);
-        // The chase answers the bathhouse event; a new one may come while the mouse runs.
-        EXPECT_EQ(Control().curEventId, 0);
+        // The offer stays in its slot until the chase's reward is answered.
+        EXPECT_EQ(Control().curEventId, 7);
         EXPECT_FALSE(h.Active("GameEventPanel/Window"));
         auto* chase = h.ui().GetUI<LaoshuEventPopPanel>();
         ASSERT_TRUE(chase && h.Active(kMouse));
@@ -350,7 +357,8 @@ TEST_F(EventsTest, TheMouseTakesFiveTapsOrRunsOutThenItsRewardIsOffered) {
         EXPECT_FALSE(h.Active(kMouse));
         ASSERT_TRUE(h.Active("ComGetRewardPanel/Window/AdBtn"));
 
-        // The offer: 5.5 times the band in gold for an advertisement, counted; it ends no slot.
+        // The offer: 5.5 times the band in gold for an advertisement, counted; it ends no slot but
+        // the chase's own (here another event has come into it meanwhile).
         Offer(5);
         const int64_t gold = r().gold;
         const int32_t times = r().gameEventTimes, spacing = Control().eventDisTime;
@@ -363,5 +371,72 @@ TEST_F(EventsTest, TheMouseTakesFiveTapsOrRunsOutThenItsRewardIsOffered) {
         EXPECT_FALSE(h.Active("ComGetRewardPanel/Window"));
         Control().curEventId = 0;
     }
+}
+TEST_F(EventsTest, AGameClosedDuringTheChaseOrItsRewardFindsTheOfferAgainWithItsTimeLeft) {
+    auto startChase = [&] {
+        ASSERT_TRUE(h.Click("GameEventPanel/Window/AdBtn"));
+        h.Advance(0.6);
+        ASSERT_TRUE(h.Active(kMouse));
+    };
+    auto relaunchAfter = [&](double away) {
+        h.Relaunch(away);
+        Enter();
+        SceneRoot::Instance()->ShowRelaxation();
+        h.Advance(0.3);
+    };
+    // The offer as the one-second check stores the one it makes.
+    auto storeOffer = [&] {
+        engine::PlayerPrefs::SetInt(DataObject::EventBathId, Control().curEventId);
+        engine::PlayerPrefs::SetString(DataObject::EventBathTime, std::to_string(Control().lastEventTime));
+    };
+    OpenOffer(7);
+    storeOffer();
+    const int64_t came = Control().lastEventTime;
+    startChase();
+
+    // Closed while the mouse runs: the offer is back on the bathhouse screen with its time left.
+    relaunchAfter(10);
+    EXPECT_EQ(Control().curEventId, 7);
+    EXPECT_EQ(Control().lastEventTime, came);
+    EXPECT_TRUE(h.Active(kBathBtn));
+    EXPECT_FALSE(h.Active(kMouse));
+    EXPECT_GT(Control().EventSecondsLeft(true), 60);
+    EXPECT_LT(Control().EventSecondsLeft(true), 80);
+
+    // Closed while the reward waits: back again.
+    ASSERT_TRUE(h.Click(kBathBtn));
+    h.Advance(0.6);
+    startChase();
+    h.Advance(6.5);
+    ASSERT_TRUE(h.Active("ComGetRewardPanel/Window/AdBtn"));
+    relaunchAfter(5);
+    EXPECT_EQ(Control().curEventId, 7);
+    EXPECT_EQ(Control().lastEventTime, came);
+
+    // Given up: answered once, its slot ended and the spacing stepped; it never returns.
+    ASSERT_TRUE(h.Click(kBathBtn));
+    h.Advance(0.6);
+    startChase();
+    h.Advance(6.5);
+    const int32_t spacing = Control().eventDisTime;
+    const int64_t gold = r().gold;
+    ASSERT_TRUE(h.Click("ComGetRewardPanel/Window/GiveUpBtn"));
+    h.Advance(0.2);
+    EXPECT_EQ(r().gold, gold);
+    EXPECT_EQ(Control().curEventId, 0);
+    EXPECT_NE(Control().eventDisTime, spacing);
+    EXPECT_FALSE(h.Active(kBathBtn));
+    relaunchAfter(1);
+    EXPECT_EQ(Control().curEventId, 0);
+
+    // A chase whose offer runs out while the mouse runs is gone after a restart, as any offer.
+    h.Advance(61);
+    ASSERT_NE(Control().curEventId, 0);
+    Control().curEventId = 0;
+    OpenOffer(7);
+    storeOffer();
+    startChase();
+    relaunchAfter(91);
+    EXPECT_EQ(Control().curEventId, 0);
 }
 }  // namespace
