@@ -137,6 +137,13 @@ void GuideMgr::Awake() {
     creatShownListener_ = SceneRoot::Instance()->creatShown.AddListener([] {
         if (GuideMgr::Exists()) GuideMgr::Instance()->CreatShown();
     });
+    // The pool prompt looks 0.1 s after the bathhouse screen comes up, once the screen has settled.
+    relaxShownListener_ = SceneRoot::Instance()->relaxationShown.AddListener([] {
+        if (!GuideMgr::Exists()) return;
+        GuideMgr::Instance()->Invoke("guideGetDiamond", 0.1f, [] {
+            if (GuideMgr::Exists()) GuideMgr::Instance()->GuideGetDiamond();
+        });
+    });
 }
 
 int32_t GuideMgr::Step() const {
@@ -701,8 +708,39 @@ void GuideMgr::GuideGetGold() {
 }
 
 void GuideMgr::GuideGetDiamond() {
+    if (!GuideOn() || PanelOpen() || engine::PlayerPrefs::GetInt(kDiamondPromptKey, 0) != 0 ||
+        engine::PlayerPrefs::GetInt(DataObject::GuideGetDiamond, 0) != 1)
+        return;
+    if (UIManager::Instance()->GetUIState("RelaxationPanel") != UIState::Show) return;
+    const int32_t poolSize = SceneRoot::Instance()->maxTempDiamond;
+    if (poolSize <= 0 || static_cast<float>(Record().tempDiamond) / static_cast<float>(poolSize) < 0.5f) return;
+    engine::GameObject* node = Part("RelaxationPanel", "Pool/guideNode");
+    if (!node) return;
     GuidePanel* p = Panel();
     p->ShowContent(3, nullptr, false, false);
-    Force(p, Part("RelaxationPanel", "**/guideNode"));
+    Force(p, node);
     SDKMgr::Instance()->guide(1001, "引导领取钻石");
+    engine::PlayerPrefs::SetInt(kDiamondPromptKey, 1);
+
+    EndPoolPromptListeners();
+    engine::Handle<engine::RectTransform> pointed(node->transform());
+    for (const char* path : {"Pool/GetBtn", "Pool/GetDoubleBtn"}) {
+        engine::GameObject* go = Part("RelaxationPanel", path);
+        auto* button = go ? go->GetComponent<engine::Button>() : nullptr;
+        if (!button) continue;
+        const int id = button->onClick.AddListener([pointed] {
+            if (!GuideMgr::Exists()) return;
+            GuideMgr& mgr = *GuideMgr::Instance();
+            auto* panel = UIManager::Instance()->GetUI<GuidePanel>();
+            if (panel && pointed && panel->HighlightTarget() == pointed.get()) mgr.CloseGuide();
+            mgr.EndPoolPromptListeners();
+        });
+        poolListeners_.emplace_back(engine::Handle<engine::Button>(button), id);
+    }
+}
+
+void GuideMgr::EndPoolPromptListeners() {
+    for (auto& [button, id] : poolListeners_)
+        if (button) button->onClick.RemoveListener(id);
+    poolListeners_.clear();
 }

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/MonoSingleton.h"
 #include "engine/Object.h"
@@ -96,7 +98,12 @@ public:
     void GuideGoGet(engine::GameObject* target);
     // The shop's free gold, once, after the first shortage pop-up of the run.
     void GuideGetGold();
+    // The bathhouse's collection pool, once per game: when the bathhouse screen shows a pool at
+    // least half full whose doubled collection is on (the shop's prompt has run) and no tutorial
+    // step is on screen. Either of the pool's buttons ends it.
     void GuideGetDiamond();
+    // Key-value entry: 1 once the pool prompt has run.
+    static inline const std::string kDiamondPromptKey = "GUIDEGETDIAMONDPOOL";
     void CloseGuide();
 
     // A decoration upgrade was bought / its animation finished: the chapters' happiness triggers.
@@ -122,7 +129,9 @@ private:
                     engine::GameObject* target);
     void HideLock();
     void OpenCreatView();
-    int creatShownListener_ = 0;
+    void EndPoolPromptListeners();
+    int creatShownListener_ = 0, relaxShownListener_ = 0;
+    std::vector<std::pair<engine::Handle<engine::Button>, int>> poolListeners_;
     engine::Handle<engine::Button> goGetButton_;
     int goGetListener_ = 0;
 };

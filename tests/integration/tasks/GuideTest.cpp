@@ -257,4 +257,52 @@ TEST_F(GuideTest, AGoldShortageWhileTheShopGiftIsUnclaimedLeadsToTheShopsFreeGol
     EXPECT_FALSE(Shown());
 }
 
+TEST_F(GuideTest, TheBathhousePoolPromptPointsAtAHalfFullPoolOnceTheShopPromptHasRun) {
+    panel()->Close();
+    r().guideStep = GuideMgr::kDone;
+    auto bathhouseShown = [&] {
+        SceneRoot::Instance()->ShowCreat();
+        h.Advance(0.3);
+        SceneRoot::Instance()->ShowRelaxation();
+        h.Advance(0.3);
+        return Shown();
+    };
+    const int32_t poolSize = SceneRoot::Instance()->maxTempDiamond;
+    ASSERT_GT(poolSize, 1);
+    struct Case {
+        int shopPrompt;
+        int32_t pool;
+        const char* why;
+    } quiet[] = {
+        {0, poolSize, "the shop's prompt has not run: no doubled collection yet"},
+        {1, poolSize / 2 - 1, "under half full"},
+        {1, 0, "empty"},
+    };
+    for (const Case& c : quiet) {
+        engine::PlayerPrefs::SetInt(DataObject::GuideGetDiamond, c.shopPrompt);
+        r().tempDiamond = c.pool;
+        EXPECT_FALSE(bathhouseShown()) << c.why;
+    }
+
+    r().tempDiamond = (poolSize + 1) / 2;
+    ASSERT_TRUE(bathhouseShown());
+    engine::GameObject* node = h.Find("RelaxationPanel/Pool/guideNode");
+    ASSERT_TRUE(node);
+    EXPECT_EQ(panel()->HighlightTarget(), node->transform());
+    EXPECT_TRUE(h.Active("GuidePanel/contentObj/descImg3"));
+    const auto events = h.Analytics("kivaro_game_guide");
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["params"]["guideid"], 1001);
+    ASSERT_TRUE(h.Screenshot(testpaths::BinaryDir() / "screenshots" / "guide-bathhouse-pool.png"));
+
+    // The pool's collect button takes the tap through the highlight: the doubled collection is
+    // offered and the prompt ends.
+    TapAt(Centre(h.Find("RelaxationPanel/Pool/GetBtn")));
+    h.Advance(0.5);
+    EXPECT_FALSE(Shown());
+    EXPECT_TRUE(h.Active("DoubleGetDiamondPanel"));
+    h.Back();
+    h.Advance(0.5);
+    EXPECT_FALSE(bathhouseShown()) << "the prompt runs once";
+}
 }  // namespace
