@@ -40,10 +40,9 @@ public:
     std::vector<std::string> SampleNames() const override;
     bool ShowSample(const std::string& name) override;
 
-    // The random event's reward was taken through its advertisement: the task manager counts it
-    // and the bathhouse ends its event.
+    // The random event's reward was taken through its advertisement, or given up (its give-up
+    // button, or Back): either answers the event offer whose mouse chase led here.
     static engine::Signal<>& eventRewardTaken();
-    // The random event's reward was given up (its give-up button, or Back).
     static engine::Signal<>& eventRewardGivenUp();
     // Answers the pop-ups' showReward hook with this panel (the amount shown as it stands).
     static void AnswerRewardHook();
