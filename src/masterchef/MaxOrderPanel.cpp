@@ -359,6 +359,7 @@ void MaxOrderPanel::CheckHandBookRedHot() {
 
 void MaxOrderPanel::Close() {
     CancelInvoke();
+    OrderMgr::CheckMaxOrderRedHot();
     UIBase::Close();
 }
 

@@ -143,6 +143,7 @@ void BOSSOrderPanel::ShopBtnClick() {
 void BOSSOrderPanel::Close() {
     StopPulses();
     OrderMgr::Instance()->CheckBossOrderRedHot();
+    OrderMgr::CheckMaxOrderRedHot();
     UIBase::Close();
 }
 

@@ -16,10 +16,12 @@
 #include "engine/ui/Text.h"
 #include "production/CreatLinks.h"
 #include "production/CreatMgr.h"
+#include "production/CreatPanel.h"
 #include "save/DataObject.h"
 #include "sdk/SDKMgr.h"
 #include "staff/WorkerMgr.h"
 #include "tasks/GameTaskMgr.h"
+#include "ui/UIManager.h"
 #include "ui/UiHooks.h"
 
 namespace {
@@ -236,6 +238,11 @@ void OrderMgr::RefreshMaxOrderAim() {
         for (int32_t food : recipe.members) aims.push_back({food, 1});
         maxOrderAimList.insert_or_assign(recipe.id, std::move(aims));
     }
+}
+
+void OrderMgr::CheckMaxOrderRedHot() {
+    UIManager& ui = *UIManager::Instance();
+    if (ui.GetUIState<CreatPanel>() == UIState::Show) ui.GetUI<CreatPanel>()->CheckMaxOrderRedHot();
 }
 
 int32_t OrderMgr::MatchMaxFood(const std::vector<int32_t>& foods) const {

@@ -123,6 +123,9 @@ public:
     void RefreshMaxOrderAim();
     // The production screen's master-chef badge: some aim is covered by the warehouse.
     bool MaxOrderRedHot() const;
+    // Shows that badge anew on the production screen, when it is up: a panel over it that took
+    // dishes from the warehouse or made a dish closes.
+    static void CheckMaxOrderRedHot();
     // The recipe bowls holding these dishes make: the last whose every ingredient is among them
     // (extra dishes do not matter); 0 when none matches.
     int32_t MatchMaxFood(const std::vector<int32_t>& foods) const;

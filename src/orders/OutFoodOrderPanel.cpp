@@ -103,6 +103,7 @@ void OutFoodOrderPanel::DoubleCommitBtnClick() {
 
 void OutFoodOrderPanel::Close() {
     CancelInvoke();
+    OrderMgr::CheckMaxOrderRedHot();
     UIBase::Close();
 }
 

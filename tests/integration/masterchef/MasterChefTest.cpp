@@ -253,6 +253,7 @@ TEST_F(MasterChefTest, TheProductionBadgeShowsWhileTheWarehouseHoldsARecipeNotYe
     ASSERT_GT(mgr->Sell(1), 0);
     ASSERT_TRUE(h.Click("MaxOrderPanel/Window/CloseBtn"));
     h.Advance(0.6);
+    EXPECT_FALSE(h.Active(kBadge));
     stockOnly({1, 101});
     EXPECT_FALSE(badgeShown());
 
