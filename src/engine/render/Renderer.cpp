@@ -621,13 +621,31 @@ void Renderer::Sliced(const ImageDraw& im) {
     }
     const float xs[4] = {0, l / w, 1 - r / w, 1};
     const float ys[4] = {0, t / h, 1 - b / h, 1};
-    const float us[4] = {0, im.border.left / s->width, 1 - im.border.right / s->width, 1};
-    const float vs[4] = {0, im.border.top / s->height, 1 - im.border.bottom / s->height, 1};
+    // Each piece's part of the sprite: {start, end} of the three columns and of the three rows.
+    struct Span {
+        float from, to;
+    };
+    // Borders that leave the sprite no centre (a pill's two halves meet) stretch the one pixel row or
+    // column where they meet; a part of no height would sample nothing of the sprite.
+    auto spans = [](float first, float last, int size, Span out[3]) {
+        const float n = static_cast<float>(size);
+        out[0] = {0, first / n};
+        out[2] = {1 - last / n, 1};
+        out[1] = {first / n, 1 - last / n};
+        if (first + last >= n && size > 0) {
+            const float meet = (first + n - last) / 2;
+            const float at = std::clamp(std::ceil(meet) - 1, 0.0f, n - 1);
+            out[1] = {at / n, (at + 1) / n};
+        }
+    };
+    Span us[3], vs[3];
+    spans(im.border.left, im.border.right, s->width, us);
+    spans(im.border.top, im.border.bottom, s->height, vs);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
-            SpriteQuad(q.Sub(xs[col], ys[row], xs[col + 1], ys[row + 1]), s, im.color, us[col], vs[row],
-                       us[col + 1], vs[row + 1]);
+            SpriteQuad(q.Sub(xs[col], ys[row], xs[col + 1], ys[row + 1]), s, im.color, us[col].from,
+                       vs[row].from, us[col].to, vs[row].to);
         }
     }
 }

@@ -182,6 +182,38 @@ TEST_F(RendererTest, SlicedFramesHaveNoSeamsAtAnyScaleOrOffset) {
         }
 }
 
+TEST_F(RendererTest, SlicedFrameWhoseBordersMeetStretchesTheRowWhereTheyMeet) {
+    // Borders that leave the sprite no centre (a pill button's top and bottom halves) drawn taller
+    // than the sprite: the rows between them continue the sprite's middle row, never another colour.
+    const Color green{0x1E, 0x6B, 0x3A, 255}, cream{0xFF, 0xF8, 0xE8, 255};
+    ImageDraw im;
+    im.sprite = renderer->Sprites().Get("panel");  // 30x30, 10-px green border, cream centre
+    im.type = ImageType::Sliced;
+    struct Case {
+        Border border;
+        Rect box;
+    };
+    for (const Case& c : {Case{{10, 15, 10, 15}, {10, 10, 120, 80}}, Case{{15, 10, 15, 10}, {10, 10, 120, 80}},
+                          Case{{10, 15, 10, 15}, {10, 10, 20, 80}}}) {
+        SCOPED_TRACE(testing::Message() << "border " << c.border.left << "," << c.border.top << " box "
+                                        << c.box.w << "x" << c.box.h);
+        renderer->BeginFrame(kBg);
+        im.border = c.border;
+        im.corners = Quad::FromRect(c.box);
+        renderer->DrawImage(im);
+        SDL_FreeSurface(frame);
+        frame = nullptr;
+        const int midY = static_cast<int>(c.box.y + c.box.h / 2), midX = static_cast<int>(c.box.x + c.box.w / 2);
+        EXPECT_EQ(PixelAt(static_cast<int>(c.box.x) + 3, midY), green);  // left border, mid-height
+        EXPECT_EQ(PixelAt(static_cast<int>(c.box.Right()) - 3, midY), green);
+        EXPECT_EQ(PixelAt(midX, static_cast<int>(c.box.y) + 3), green);  // top border
+        EXPECT_EQ(PixelAt(midX, static_cast<int>(c.box.Bottom()) - 3), green);
+        if (c.box.w > 40) {
+            EXPECT_EQ(PixelAt(midX, midY), cream);
+        }
+    }
+}
+
 TEST_F(RendererTest, FillsThatMeetLeaveNoSeam) {
     // Rows of a fractional height, as a grid of cells lays them out: no background between them.
     for (float scale : {0.6f, 1.0f, 1.37f}) {
