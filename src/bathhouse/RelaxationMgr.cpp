@@ -31,7 +31,6 @@
 namespace {
 constexpr const char* kNoUpgradeTip = "当前地图没有可以升级的建筑了,请移步下一个澡堂";
 constexpr const char* kMapLockedTip = "还没解锁，确认下状态！！！";
-constexpr float kFingerCaptionSide = 150;
 constexpr const char* kNewMapTip = "解锁了新的澡堂，点击地图查看";
 }  // namespace
 
@@ -229,12 +228,9 @@ void RelaxationMgr::PlaceFinger(RelaxationObjItem* item) {
         return;
     }
     const engine::Vector3 at = item->showUplevelPos->position();
+    // The caption sits on the decoration itself, just above its own sign: above or beside the hand
+    // it would cover the sign of the row above or the picture of the neighbour.
     fingerAni->transform()->SetPosition(at);
-    // The caption goes beside the hand, towards the middle of the screen.
-    if (fingerRelaxText)
-        if (engine::GameObject* caption = fingerRelaxText->gameObject()->parent())
-            caption->transform()->SetLocalPosition(
-                {at.x > 0 ? -kFingerCaptionSide : kFingerCaptionSide, 10, 0});
     fingerAni->SetActive(true);
     fingerAni->SetAsLastSibling();
 }
