@@ -281,6 +281,12 @@ bool Creat_SelectPanel::OnBack() {
     return true;
 }
 
+bool Creat_SelectPanel::ShowSample(const std::string& name) {
+    if (!name.empty()) return false;
+    if (CreatMgr::Exists()) SetType(1, false, false);
+    return true;
+}
+
 void Creat_SelectPanel::SetType(int type, bool showGuideHand, bool showUplevelGuideHand) {
     CreatMgr& mgr = *CreatMgr::Instance();
     const FlowUseData* flow = mgr.Flow(type);

@@ -127,6 +127,8 @@ public:
     void OnEnter() override;
     void OnExit() override;
     bool OnBack() override;
+    // The first line, as the production screen opens it.
+    bool ShowSample(const std::string& name) override;
 
 protected:
     void Awake() override;

@@ -1,8 +1,10 @@
 #include "ui/NoticePanel.h"
 
+#include "core/GameRoot.h"
 #include "engine/assets/TemplateBinder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "save/Save.h"
 #include "services/AudioMgr.h"
 
 void NoticePanel::Awake() {
@@ -22,5 +24,18 @@ void NoticePanel::Show(const std::string& text) {
 
 bool NoticePanel::OnBack() {
     Close();
+    return true;
+}
+
+bool NoticePanel::ShowSample(const std::string& name) {
+    if (name.empty()) {
+        Show(Save::kRestoredFromBackup);
+    } else if (name == "SaveFailed") {
+        Show(GameRoot::kSaveFailedText);
+    } else if (name == "StartedOver") {
+        Show(Save::kStartedOver);
+    } else {
+        return false;
+    }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "ui/UIBase.h"
 
@@ -16,6 +17,8 @@ public:
 
     void Show(const std::string& text);
     bool OnBack() override;
+    std::vector<std::string> SampleNames() const override { return {"", "SaveFailed", "StartedOver"}; }
+    bool ShowSample(const std::string& name) override;
 
 protected:
     void Awake() override;

@@ -275,12 +275,17 @@ void Renderer::ReplayInto(const PixelRect& region) {
 }
 
 namespace {
-SDL_FRect SnapToPixels(const SDL_FRect& r) {
-    const float x0 = std::round(r.x), y0 = std::round(r.y);
-    float x1 = std::round(r.x + r.w), y1 = std::round(r.y + r.h);
+// The rectangle between two corners in pixels, each edge rounded on its own. The edges are taken as
+// given, never as a position plus a size: pieces that share an edge share its exact value, and a
+// size added back could land that edge on the other side of a half pixel.
+SDL_FRect SnapToPixels(Vec2 a, Vec2 b) {
+    const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+    const float top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+    const float x0 = std::round(left), y0 = std::round(top);
+    float x1 = std::round(right), y1 = std::round(bottom);
     // Something of at least half a pixel stays visible as one pixel.
-    if (x1 == x0 && r.w >= 0.5f) x1 = x0 + 1;
-    if (y1 == y0 && r.h >= 0.5f) y1 = y0 + 1;
+    if (x1 == x0 && right - left >= 0.5f) x1 = x0 + 1;
+    if (y1 == y0 && bottom - top >= 0.5f) y1 = y0 + 1;
     return {x0, y0, x1 - x0, y1 - y0};
 }
 }  // namespace
@@ -314,8 +319,7 @@ void Renderer::FillQuad(const Quad& q, Color color) {
     if (q.IsAxisAligned()) {
         // Upright fills land on whole pixels as upright copies do, so fills that meet (cells of a
         // grid, rows of a list) leave no seam between them.
-        const Vec2 a = transform_.ToPixel(q.p[0]), b = transform_.ToPixel(q.p[2]);
-        const SDL_FRect r = SnapToPixels({a.x, a.y, b.x - a.x, b.y - a.y});
+        const SDL_FRect r = SnapToPixels(transform_.ToPixel(q.p[0]), transform_.ToPixel(q.p[2]));
         if (r.w <= 0 || r.h <= 0) return;
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &r);
@@ -420,7 +424,7 @@ bool Renderer::CopyRect(const Quad& q, SDL_Texture* texture, const SDL_Rect* src
         // Upright copies land on whole pixels, each edge rounded on its own: pieces that meet (the
         // nine parts of a sliced frame) share the pixel edge between them, so no seam opens at any
         // scale. A renderer that cuts position and size separately would leave one.
-        dst = SnapToPixels(dst);
+        dst = SnapToPixels(transform_.ToPixel(q.p[0]), transform_.ToPixel(q.p[2]));
         if (dst.w <= 0 || dst.h <= 0) return true;
     }
     if (!accelerated_ && angle == 0 && flip == SDL_FLIP_NONE) {

@@ -193,8 +193,9 @@ TEST_F(RendererTest, SlicedFrameWhoseBordersMeetStretchesTheRowWhereTheyMeet) {
         Border border;
         Rect box;
     };
-    for (const Case& c : {Case{{10, 15, 10, 15}, {10, 10, 120, 80}}, Case{{15, 10, 15, 10}, {10, 10, 120, 80}},
-                          Case{{10, 15, 10, 15}, {10, 10, 20, 80}}}) {
+    for (const Case& c :
+         {Case{{10, 15, 10, 15}, {10, 10, 120, 80}}, Case{{15, 10, 15, 10}, {10, 10, 120, 80}},
+          Case{{10, 15, 10, 15}, {10, 10, 20, 80}}}) {
         SCOPED_TRACE(testing::Message() << "border " << c.border.left << "," << c.border.top << " box "
                                         << c.box.w << "x" << c.box.h);
         renderer->BeginFrame(kBg);
@@ -203,7 +204,8 @@ TEST_F(RendererTest, SlicedFrameWhoseBordersMeetStretchesTheRowWhereTheyMeet) {
         renderer->DrawImage(im);
         SDL_FreeSurface(frame);
         frame = nullptr;
-        const int midY = static_cast<int>(c.box.y + c.box.h / 2), midX = static_cast<int>(c.box.x + c.box.w / 2);
+        const int midY = static_cast<int>(c.box.y + c.box.h / 2),
+                  midX = static_cast<int>(c.box.x + c.box.w / 2);
         EXPECT_EQ(PixelAt(static_cast<int>(c.box.x) + 3, midY), green);  // left border, mid-height
         EXPECT_EQ(PixelAt(static_cast<int>(c.box.Right()) - 3, midY), green);
         EXPECT_EQ(PixelAt(midX, static_cast<int>(c.box.y) + 3), green);  // top border
@@ -212,6 +214,37 @@ TEST_F(RendererTest, SlicedFrameWhoseBordersMeetStretchesTheRowWhereTheyMeet) {
             EXPECT_EQ(PixelAt(midX, midY), cream);
         }
     }
+}
+
+TEST_F(RendererTest, SlicedFramesSmallerThanTheirBordersHaveNoSeam) {
+    // A round button drawn from a pill's sliced sprite at a fraction of its size: the borders shrink
+    // and the pieces meet in the middle with no centre between them, and no background between
+    // them either.
+    ImageDraw im;
+    im.sprite = renderer->Sprites().Get("panel");  // 30x30, 10-px green border, cream centre
+    im.type = ImageType::Sliced;
+    im.border = {15, 15, 15, 15};
+    for (float scale : {0.5f, 0.62f, 0.85f, 1.0f, 1.37f})
+        for (float size : {13.0f, 17.4f, 22.6f, 27.2f})
+            for (float at : {20.3f, 20.5f, 35.3f}) {
+                SCOPED_TRACE(testing::Message() << "scale " << scale << " size " << size << " at " << at);
+                renderer->SetCanvasTransform({scale, 0.3f, 0.3f});
+                renderer->BeginFrame(kBg);
+                const Rect box{at, at + 0.3f, size * 2, size};
+                im.corners = Quad::FromRect(box);
+                renderer->DrawImage(im);
+                SDL_FreeSurface(frame);
+                frame = nullptr;
+                const Rect px = CanvasTransform{scale, 0.3f, 0.3f}.ToPixel(box);
+                const int midY = static_cast<int>(px.y + px.h / 2), midX = static_cast<int>(px.x + px.w / 2);
+                int seams = 0;
+                for (int x = static_cast<int>(std::ceil(px.x)) + 1; x < static_cast<int>(px.Right()) - 1; ++x)
+                    seams += PixelAt(x, midY) == kBg;
+                for (int y = static_cast<int>(std::ceil(px.y)) + 1; y < static_cast<int>(px.Bottom()) - 1;
+                     ++y)
+                    seams += PixelAt(midX, y) == kBg;
+                EXPECT_EQ(seams, 0);
+            }
 }
 
 TEST_F(RendererTest, FillsThatMeetLeaveNoSeam) {
