@@ -5,6 +5,7 @@
 #include "core/GameRoot.h"
 #include "core/NumberUtil.h"
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "engine/anim/ClipAnimator.h"
 #include "engine/assets/TemplateBinder.h"
 #include "engine/ui/Button.h"
@@ -59,6 +60,7 @@ void MaxOrderPanel::Awake() {
     cangkuHint = bind.Object("Window/cangkuNode/hint");
     operateBtn = bind.Get<engine::Button>("Window/operateBtn");
     operateBtnImg = bind.Get<engine::Image>("Window/operateBtn");
+    operateBtnOutline = bind.Get<engine::Outline>("Window/operateBtn/Text");
     lastBtn = bind.Get<engine::Button>("Window/lastBtn");
     nextBtn = bind.Get<engine::Button>("Window/nextBtn");
     rewardNode = bind.Object("Window/rewardNode");
@@ -190,6 +192,10 @@ void MaxOrderPanel::RefreshShow() {
     const bool can = m.CanCraft() && !isCreat;
     operateBtn->SetInteractable(can);
     operateBtnImg->SetSprite(can ? MaxOrderStyle::kBtnOn : MaxOrderStyle::kBtnOff);
+    if (operateBtnOutline) {
+        operateBtnOutline->effectColor = can ? MaxOrderStyle::kCaptionOn : MaxOrderStyle::kCaptionOff;
+        engine::World::Get().MarkDirty();
+    }
     if (dish && Record().guideStep == kGuideCraft) CreatLinks::Get().GuideStep(kGuideCooked);
 
     const int32_t goal = m.GoalGroupId();

@@ -11,6 +11,7 @@ class Button;
 class ClipAnimator;
 class GameObject;
 class Image;
+class Outline;
 class ScrollRect;
 class Text;
 }  // namespace engine
@@ -49,6 +50,7 @@ public:
     engine::GameObject* cangkuHint = nullptr;
     engine::Button* operateBtn = nullptr;
     engine::Image* operateBtnImg = nullptr;
+    engine::Outline* operateBtnOutline = nullptr;  // its caption's, grey with the grey button
     engine::Button* lastBtn = nullptr;
     engine::Button* nextBtn = nullptr;
     engine::GameObject* rewardNode = nullptr;
