@@ -64,14 +64,6 @@ int64_t SaturatingMul(int64_t a, int64_t b) {
     return a * b;
 }
 
-// goldSpeed × factor, in single precision and truncated like every reward, in 64 bits.
-int64_t IncomeTimes(float factor) {
-    const float v = Record().goldSpeed * factor;
-    if (std::isnan(v) || v <= 0) return 0;
-    if (v >= 9.2233720368547758e18f) return std::numeric_limits<int64_t>::max();
-    return static_cast<int64_t>(v);
-}
-
 const Shop_ItemData* ShelfItem(int32_t id) {
     GameControl* control = GameControl::Instance();
     auto it = control->shop_toolBuy_dataList.find(id);
@@ -339,14 +331,16 @@ ShopMgr::RoulettePrize ShopMgr::SectorPrize(int32_t sector, int32_t staffId) {
     auto gold = [&](float f) {
         return RoulettePrize{sector, Rewards::kGold, SaturatingMul(rate, Root().GetSupplyByType(2, f))};
     };
-    auto diamonds = [&](float f) {
-        return RoulettePrize{sector, Rewards::kDiamond, SaturateInt32(SaturatingMul(rate, IncomeTimes(f)))};
+    // Diamonds are a fixed prize: scaled by the income they would run into the millions once the
+    // bathhouse earns, and buy that many hours of income back at the shelf.
+    auto diamonds = [&](int32_t n) {
+        return RoulettePrize{sector, Rewards::kDiamond, SaturatingMul(rate, n)};
     };
     switch (sector) {
         case 1:
             return gold(0.3f);
         case 2:
-            return diamonds(23);
+            return diamonds(kRouletteSmallDiamonds);
         case 3:
             return gold(0.4f);
         case kRouletteStaffSector:
@@ -354,7 +348,7 @@ ShopMgr::RoulettePrize ShopMgr::SectorPrize(int32_t sector, int32_t staffId) {
         case 5:
             return gold(4);
         case 6:
-            return diamonds(210);
+            return diamonds(kRouletteBigDiamonds);
         case 7:
             return gold(5);
         default:

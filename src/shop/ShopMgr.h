@@ -86,6 +86,7 @@ public:
     // ---- roulette (in the key-value store) ----
     static constexpr int64_t kRouletteCd = 180;
     static constexpr int32_t kTokenRate = 10;
+    static constexpr int32_t kRouletteSmallDiamonds = 23, kRouletteBigDiamonds = 210;  // sectors 2 and 6
     static int32_t RouletteAdSpins();
     static int32_t RouletteFreeSpins();
     // Seconds left of the free spin's cool-down, 0 ... 180; an unreadable stamp is no cool-down.

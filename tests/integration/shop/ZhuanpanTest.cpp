@@ -210,8 +210,7 @@ TEST_F(Roulette, EachPrizeIsPaidAsShownAndTheTokenMultipliesOnlyTheNextSpin) {
                 break;
             case 2:
             case 6:
-                EXPECT_EQ(after.diamonds - before.diamonds, rate * 10 * (prize->sector == 2 ? 23 : 210))
-                    << at;
+                EXPECT_EQ(after.diamonds - before.diamonds, rate * (prize->sector == 2 ? 23 : 210)) << at;
                 EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"),
                           "X" + NumberUtil::Numdispose(after.diamonds - before.diamonds, 1))
                     << at;
@@ -235,16 +234,22 @@ TEST_F(Roulette, EachPrizeIsPaidAsShownAndTheTokenMultipliesOnlyTheNextSpin) {
     EXPECT_GE(seen.size(), 5u);  // the seeded run meets nearly every sector
 }
 
-TEST_F(Roulette, DiamondsFromAVeryHighIncomeStopAtTheirLimitAndShowWhatWasPaid) {
-    h.data().goldSpeed = 1e9f;
-    h.data().rareDiamond = 0;
-    PlayerPrefs::SetInt(DataObject::ZhuanpanRate, 1);
-    const ShopMgr::RoulettePrize prize = ShopMgr::SectorPrize(6);
-    EXPECT_EQ(prize.num, std::numeric_limits<int32_t>::max());
-    PlayerPrefs::SetString(ShopMgr::kSpinPendingKey, "6,1," + std::to_string(prize.num));
+TEST_F(Roulette, DiamondPrizesDoNotGrowWithTheIncomeAndASavedPrizeStopsAtTheLimit) {
+    // Diamonds scaled by the income would pay millions once the bathhouse earns.
+    for (const float goldSpeed : {0.0f, 10.0f, 5e4f, 1e9f})
+        for (const bool token : {false, true}) {
+            h.data().goldSpeed = goldSpeed;
+            PlayerPrefs::SetInt(DataObject::ZhuanpanRate, token ? 1 : 0);
+            const int32_t rate = token ? 10 : 1;
+            EXPECT_EQ(ShopMgr::SectorPrize(2).num, rate * 23) << goldSpeed << " token " << token;
+            EXPECT_EQ(ShopMgr::SectorPrize(6).num, rate * 210) << goldSpeed << " token " << token;
+        }
+    // A prize saved before its payment is paid as saved, up to the diamonds' limit.
+    h.data().rareDiamond = std::numeric_limits<int32_t>::max() - 5;
+    PlayerPrefs::SetString(ShopMgr::kSpinPendingKey, "6,1,2100");
     const RewardGrant paid = ShopMgr::PaySpin();
     EXPECT_EQ(h.data().rareDiamond, std::numeric_limits<int32_t>::max());
-    EXPECT_EQ(paid.amount, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(paid.dropId, 1);
     EXPECT_FALSE(ShopMgr::RouletteTokenPending());
 }
 
