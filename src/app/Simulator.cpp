@@ -12,9 +12,11 @@
 #include <sstream>
 
 #include "app/GameSession.h"
+#include "bathhouse/RelaxationLinks.h"
 #include "bathhouse/RelaxationMap.h"
 #include "bathhouse/RelaxationMgr.h"
 #include "bathhouse/RelaxationObjItem.h"
+#include "bathhouse/RelaxationPanel.h"
 #include "core/GameRoot.h"
 #include "core/NumberUtil.h"
 #include "engine/Application.h"
@@ -23,17 +25,28 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/World.h"
+#include "engine/ui/Button.h"
 #include "events/GameEventMgr.h"
+#include "events/GameEventPanel.h"
+#include "events/LaoshuEventPopPanel.h"
 #include "game/GameControl.h"
 #include "game/SceneRoot.h"
+#include "masterchef/MaxOrderMgr.h"
+#include "masterchef/MaxOrderPanel.h"
 #include "orders/OrderMgr.h"
 #include "orders/OrderPanel.h"
 #include "production/CreatMgr.h"
+#include "rewards/ComGetRewardPanel.h"
+#include "rewards/DoubleGetDiamondPanel.h"
 #include "save/AssetData.h"
 #include "sdk/SDKMgr.h"
 #include "shop/HuodongMgr.h"
 #include "shop/OfflineBenefitPanel.h"
+#include "shop/ShopMgr.h"
+#include "shop/ShopPanel.h"
+#include "shop/ZhuanpanPanel.h"
 #include "staff/RecruitPanel.h"
+#include "staff/SkillCardPanel.h"
 #include "staff/WorkerMgr.h"
 #include "tasks/GameTaskMgr.h"
 #include "ui/BottomPanel.h"
@@ -48,6 +61,20 @@ namespace {
 constexpr int kStartYear = 2026, kStartMonth = 5, kStartDay = 20;
 constexpr int64_t kHour = 3600, kDay = 86400;
 constexpr int kLines = 3;
+// The tech cards' button on the bottom bar.
+constexpr int32_t kTechCardSoft = 77;
+// The roulette's button on the production screen.
+constexpr int32_t kRouletteSoft = 13;
+// Taps on the running mouse between two of the player's moves (its run lasts five seconds).
+constexpr int kChaseTaps = 5;
+// Diamonds the player keeps for what else they buy (a quick finish, a new shelf).
+constexpr int32_t kDiamondReserve = 150;
+// The main task that asks for a collection of the bathhouse's pool.
+constexpr int32_t kCollectTaskType = 30;
+// A staff level costs at most this share of the gold on hand (one over).
+constexpr int64_t kStaffLevelShare = 4;
+// Moves spent watching one animation before the player calls its panel stuck.
+constexpr int kWatchActs = 30;
 
 // The features a player meets, by the happiness that opens them (the bottom bar's, the production
 // screen's and the game control's gates); lines and maps are read from the record instead.
@@ -94,6 +121,34 @@ Panel* OpenPanel() {
     return ui.OpenUI<Panel>("", ui.popTrans);
 }
 
+// The panel of this class when it stands open.
+template <class Panel>
+Panel* Shown() {
+    Panel* p = UIManager::Instance()->GetUI<Panel>();
+    return p && p->gameObject()->activeInHierarchy() ? p : nullptr;
+}
+
+// Units of a dish the open orders ask for: the normal ones, and the boss and takeaway orders of a
+// player who delivers them.
+int32_t Wanted(int32_t food, bool bossToo) {
+    const OrderMgr& orders = *OrderMgr::Instance();
+    int64_t sum = orders.GetTotalAimNumByFoodId(food);
+    auto add = [&](const OrderedMap<int32_t, int32_t>& aims) {
+        auto it = aims.find(food);
+        if (it != aims.end()) sum += std::max(0, it->second);
+    };
+    if (bossToo && Record().soft > CreatMgr::kBossOrderSoft)
+        for (const auto& [slot, boss] : orders.curBossOrderData) add(boss.foodAimList);
+    if (bossToo && Record().soft > CreatMgr::kOutFoodOrderSoft && orders.HasOutFoodOrder())
+        add(orders.curOutFoodUse.foodAimList);
+    return static_cast<int32_t>(std::min<int64_t>(sum, 1 << 30));
+}
+
+// Units of a dish in the warehouse beyond what every open order asks for.
+int32_t Surplus(int32_t food) {
+    return std::max(0, Warehouse(food) - Wanted(food, true));
+}
+
 // The game's day: the local date of the last login, which the daily reset moves on (the clock may
 // stand behind it after being set back). A daily claim is one claim per such day.
 std::string Today() {
@@ -107,8 +162,11 @@ std::string Today() {
 template <class F>
 auto Simulator::Earn(const char* source, F&& tap) {
     const int64_t before = Record().gold;
+    const int32_t diamondsBefore = Record().rareDiamond;
     auto result = tap();
     if (Record().gold > before) goldBySource_[source] += Record().gold - before;
+    if (Record().rareDiamond > diamondsBefore)
+        diamondsBySource_[source] += Record().rareDiamond - diamondsBefore;
     return result;
 }
 
@@ -317,6 +375,7 @@ Simulator::HourRow Simulator::Snapshot() const {
     row.map = d.maxRelationMapID;
     for (const CreatingObjState& line : d.creatingStateList) row.lineLevels.push_back(line.level);
     row.staff = static_cast<int32_t>(d.workerList.size());
+    row.mainTask = GameTaskMgr::Exists() && GameTaskMgr::Instance()->HasMainTask() ? d.mainTaskId : 0;
     return row;
 }
 
@@ -354,17 +413,62 @@ void Simulator::NoteUnlocks() {
 
 void Simulator::Act() {
     if (!session_->root()) return;
+    if (FollowPanels()) return;
     HandlePopUps();
     Produce();
     DeliverOrders();
+    if (options_.player != Player::idle) TechCards();
     Build();
     if (options_.player != Player::idle) {
         Staff();
         ClaimPrizes();
         Boosts();
         AnswerEvents();
+        BathDiamonds();
+        MasterChef();
+        Shop();
+        Roulette();
     }
     NoteUnlocks();
+}
+
+bool Simulator::WatchesAdFor(const std::string& what) {
+    const std::string key = Today() + ":" + what;
+    auto it = adAnswers_.find(key);
+    if (it == adAnswers_.end()) it = adAnswers_.emplace(key, WatchesAd()).first;
+    return it->second;
+}
+
+bool Simulator::FollowPanels() {
+    std::string watching;
+    if (auto* mouse = Shown<LaoshuEventPopPanel>()) {
+        // The mouse runs across the screen: tapped until it drops.
+        if (!mouse->Dead())
+            for (int i = 0; i < kChaseTaps; ++i) mouse->LaoshuClick();
+        watching = "LaoshuEventPopPanel";
+    } else if (auto* prize = Shown<ComGetRewardPanel>(); prize && prize->adBtn->gameObject()->activeSelf()) {
+        // The chase's prize is paid by advertisement only.
+        if (WatchesAd()) {
+            ++tally_.ads;
+            Earn("events", [&] {
+                prize->AdBtnClick();
+                return 0;
+            });
+        } else {
+            prize->GiveUpBtnClick();
+        }
+    } else if (auto* chef = Shown<MaxOrderPanel>(); chef && chef->isCreat) {
+        watching = "MaxOrderPanel";
+    } else if (auto* shop = Shown<ShopPanel>(); shop && shop->isOnClickPlaying) {
+        watching = "ShopPanel";
+    } else if (auto* wheel = Shown<ZhuanpanPanel>(); wheel && !wheel->canOperate) {
+        watching = "ZhuanpanPanel";
+    }
+    watchActs_ = watching.empty() ? 0 : watchActs_ + 1;
+    if (watchActs_ < kWatchActs) return !watching.empty();
+    // An animation that never ends: the player gives up waiting and plays on.
+    if (stuckPanel_.empty()) stuckPanel_ = watching;
+    return false;
 }
 
 void Simulator::HandlePopUps() {
@@ -422,7 +526,7 @@ void Simulator::Produce() {
         for (int32_t i = 0; i < level && i < static_cast<int32_t>(flow->lowFoodList.size()); ++i) {
             const int32_t food = flow->lowFoodList[static_cast<size_t>(i)];
             const int32_t want =
-                OrderMgr::Instance()->GetTotalAimNumByFoodId(food) - Warehouse(food) - InProduction(food);
+                Wanted(food, options_.player != Player::idle) - Warehouse(food) - InProduction(food);
             if (want > shortfall) {
                 shortfall = want;
                 choice = food;
@@ -431,6 +535,13 @@ void Simulator::Produce() {
                 i == std::min<int32_t>(level, static_cast<int32_t>(flow->lowFoodList.size())) - 1)
                 choice = food;
         }
+        // The dish the main task asks for comes first: the task's button leads to its line.
+        const GameTaskMgr& tasks = *GameTaskMgr::Instance();
+        if (options_.player != Player::idle && tasks.HasMainTask() && tasks.mainTaskData.state == 0 &&
+            tasks.mainTaskData.type == CreatMgr::kMainTaskCreatAim)
+            for (int32_t i = 0; i < level && i < static_cast<int32_t>(flow->lowFoodList.size()); ++i)
+                if (flow->lowFoodList[static_cast<size_t>(i)] == tasks.mainTaskData.aimId)
+                    choice = tasks.mainTaskData.aimId;
         if (choice == 0) continue;
         // One batch for every usable seat that is not producing (a tap on a full line only says so).
         int free = 0;
@@ -561,6 +672,31 @@ void Simulator::Staff() {
         }
         if (best != 0) workers.DispatchWorker(place.id, best);
     }
+    // A level for a member at work, when it costs at most a quarter of the gold on hand (the rest
+    // goes to the bathhouse); a member due for a star or at the top waits, as its button says.
+    // A member due for a star gets it when the diamonds and the experience books are there; the
+    // books missing are bought at the shop.
+    booksWanted_ = 0;
+    for (const auto& [id, w] : d.workerList) {
+        if (w.wokerPlaceId == 0 || workers.IsComplete(w)) continue;
+        if (workers.ShowUpStar(w)) {
+            const WorkerUseData* use = workers.GetUseData(id);
+            const auto step = static_cast<size_t>(std::max(0, w.starLevel));
+            if (!use || step >= use->upStarConsumeGoldList.size() ||
+                step >= use->upStarConsumeChipsList.size())
+                continue;
+            auto books = d.gameToolsData.find(WorkerMgr::kExpBookToolId);
+            const int32_t have = books == d.gameToolsData.end() ? 0 : books->second.num;
+            const int32_t need = use->upStarConsumeChipsList[step];
+            if (have < need)
+                booksWanted_ = std::max(booksWanted_, need - have);
+            else if (d.rareDiamond >= use->upStarConsumeGoldList[step])
+                workers.UpStarWorker(id);
+            continue;
+        }
+        const int64_t price = workers.GetUpLevelConsumeById(id);
+        if (price > 0 && price * kStaffLevelShare <= d.gold) workers.UpLevelWorker(id);
+    }
 }
 
 void Simulator::Claim(const std::string& what) {
@@ -614,26 +750,262 @@ void Simulator::Boosts() {
 }
 
 void Simulator::AnswerEvents() {
-    // A random event on offer on either screen: the full reward by advertisement, else given up.
+    // A random event on offer on either screen, answered in its dialog: a reward offer by
+    // advertisement for the full reward, else given up; the mouse is chased.
     const GameControl& control = *GameControl::Instance();
     GameEventMgr& events = *GameEventMgr::Instance();
     for (const int32_t id : {control.curEventId, control.curRelaxEventId}) {
-        if (id == 0) continue;
-        const EventOffer offer = events.Offer(id);
-        if (!events.Open(offer)) continue;
+        if (id == 0 || !events.Open(events.Offer(id))) continue;
+        auto* panel = OpenPanel<GameEventPanel>();
+        if (!panel) continue;
+        panel->SetData(id);
         ++tally_.events;
+        if (panel->eventData.type != GameEventMgr::kRewardOfferType) {
+            ++tally_.chases;
+            panel->AdBtnClick();
+            return;  // the chase has the player's attention
+        }
         if (WatchesAd()) {
             ++tally_.ads;
             Earn("events", [&] {
-                SDKMgr::Instance()->PlayRewardAd([offer] {
-                    if (GameEventMgr::Exists()) GameEventMgr::Instance()->TakeFull(offer);
-                });
+                panel->AdBtnClick();
                 return 0;
             });
         } else {
-            Earn("events", [&] { return events.GiveUp(offer); });
+            Earn("events", [&] {
+                panel->GiveUpBtnClick();
+                return 0;
+            });
+        }
+        if (Shown<GameEventPanel>()) UIManager::Instance()->CloseUI(panel);
+    }
+}
+
+void Simulator::TechCards() {
+    // The next card of the chain, as soon as its condition holds and the gold is there.
+    const LocalData& d = Record();
+    const auto& cards = GameRoot::Instance()->ExcelData().gameCardsBaseDatas;
+    if (d.soft < kTechCardSoft || d.skillGetIdList.size() >= cards.size()) return;
+    const GameCards& card = cards[d.skillGetIdList.size()];
+    if (!SkillCardPanel::CanActivate(card) || SkillCardPanel::CardPrice(card) > d.gold) return;
+    UIManager& ui = *UIManager::Instance();
+    auto* panel = ui.OpenUI<SkillCardPanel>("", ui.topTrans);
+    if (!panel) return;
+    panel->ShowPopNode(card);
+    panel->PopNodeOperateBtnClick();
+    ui.CloseUI(panel);
+}
+
+void Simulator::BathDiamonds() {
+    // The bathhouse's pool is collected once it is half full (doubled by advertisement), or when
+    // the main task asks for a collection.
+    const int32_t pool = relaxlinks::MaxTempDiamond();
+    const GameTaskMgr& tasks = *GameTaskMgr::Instance();
+    const bool asked =
+        tasks.HasMainTask() && tasks.mainTaskData.type == kCollectTaskType && tasks.mainTaskData.state == 0;
+    if (!asked && (pool <= 0 || Record().tempDiamond * 2 < pool)) return;
+    if (SceneRoot::Instance()->curScreen() != SceneObjType::Relax) SceneRoot::Instance()->ShowRelaxation();
+    auto* bath = Shown<RelaxationPanel>();
+    if (!bath) return;
+    bath->GetBtnClick();
+    if (auto* offer = Shown<DoubleGetDiamondPanel>()) {
+        if (WatchesAd()) {
+            ++tally_.ads;
+            offer->AdBtnClick();
+        } else {
+            offer->SingleBtnClick();
         }
     }
+}
+
+void Simulator::MasterChef() {
+    if (Record().soft <= CreatMgr::kMaxOrderSoft) return;
+    MaxOrderMgr& chef = *MaxOrderMgr::Instance();
+    if (chef.pendingSale) {
+        // The dish is ready: sold, for twice the gold by advertisement.
+        auto* panel = OpenPanel<MaxOrderPanel>();
+        if (!panel) return;
+        const bool ad = WatchesAd();
+        if (ad) ++tally_.ads;
+        Earn("master-chef dishes", [&] {
+            ad ? panel->DoubleSaleBtnClick() : panel->SingleSaleBtnClick();
+            return 0;
+        });
+        if (!chef.pendingSale) ++tally_.chefDishes;
+        // New dishes and finished groups of the handbook pay once each.
+        for (const AdvFoodUseData& dish : OrderMgr::Instance()->maxOrderList)
+            if (MaxOrderMgr::DishState(dish.id) == 1 && Earn("master-chef handbook", [&] {
+                                                            return chef.CollectDish(dish.id, nullptr);
+                                                        }) == MaxOrderMgr::Collect::Ok)
+                Claim("chef dish:" + std::to_string(dish.id));
+        for (const auto& [group, data] : OrderMgr::Instance()->advFoodGroupDic)
+            if (MaxOrderMgr::GroupState(group) == 0 && chef.GroupCollectable(group) &&
+                Earn("master-chef handbook", [&] { return chef.CollectGroup(group, nullptr); }) ==
+                    MaxOrderMgr::Collect::Ok)
+                Claim("chef group:" + std::to_string(group));
+        UIManager::Instance()->CloseUI(panel);
+        return;
+    }
+    // What the warehouse holds beyond the orders goes to the chef: the dishes of a recipe not yet
+    // made when the surplus has them all, else the dish with the largest surplus of each line.
+    std::vector<int32_t> pick(MaxOrderMgr::kBowls, 0);
+    auto bowlOf = [&](int32_t food) {
+        for (int b = 0; b < MaxOrderMgr::kBowls; ++b) {
+            const std::vector<int32_t> line = chef.LineFoods(b + 1);
+            if (std::find(line.begin(), line.end(), food) != line.end()) return b;
+        }
+        return -1;
+    };
+    for (const AdvFoodUseData& recipe : OrderMgr::Instance()->maxOrderList) {
+        if (MaxOrderMgr::DishState(recipe.id) != 0 || recipe.members.size() < MaxOrderMgr::kMinFilledBowls)
+            continue;
+        std::vector<int32_t> bowls(MaxOrderMgr::kBowls, 0);
+        bool fits = true;
+        for (const int32_t food : recipe.members) {
+            const int b = bowlOf(food);
+            if (b < 0 || bowls[static_cast<size_t>(b)] != 0 || Surplus(food) <= 0) fits = false;
+            if (!fits) break;
+            bowls[static_cast<size_t>(b)] = food;
+        }
+        if (fits) {
+            pick = bowls;
+            break;
+        }
+    }
+    if (std::count(pick.begin(), pick.end(), 0) == MaxOrderMgr::kBowls)
+        for (int b = 0; b < MaxOrderMgr::kBowls; ++b) {
+            int32_t most = 0;
+            for (const int32_t food : chef.LineFoods(b + 1))
+                if (Surplus(food) > most) {
+                    most = Surplus(food);
+                    pick[static_cast<size_t>(b)] = food;
+                }
+        }
+    if (MaxOrderMgr::kBowls - std::count(pick.begin(), pick.end(), 0) < MaxOrderMgr::kMinFilledBowls) return;
+    auto* panel = OpenPanel<MaxOrderPanel>();
+    if (!panel) return;
+    for (int b = 0; b < MaxOrderMgr::kBowls; ++b) {
+        const int32_t food = pick[static_cast<size_t>(b)];
+        if (food == 0) continue;
+        panel->SelectItemClick(b);
+        panel->FoodSelectItemClick(food);
+        // The bowl's buttons: all of it when the orders want none, else one by one to the surplus.
+        if (Wanted(food, true) <= 0)
+            chef.MaxNum(b);
+        else
+            for (int32_t n = 1; n < Surplus(food); ++n) chef.AddNum(b);
+    }
+    panel->OperateBtnClick();
+    if (!panel->isCreat) UIManager::Instance()->CloseUI(panel);
+}
+
+void Simulator::Shop() {
+    LocalData& d = Record();
+    ShopPanel* shop = nullptr;
+    auto open = [&] {
+        if (!shop) shop = OpenPanel<ShopPanel>();
+        return shop;
+    };
+    // The two free pick-ups.
+    if (ShopMgr::FreeGoldLeft() <= 0 && open())
+        Earn("shop", [&] {
+            shop->OnCurrencyGoldBtnClick();
+            return 0;
+        });
+    if (ShopMgr::FreeDiamondLeft() <= 0 && open())
+        Earn("shop", [&] {
+            shop->OnCurrencyDiamondBtnClick();
+            return 0;
+        });
+    // The shelf: a dish an order waits for, the books a star waits for, and gold with the diamonds
+    // above the reserve.
+    bool shelfShown = false;
+    for (const ShopMgr::ShelfGood& good : ShopMgr::ToolShelf()) {
+        if (good.left <= 0 || d.rareDiamond - good.item.price < kDiamondReserve) continue;
+        const bool wanted = good.item.rewardType == Rewards::kGold ||
+                            (good.item.rewardType == Rewards::kStaffChips && booksWanted_ > 0) ||
+                            (good.item.rewardType == Rewards::kDish &&
+                             Wanted(good.item.rewardId, true) >
+                                 Warehouse(good.item.rewardId) + InProduction(good.item.rewardId));
+        if (!wanted || !open()) continue;
+        if (!shelfShown) shop->ToolBtnClick();
+        shelfShown = true;
+        for (size_t i = 0; i < shop->toolItems.size(); ++i)
+            if (shop->toolItems[i].data.id == good.item.id) {
+                const int32_t before = d.rareDiamond;
+                Earn("shop", [&] {
+                    shop->BuyTool(i);
+                    return 0;
+                });
+                if (d.rareDiamond < before) ++tally_.shopBuys;
+                break;
+            }
+    }
+    // The points: staff first (they raise the income), the rest once every member is in.
+    const auto& exchange = GameControl::Instance()->shop_exchange_dataList;
+    const Shop_ItemData* best = nullptr;
+    bool staffLeft = false;
+    for (const auto& [id, item] : exchange)
+        if (item.rewardType == Rewards::kStaff && !ShopMgr::IsExchanged(id)) staffLeft = true;
+    for (const auto& [id, item] : exchange) {
+        if (ShopMgr::IsExchanged(id) || item.price > d.shop_Grade) continue;
+        if (staffLeft && item.rewardType != Rewards::kStaff) continue;
+        if (!best || item.price > best->price) best = &item;
+    }
+    if (best && open()) {
+        shop->OpenGradeExchangePanel();
+        for (size_t i = 0; i < shop->gradeItems.size(); ++i)
+            if (shop->gradeItems[i].data.id == best->id) {
+                Earn("shop", [&] {
+                    shop->ExchangeItem(i);
+                    return 0;
+                });
+                break;
+            }
+        shop->CloseGradeExchangePanel();
+    }
+    // The day's draws: the first is free, the others each by advertisement.
+    const int32_t left = d.shop_zhuanpanTimes;
+    if (left > 0 && (left == ShopMgr::kDrawsADay || WatchesAdFor("draw " + std::to_string(left))) && open()) {
+        shop->OpenBusinessBtnClick();
+        shop->OnChoujiangBtnClick();
+        if (d.shop_zhuanpanTimes < left) {
+            ++tally_.shopDraws;
+            if (left != ShopMgr::kDrawsADay) ++tally_.ads;
+            // Paid when the highlight stops: booked now.
+            const std::string pending = engine::PlayerPrefs::GetString(ShopMgr::kDrawPendingKey, "");
+            int64_t row = 0, type = 0, amount = 0;
+            char comma = 0;
+            std::istringstream in(pending);
+            if (in >> row >> comma >> type >> comma >> amount) {
+                if (type == Rewards::kGold) goldBySource_["shop"] += amount;
+                if (type == Rewards::kDiamond) diamondsBySource_["shop"] += amount;
+            }
+        }
+    }
+    if (shop && !shop->isOnClickPlaying) UIManager::Instance()->CloseUI(shop);
+}
+
+void Simulator::Roulette() {
+    if (Record().soft < kRouletteSoft) return;
+    const bool free = ShopMgr::RouletteFreeSpins() > 0 && ShopMgr::RouletteCdLeft() == 0;
+    const int32_t adSpins = ShopMgr::RouletteAdSpins();
+    if (!free && (adSpins <= 0 || !WatchesAdFor("spin " + std::to_string(adSpins)))) return;
+    auto* wheel = OpenPanel<ZhuanpanPanel>();
+    if (!wheel) return;
+    if (free) {
+        wheel->FreeBtnClick();
+    } else {
+        wheel->OperateBtnClick();
+        ++tally_.ads;
+    }
+    if (const auto prize = ShopMgr::PendingSpin()) {
+        ++tally_.spins;
+        // Paid when the wheel stops: booked now.
+        if (prize->dropId == Rewards::kGold) goldBySource_["roulette"] += prize->num;
+        if (prize->dropId == Rewards::kDiamond) diamondsBySource_["roulette"] += prize->num;
+    }
+    if (wheel->canOperate) UIManager::Instance()->CloseUI(wheel);
 }
 
 std::string Simulator::ReportJson() const {
@@ -652,7 +1024,8 @@ std::string Simulator::ReportJson() const {
                          {"goldSpeed", h.goldSpeed},
                          {"map", h.map},
                          {"lines", h.lineLevels},
-                         {"staff", h.staff}});
+                         {"staff", h.staff},
+                         {"mainTask", h.mainTask}});
     }
     j["hours"] = hours;
     nlohmann::json unlocks = nlohmann::json::array();
@@ -672,13 +1045,25 @@ std::string Simulator::ReportJson() const {
     // No tutorial chapters: the simulated player plays with the tutorial off.
     j["guideChapters"] = nlohmann::json::array();
     j["goldBySource"] = goldBySource_;
-    j["tally"] = {{"upgrades", tally_.upgrades}, {"lineUpgrades", tally_.lineUpgrades},
-                  {"batches", tally_.batches},   {"orders", tally_.orders},
-                  {"cycles", tally_.cycles},     {"bossOrders", tally_.bossOrders},
-                  {"events", tally_.events},     {"takeaways", tally_.takeaways},
-                  {"draws", tally_.draws},       {"ads", tally_.ads},
-                  {"claims", tally_.claims},     {"starts", tally_.starts},
-                  {"frames", tally_.frames}};
+    j["diamondsBySource"] = diamondsBySource_;
+    j["tally"] = {{"upgrades", tally_.upgrades},
+                  {"lineUpgrades", tally_.lineUpgrades},
+                  {"batches", tally_.batches},
+                  {"orders", tally_.orders},
+                  {"cycles", tally_.cycles},
+                  {"bossOrders", tally_.bossOrders},
+                  {"events", tally_.events},
+                  {"chases", tally_.chases},
+                  {"takeaways", tally_.takeaways},
+                  {"draws", tally_.draws},
+                  {"ads", tally_.ads},
+                  {"claims", tally_.claims},
+                  {"starts", tally_.starts},
+                  {"frames", tally_.frames},
+                  {"chefDishes", tally_.chefDishes},
+                  {"shopBuys", tally_.shopBuys},
+                  {"shopDraws", tally_.shopDraws},
+                  {"spins", tally_.spins}};
     return j.dump(1);
 }
 
@@ -702,6 +1087,8 @@ std::string Simulator::ReportText() const {
     }
     s << "gold earned by source:";
     for (const auto& [source, gold] : goldBySource_) s << "  " << source << " " << gold;
+    s << "\ndiamonds earned by source:";
+    for (const auto& [source, n] : diamondsBySource_) s << "  " << source << " " << n;
     s << "\n";
     s << "first unlocks (minutes played / day):\n";
     for (const Unlock& u : unlocks_)

@@ -50,6 +50,7 @@ public:
         int32_t map = 0;
         std::vector<int32_t> lineLevels;
         int32_t staff = 0;
+        int32_t mainTask = 0;  // the main task on offer (0: the chain is done)
     };
     // The first time a feature opened.
     struct Unlock {
@@ -60,7 +61,8 @@ public:
     };
     struct Tally {
         int64_t upgrades = 0, lineUpgrades = 0, batches = 0, orders = 0, cycles = 0, bossOrders = 0,
-                events = 0, takeaways = 0, draws = 0, ads = 0, claims = 0, starts = 0, frames = 0;
+                events = 0, chases = 0, takeaways = 0, draws = 0, ads = 0, claims = 0, starts = 0, frames = 0,
+                chefDishes = 0, shopBuys = 0, shopDraws = 0, spins = 0;
     };
 
     explicit Simulator(Options options);
@@ -78,6 +80,8 @@ public:
     const Tally& tally() const { return tally_; }
     // Gold earned by where it came from ("orders", "offline income", ...), summed over the run.
     const std::map<std::string, int64_t>& goldBySource() const { return goldBySource_; }
+    // Diamonds earned by where they came from.
+    const std::map<std::string, int64_t>& diamondsBySource() const { return diamondsBySource_; }
     const Options& options() const { return options_; }
     // Claims paid (a claim's key names what was claimed and on which local date).
     const std::vector<std::string>& claims() const { return claims_; }
@@ -122,6 +126,16 @@ private:
     void ClaimPrizes();
     void Boosts();
     void AnswerEvents();
+    void TechCards();
+    void BathDiamonds();
+    void MasterChef();
+    void Shop();
+    void Roulette();
+    // A panel in the middle of its animation (the chef cooking, a draw, a spin, the mouse running)
+    // has the player's attention: true while it does.
+    bool FollowPanels();
+    // Whether the player watches the advertisement `what` offers today; asked again, the same answer.
+    bool WatchesAdFor(const std::string& what);
     void Claim(const std::string& what);
     // Runs a tap and books the gold it paid to `source`.
     template <class F>
@@ -141,9 +155,12 @@ private:
     std::vector<Unlock> unlocks_, happiness_;
     std::vector<std::string> claims_;
     Tally tally_;
-    std::map<std::string, int64_t> goldBySource_;
+    std::map<std::string, int64_t> goldBySource_, diamondsBySource_;
     uint64_t rng_ = 0;
     bool actDue_ = false;
     std::string openPanel_, stuckPanel_;
     int openActs_ = 0;
+    int watchActs_ = 0;
+    int32_t booksWanted_ = 0;  // experience books a star-up waits for
+    std::map<std::string, bool> adAnswers_;
 };
