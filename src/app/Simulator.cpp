@@ -218,6 +218,12 @@ int64_t Simulator::Elapsed() const {
     return NumberUtil::GetCurTimeSeconds() - startClock_;
 }
 
+void Simulator::WatchAd() {
+    ++tally_.ads;
+    // The video has the player's attention; the game paces videos as far apart.
+    adWait_ += SDKMgr::kAdPacingSeconds;
+}
+
 bool Simulator::WatchesAd() {
     switch (options_.player) {
         case Player::active:
@@ -331,6 +337,7 @@ void Simulator::StopGame() {
     if (!session_ || !session_->root()) return;
     lastSeen_ = Snapshot();
     playing_ = false;
+    adWait_ = 0;
     session_->Close();
     engine::PlayerPrefs::Close();
     engine::PlayerPrefs::Open(AssetData::Instance().PrefsPath());
@@ -348,7 +355,9 @@ void Simulator::Away(int64_t seconds, std::ostream&) {
 
 void Simulator::PlayFor(int64_t seconds) {
     for (int64_t s = 0; s < seconds; ++s) {
-        if (--actCountdown_ <= 0) {
+        if (adWait_ > 0)
+            --adWait_;
+        else if (--actCountdown_ <= 0) {
             actDue_ = true;
             // A tap every couple of seconds; the idle player is in a hurry.
             actCountdown_ = options_.player == Player::casual ? 3 : 2;
@@ -385,6 +394,7 @@ void Simulator::EndOfHour() {
     row.hour = static_cast<int>((nextHour_ - startClock_) / kHour);
     row.playSeconds = playSeconds_;
     row.playing = playing_;
+    row.goldBySource = goldBySource_;
     hours_.push_back(row);
     nextHour_ += kHour;
     if (!playing_) return;
@@ -415,10 +425,17 @@ void Simulator::Act() {
     if (!session_->root()) return;
     if (FollowPanels()) return;
     HandlePopUps();
-    Produce();
+    const bool unlocking = Produce();
     DeliverOrders();
+    unlockActs_ = unlocking ? unlockActs_ + 1 : 0;
+    if (unlocking && unlockActs_ < kWatchActs) {
+        NoteUnlocks();
+        return;
+    }
+    if (unlocking && stuckPanel_.empty()) stuckPanel_ = "CreatScene unlock";
     if (options_.player != Player::idle) TechCards();
-    Build();
+    // Nothing in reach to buy: time for the advertisements that are only worth a wait.
+    waiting_ = !Build();
     if (options_.player != Player::idle) {
         Staff();
         ClaimPrizes();
@@ -449,7 +466,7 @@ bool Simulator::FollowPanels() {
     } else if (auto* prize = Shown<ComGetRewardPanel>(); prize && prize->adBtn->gameObject()->activeSelf()) {
         // The chase's prize is paid by advertisement only.
         if (WatchesAd()) {
-            ++tally_.ads;
+            WatchAd();
             Earn("events", [&] {
                 prize->AdBtnClick();
                 return 0;
@@ -477,7 +494,7 @@ void Simulator::HandlePopUps() {
     if (auto* offline = ui.GetUI<OfflineBenefitPanel>();
         offline && offline->gameObject()->activeInHierarchy()) {
         const bool ad = WatchesAd();
-        if (ad) ++tally_.ads;
+        if (ad) WatchAd();
         Earn("offline income", [&] {
             ad ? offline->DoubleBtnClick() : offline->SingleBtnClick();
             return 0;
@@ -502,18 +519,22 @@ void Simulator::HandlePopUps() {
     if (openActs_ >= 30 && stuckPanel_.empty()) stuckPanel_ = open;
 }
 
-void Simulator::Produce() {
+bool Simulator::Produce() {
     CreatMgr& creat = *CreatMgr::Instance();
+    bool unlocking = false;
     for (int line = 1; line <= kLines; ++line) {
         CreatingObjState* state = CreatMgr::LineState(line);
         const FlowUseData* flow = creat.Flow(line);
         if (!state || !flow) continue;
         if (state->level == 0) {
-            // The lock on the production screen, once happiness allows (its animation opens the line).
+            // The lock on the production screen, once happiness allows: tapped while it shows, and
+            // watched on that screen while its animation opens the line.
             if (Record().soft >= flow->UnlockSoft(0)) {
                 if (SceneRoot::Instance()->curScreen() != SceneObjType::Creat)
                     SceneRoot::Instance()->ShowCreat();
-                creat.UnlockClick(line == 2 ? "kaoyaLock" : "baomihuaLock");
+                engine::GameObject* lock = line == 2 ? creat.unlock1 : creat.unlock2;
+                if (lock && lock->activeSelf()) creat.UnlockClick(line == 2 ? "kaoyaLock" : "baomihuaLock");
+                unlocking = true;
             }
             continue;
         }
@@ -554,6 +575,7 @@ void Simulator::Produce() {
         for (; free > 0; --free)
             if (creat.ChooseFood(line, choice) != CreatMgr::ChooseResult::Started) break;
     }
+    return unlocking;
 }
 
 void Simulator::DeliverOrders() {
@@ -564,7 +586,7 @@ void Simulator::DeliverOrders() {
     if (orders.CycleReadyToSettle()) {
         if (auto* panel = OpenPanel<OrderPanel>()) {
             const bool ad = WatchesAd();
-            if (ad) ++tally_.ads;
+            if (ad) WatchAd();
             Earn("order cycles", [&] {
                 ad ? panel->DoubleGetBtnClick() : panel->SingleOverBtnClick();
                 return 0;
@@ -586,13 +608,13 @@ void Simulator::DeliverOrders() {
             Claim("chest:" + Today() + ":" + std::to_string(b));
     if (Record().soft > CreatMgr::kOutFoodOrderSoft && orders.CheckCanOverOutFoodOrder()) {
         const bool ad = WatchesAd();
-        if (ad) ++tally_.ads;
+        if (ad) WatchAd();
         if (Earn("takeaway orders", [&] { return orders.SubmitOutFoodOrder(ad ? 2 : 1); }))
             ++tally_.takeaways;
     }
 }
 
-void Simulator::Build() {
+bool Simulator::Build() {
     // The cheapest upgrade in reach: a decoration on any open map or a production line.
     const LocalData& d = Record();
     RelaxationMgr& bath = *RelaxationMgr::Instance();
@@ -626,20 +648,21 @@ void Simulator::Build() {
             bestLine = line;
         }
     }
-    if (bestPrice < 0) return;
+    if (bestPrice < 0) return false;
     if (bestLine > 0) {
         if (creat.UpLevelLine(bestLine) == CreatMgr::UpLevelResult::Done) ++tally_.lineUpgrades;
-        return;
+        return true;
     }
     // The bathhouse screen, the map list, then the decoration's upgrade button.
     if (SceneRoot::Instance()->curScreen() != SceneObjType::Relax) SceneRoot::Instance()->ShowRelaxation();
     if (bath.ShownMapId() != bestMap) bath.ChangeMap(bestMap);
-    if (!bath.curMap) return;
+    if (!bath.curMap) return true;
     RelaxationObjItem* item = bath.curMap->Item(bestId);
-    if (!item) return;
+    if (!item) return true;
     const int32_t before = d.soft;
     bath.UpLevel(item->useData);
     if (Record().soft != before) ++tally_.upgrades;
+    return true;
 }
 
 void Simulator::Staff() {
@@ -737,7 +760,7 @@ void Simulator::Boosts() {
     const LocalData& d = Record();
     // Quick production by advertisement, whenever it has run out.
     if (d.soft >= 6 && !CreatMgr::IsQuickCreat() && WatchesAd()) {
-        ++tally_.ads;
+        WatchAd();
         SDKMgr::Instance()->PlayRewardAd([] {
             if (CreatMgr::Exists()) CreatMgr::Instance()->StartQuickCreat();
         });
@@ -745,7 +768,7 @@ void Simulator::Boosts() {
     if (d.soft >= 16 && HuodongMgr::SaveBankFull() && WatchesAd()) {
         if (Earn("activities", [] { return HuodongMgr::ClaimSaveBank({}); }) ==
             HuodongMgr::BankClaim::Requested)
-            ++tally_.ads;
+            WatchAd();
     }
 }
 
@@ -766,7 +789,7 @@ void Simulator::AnswerEvents() {
             return;  // the chase has the player's attention
         }
         if (WatchesAd()) {
-            ++tally_.ads;
+            WatchAd();
             Earn("events", [&] {
                 panel->AdBtnClick();
                 return 0;
@@ -810,7 +833,7 @@ void Simulator::BathDiamonds() {
     bath->GetBtnClick();
     if (auto* offer = Shown<DoubleGetDiamondPanel>()) {
         if (WatchesAd()) {
-            ++tally_.ads;
+            WatchAd();
             offer->AdBtnClick();
         } else {
             offer->SingleBtnClick();
@@ -826,7 +849,7 @@ void Simulator::MasterChef() {
         auto* panel = OpenPanel<MaxOrderPanel>();
         if (!panel) return;
         const bool ad = WatchesAd();
-        if (ad) ++tally_.ads;
+        if (ad) WatchAd();
         Earn("master-chef dishes", [&] {
             ad ? panel->DoubleSaleBtnClick() : panel->SingleSaleBtnClick();
             return 0;
@@ -964,14 +987,16 @@ void Simulator::Shop() {
             }
         shop->CloseGradeExchangePanel();
     }
-    // The day's draws: the first is free, the others each by advertisement.
+    // The day's draws: the first is free, the others each by advertisement while the player waits.
     const int32_t left = d.shop_zhuanpanTimes;
-    if (left > 0 && (left == ShopMgr::kDrawsADay || WatchesAdFor("draw " + std::to_string(left))) && open()) {
+    if (left > 0 &&
+        (left == ShopMgr::kDrawsADay || (waiting_ && WatchesAdFor("draw " + std::to_string(left)))) &&
+        open()) {
         shop->OpenBusinessBtnClick();
         shop->OnChoujiangBtnClick();
         if (d.shop_zhuanpanTimes < left) {
             ++tally_.shopDraws;
-            if (left != ShopMgr::kDrawsADay) ++tally_.ads;
+            if (left != ShopMgr::kDrawsADay) WatchAd();
             // Paid when the highlight stops: booked now.
             const std::string pending = engine::PlayerPrefs::GetString(ShopMgr::kDrawPendingKey, "");
             int64_t row = 0, type = 0, amount = 0;
@@ -990,14 +1015,14 @@ void Simulator::Roulette() {
     if (Record().soft < kRouletteSoft) return;
     const bool free = ShopMgr::RouletteFreeSpins() > 0 && ShopMgr::RouletteCdLeft() == 0;
     const int32_t adSpins = ShopMgr::RouletteAdSpins();
-    if (!free && (adSpins <= 0 || !WatchesAdFor("spin " + std::to_string(adSpins)))) return;
+    if (!free && (adSpins <= 0 || !waiting_ || !WatchesAdFor("spin " + std::to_string(adSpins)))) return;
     auto* wheel = OpenPanel<ZhuanpanPanel>();
     if (!wheel) return;
     if (free) {
         wheel->FreeBtnClick();
     } else {
         wheel->OperateBtnClick();
-        ++tally_.ads;
+        WatchAd();
     }
     if (const auto prize = ShopMgr::PendingSpin()) {
         ++tally_.spins;
@@ -1025,7 +1050,8 @@ std::string Simulator::ReportJson() const {
                          {"map", h.map},
                          {"lines", h.lineLevels},
                          {"staff", h.staff},
-                         {"mainTask", h.mainTask}});
+                         {"mainTask", h.mainTask},
+                         {"goldBySource", h.goldBySource}});
     }
     j["hours"] = hours;
     nlohmann::json unlocks = nlohmann::json::array();

@@ -51,6 +51,7 @@ public:
         std::vector<int32_t> lineLevels;
         int32_t staff = 0;
         int32_t mainTask = 0;  // the main task on offer (0: the chain is done)
+        std::map<std::string, int64_t> goldBySource;  // earned so far
     };
     // The first time a feature opened.
     struct Unlock {
@@ -116,12 +117,16 @@ private:
     HourRow Snapshot() const;
     void NoteUnlocks();
     bool WatchesAd();
+    // Books an advertisement watched: the player spends its length watching.
+    void WatchAd();
 
     // The player's moves, each one pass over what is open now.
     void HandlePopUps();
-    void Produce();
+    // True while a line's lock opens on the production screen (the player stays there).
+    bool Produce();
     void DeliverOrders();
-    void Build();
+    // Buys the cheapest upgrade in reach; false when none is.
+    bool Build();
     void Staff();
     void ClaimPrizes();
     void Boosts();
@@ -160,7 +165,10 @@ private:
     bool actDue_ = false;
     std::string openPanel_, stuckPanel_;
     int openActs_ = 0;
-    int watchActs_ = 0;
+    int watchActs_ = 0, unlockActs_ = 0;
+    int64_t adWait_ = 0;
+    bool waiting_ =
+        false;  // the last move found nothing to buy       // seconds of advertisement still to watch
     int32_t booksWanted_ = 0;  // experience books a star-up waits for
     std::map<std::string, bool> adAnswers_;
 };

@@ -28,6 +28,14 @@ START_GOLD = 5000
 # between screens, batches waiting to be collected).
 EFFICIENCY = 0.7
 SETTLE_SHARE = 0.1          # plain settlement of a full order cycle
+# Master-chef sales of the production the orders leave over, at the dishes'
+# order value times this rate (0: left out, as the tables were authored; 1:
+# plain sale; 2: the advertisement's doubled sale). Open from CHEF_SOFT.
+CHEF_RATE = 0
+CHEF_SOFT = 19
+# Seconds of play each order cycle costs beyond its production: the video of
+# an advertisement-doubled settlement (0 for a plain one).
+SETTLE_AD_SECONDS = 0
 OFFLINE_RATE = 0.1          # offline gold per second of goldSpeed
 OFFLINE_CAP = 10800
 OFFLINE_MULT = 2            # the ad-doubled claim after a long break
@@ -166,13 +174,27 @@ class Player:
             if self.lines[f["flow"]] < f["unlock"]:
                 self.missing.append((self.soft, fid))
         cycle = max(secs[l] / max(1, self.seats(l)) for l in secs if secs[l] > 0)
-        active = gold / cycle
+        active = gold / (cycle + SETTLE_AD_SECONDS)
+        used = dict(secs)
         if self.soft >= 37:
             bgold, bsecs = boss_order(tb, self.soft)
             spare = [(self.seats(l) * cycle - secs[l]) / bsecs[l]
                      for l in bsecs if bsecs[l] > 0 and self.seats(l) > 0]
             if spare and all(bsecs[l] == 0 or self.seats(l) > 0 for l in bsecs):
-                active += max(0.0, min(spare)) * bgold / cycle
+                boss = max(0.0, min(spare))
+                active += boss * bgold / cycle
+                for l in used:
+                    used[l] += boss * bsecs[l]
+        if CHEF_RATE and self.soft >= CHEF_SOFT:
+            # The seats the orders leave free make the line's newest dish for the chef.
+            for l in used:
+                free = self.seats(l) * cycle - used[l]
+                newest = [f for f in tb.food.values() if f["flow"] == l and f["unlock"] <= self.lines[l]]
+                if free <= 0 or not newest:
+                    continue
+                f = max(newest, key=lambda f: f["unlock"])
+                t = unit_time(tb, f["fid"])
+                active += CHEF_RATE * free / t * model.unit_value(f, t, self.soft) / cycle
         if self.soft >= 47:
             active += takeaway_order(tb, self.soft) / 2400.0
         return active * EFFICIENCY, self.gold_speed

@@ -40,14 +40,16 @@ def fmt(minutes, day):
     return "%.0f min, day %d" % (minutes, day)
 
 
-def model_pace(tb, settle_share):
-    """The model's first time at each happiness, settling order cycles at this share."""
-    kept = pace.SETTLE_SHARE
-    pace.SETTLE_SHARE = settle_share
+def model_pace(tb, settle_share, chef_rate=0, ad_seconds=0):
+    """The model's first time at each happiness, settling order cycles at this share (each
+    settlement costing this many seconds of video) and selling the production the orders leave
+    over to the master chef at this rate."""
+    kept = pace.SETTLE_SHARE, pace.CHEF_RATE, pace.SETTLE_AD_SECONDS
+    pace.SETTLE_SHARE, pace.CHEF_RATE, pace.SETTLE_AD_SECONDS = settle_share, chef_rate, ad_seconds
     try:
         log, _ = pace.simulate(tb, until=100)
     finally:
-        pace.SETTLE_SHARE = kept
+        pace.SETTLE_SHARE, pace.CHEF_RATE, pace.SETTLE_AD_SECONDS = kept
     by_soft = {}
     for e in log:
         if not e.get("stuck"):
@@ -59,14 +61,16 @@ def main(paths):
     reports = [json.loads(Path(p).read_text(encoding="utf-8")) for p in paths]
     tb = pace.Tables(model.read_all())
     plain = model_pace(tb, pace.SETTLE_SHARE)
-    # The advertisement's settlement pays the cycle twice over instead of a tenth.
-    ads = model_pace(tb, 2.0)
+    # The advertisement's settlement pays the cycle twice over instead of a tenth for half a minute
+    # of video, and the master chef buys what the orders leave over at twice its order value.
+    ads = model_pace(tb, 2.0, 2, 30)
     gates = sorted(FEATURES + list(line_gates(tb).items()), key=lambda f: f[1])
 
     out = []
     w = out.append
     w("## First unlock of each feature: minutes played, and the day\n")
-    w("⚠: the active player's minute differs from the model with advertisements by more than a fifth.\n")
+    w("⚠: the active player's minute differs from the model with advertisements by more than a fifth "
+      "(and by more than a minute).\n")
     w("| feature | 愉悦度 | model | model, ads | " + " | ".join(r["player"] for r in reports) + " |")
     w("|---|---|---|---|" + "---|" * len(reports))
     for name, soft in gates:
@@ -78,7 +82,7 @@ def main(paths):
                 cells.append("not in the week")
                 continue
             flag = ""
-            if a and r["player"] == "active" and abs(u["playMinute"] - a["minutes"]) > 0.2 * max(a["minutes"], 1):
+            if a and r["player"] == "active" and abs(u["playMinute"] - a["minutes"]) > max(0.2 * a["minutes"], 1):
                 flag = " ⚠"
             cells.append(fmt(u["playMinute"], u["day"]) + flag)
         w("| %s | %d | %s | %s | %s |" % (name, soft, fmt(e["minutes"], e["day"]) if e else "not reached",

@@ -58,8 +58,10 @@ protected:
     }
 };
 
-// A day of the casual player through the real game: it builds, produces, delivers and claims; the
-// record holds together at every start and every hour; no claim pays twice; no pop-up sticks.
+// A day of the casual player through the real game: it builds, produces, delivers and claims, and
+// plays the features beside the orders (the master chef, the shop's draws, the roulette, the random
+// events and the mouse chase); the record holds together at every start and every hour; no claim
+// pays twice; no pop-up sticks; the main tasks go on past the first that asks for a random event.
 TEST_F(SimulatorTest, CasualDayProgressesAndKeepsTheRecordSound) {
     Simulator::Options options;
     options.days = 1;
@@ -94,6 +96,14 @@ TEST_F(SimulatorTest, CasualDayProgressesAndKeepsTheRecordSound) {
     EXPECT_GT(sim.tally().orders, 0);
     EXPECT_GT(sim.tally().batches, 0);
     EXPECT_GT(sim.tally().claims, 0);
+    const Simulator::Tally& t = sim.tally();
+    const std::pair<const char*, int64_t> played[] = {{"chef dishes", t.chefDishes},
+                                                      {"shop draws", t.shopDraws},
+                                                      {"roulette spins", t.spins},
+                                                      {"events", t.events},
+                                                      {"chases", t.chases}};
+    for (const auto& [what, n] : played) EXPECT_GT(n, 0) << what;
+    EXPECT_GT(last.mainTask, 1012);
     const std::set<std::string> distinct(sim.claims().begin(), sim.claims().end());
     EXPECT_EQ(distinct.size(), sim.claims().size());
     bool helpSeen = false;
