@@ -88,6 +88,36 @@ def main(paths):
         w("| %s | %d | %s | %s | %s |" % (name, soft, fmt(e["minutes"], e["day"]) if e else "not reached",
                                           fmt(a["minutes"], a["day"]) if a else "not reached", " | ".join(cells)))
 
+    w("\n## The genre's bar: the first session and the next day\n")
+    w("| | " + " | ".join(r["player"] for r in reports) + " |")
+    w("|---|" + "---|" * len(reports))
+    rows = {k: [] for k in ("first upgrade", "features opened in the first hour of play",
+                            "longest wait for the next one in that hour", "first sitting of day 2: offline income",
+                            "that is, minutes of day 1's play")}
+    for r in reports:
+        first = r["happinessReached"][0]["playMinute"] if r["happinessReached"] else None
+        rows["first upgrade"].append("%.1f min" % first if first is not None else "none")
+        opened = sorted(u["playMinute"] for u in r["unlocks"] if u["playMinute"] <= 60)
+        rows["features opened in the first hour of play"].append(str(len(opened)))
+        played = max((h["playMinutes"] for h in r["hours"]), default=0)
+        edges = [0.0] + opened + [min(60.0, played)]
+        rows["longest wait for the next one in that hour"].append(
+            "%.0f min" % max(b - a for a, b in zip(edges, edges[1:])))
+        day1 = [h for h in r["hours"] if h["hour"] <= 24]
+        day2 = [h for h in r["hours"]
+                if day1 and 24 < h["hour"] <= 48 and h["playMinutes"] > day1[-1]["playMinutes"]]
+        if day1 and day2:
+            before = day1[-1]["goldBySource"].get("offline income", 0)
+            offline = day2[0]["goldBySource"].get("offline income", 0) - before
+            per_minute = sum(day1[-1]["goldBySource"].values()) / max(day1[-1]["playMinutes"], 1)
+            rows["first sitting of day 2: offline income"].append(pace.fmt_gold(offline))
+            rows["that is, minutes of day 1's play"].append("%.0f" % (offline / max(per_minute, 1)))
+        else:
+            rows["first sitting of day 2: offline income"].append("-")
+            rows["that is, minutes of day 1's play"].append("-")
+    for k, cells in rows.items():
+        w("| %s | %s |" % (k, " | ".join(cells)))
+
     w("\n## The end of each day\n")
     w("| player | day | played | 愉悦度 | gold | diamonds | goldSpeed | map | lines | staff |")
     w("|---|---|---|---|---|---|---|---|---|---|")
@@ -98,17 +128,32 @@ def main(paths):
                     r["player"], h["hour"] // 24, h["playMinutes"], h["happiness"], pace.fmt_gold(h["gold"]),
                     h["diamonds"], h["goldSpeed"], h["map"], "/".join(map(str, h["lines"])), h["staff"]))
 
-    w("\n## Where the gold came from in the week\n")
+    w("\n## Where the gold came from: the first hour of play, and the week\n")
+    w("The first column of each player is its first hour of play (to the end of the clock hour in which "
+      "it ends; the idle player's whole week of play is 42 minutes).\n")
     sources = sorted({s for r in reports for s in r["goldBySource"]})
-    w("| source | " + " | ".join(r["player"] for r in reports) + " |")
-    w("|---|" + "---|" * len(reports))
+
+    def first_hour(r):
+        played = max((h["playMinutes"] for h in r["hours"]), default=0)
+        rows = [h for h in r["hours"] if h["playMinutes"] >= min(60, played)]
+        return rows[0].get("goldBySource", {}) if rows else {}
+
+    w("| source | " + " | ".join("%s, hour 1 | %s, week" % (r["player"], r["player"]) for r in reports) + " |")
+    w("|---|" + "---|---|" * len(reports))
     for s in sources:
         cells = []
         for r in reports:
-            total = sum(r["goldBySource"].values()) or 1
-            g = r["goldBySource"].get(s, 0)
-            cells.append("%s (%.0f%%)" % (pace.fmt_gold(g), 100.0 * g / total))
+            for part in (first_hour(r), r["goldBySource"]):
+                total = sum(part.values()) or 1
+                g = part.get(s, 0)
+                cells.append("%s (%.0f%%)" % (pace.fmt_gold(g), 100.0 * g / total))
         w("| %s | %s |" % (s, " | ".join(cells)))
+    w("\n## Where the diamonds came from in the week\n")
+    dsources = sorted({s for r in reports for s in r.get("diamondsBySource", {})})
+    w("| source | " + " | ".join(r["player"] for r in reports) + " |")
+    w("|---|" + "---|" * len(reports))
+    for s in dsources:
+        w("| %s | %s |" % (s, " | ".join(str(r.get("diamondsBySource", {}).get(s, 0)) for r in reports)))
     w("\n## What the players did\n")
     keys = list(reports[0]["tally"].keys())
     w("| | " + " | ".join(r["player"] for r in reports) + " |")
