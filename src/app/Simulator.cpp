@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
 #include "app/GameSession.h"
 #include "bathhouse/RelaxationLinks.h"
@@ -61,10 +62,6 @@ namespace {
 constexpr int kStartYear = 2026, kStartMonth = 5, kStartDay = 20;
 constexpr int64_t kHour = 3600, kDay = 86400;
 constexpr int kLines = 3;
-// The tech cards' button on the bottom bar.
-constexpr int32_t kTechCardSoft = 77;
-// The roulette's button on the production screen.
-constexpr int32_t kRouletteSoft = 13;
 // Taps on the running mouse between two of the player's moves (its run lasts five seconds).
 constexpr int kChaseTaps = 5;
 // Diamonds the player keeps for what else they buy (a quick finish, a new shelf).
@@ -87,6 +84,13 @@ constexpr Gate kGates[] = {
     {"转盘", 13},       {"存钱罐", 16},   {"名厨制作", 19}, {"七日签到", 23},
     {"员工与招募", 28}, {"Boss订单", 37}, {"外卖订单", 47}, {"科技卡", 77},
 };
+
+// The happiness that opens `feature` (one of kGates).
+constexpr int32_t GateSoft(std::string_view feature) {
+    for (const Gate& g : kGates)
+        if (feature == g.feature) return g.soft;
+    return 0;
+}
 
 uint64_t NextRandom(uint64_t& s) {
     // splitmix64: the player's own choices, apart from the game's randomness.
@@ -168,6 +172,16 @@ auto Simulator::Earn(const char* source, F&& tap) {
     if (Record().rareDiamond > diamondsBefore)
         diamondsBySource_[source] += Record().rareDiamond - diamondsBefore;
     return result;
+}
+
+template <class Ad, class Plain>
+void Simulator::Offered(const char* source, Ad&& ad, Plain&& plain) {
+    const bool watch = WatchesAd();
+    if (watch) WatchAd();
+    Earn(source, [&] {
+        watch ? ad() : plain();
+        return 0;
+    });
 }
 
 Simulator::Simulator(Options options) : options_(std::move(options)), rng_(options_.seed * 7919 + 17) {}
@@ -465,15 +479,8 @@ bool Simulator::FollowPanels() {
         watching = "LaoshuEventPopPanel";
     } else if (auto* prize = Shown<ComGetRewardPanel>(); prize && prize->adBtn->gameObject()->activeSelf()) {
         // The chase's prize is paid by advertisement only.
-        if (WatchesAd()) {
-            WatchAd();
-            Earn("events", [&] {
-                prize->AdBtnClick();
-                return 0;
-            });
-        } else {
-            prize->GiveUpBtnClick();
-        }
+        Offered(
+            "events", [&] { prize->AdBtnClick(); }, [&] { prize->GiveUpBtnClick(); });
     } else if (auto* chef = Shown<MaxOrderPanel>(); chef && chef->isCreat) {
         watching = "MaxOrderPanel";
     } else if (auto* shop = Shown<ShopPanel>(); shop && shop->isOnClickPlaying) {
@@ -493,12 +500,8 @@ void Simulator::HandlePopUps() {
     // The offline income offered on return: doubled by an advertisement when the player watches one.
     if (auto* offline = ui.GetUI<OfflineBenefitPanel>();
         offline && offline->gameObject()->activeInHierarchy()) {
-        const bool ad = WatchesAd();
-        if (ad) WatchAd();
-        Earn("offline income", [&] {
-            ad ? offline->DoubleBtnClick() : offline->SingleBtnClick();
-            return 0;
-        });
+        Offered(
+            "offline income", [&] { offline->DoubleBtnClick(); }, [&] { offline->SingleBtnClick(); });
     }
     // Whatever else stands open (rewards, tips, sign-in) is closed as the back key does.
     for (int i = 0; i < 8; ++i)
@@ -585,12 +588,8 @@ void Simulator::DeliverOrders() {
             ++tally_.orders;
     if (orders.CycleReadyToSettle()) {
         if (auto* panel = OpenPanel<OrderPanel>()) {
-            const bool ad = WatchesAd();
-            if (ad) WatchAd();
-            Earn("order cycles", [&] {
-                ad ? panel->DoubleGetBtnClick() : panel->SingleOverBtnClick();
-                return 0;
-            });
+            Offered(
+                "order cycles", [&] { panel->DoubleGetBtnClick(); }, [&] { panel->SingleOverBtnClick(); });
             UIManager::Instance()->CloseUI(panel);
             ++tally_.cycles;
         }
@@ -788,18 +787,8 @@ void Simulator::AnswerEvents() {
             panel->AdBtnClick();
             return;  // the chase has the player's attention
         }
-        if (WatchesAd()) {
-            WatchAd();
-            Earn("events", [&] {
-                panel->AdBtnClick();
-                return 0;
-            });
-        } else {
-            Earn("events", [&] {
-                panel->GiveUpBtnClick();
-                return 0;
-            });
-        }
+        Offered(
+            "events", [&] { panel->AdBtnClick(); }, [&] { panel->GiveUpBtnClick(); });
         if (Shown<GameEventPanel>()) UIManager::Instance()->CloseUI(panel);
     }
 }
@@ -808,7 +797,7 @@ void Simulator::TechCards() {
     // The next card of the chain, as soon as its condition holds and the gold is there.
     const LocalData& d = Record();
     const auto& cards = GameRoot::Instance()->ExcelData().gameCardsBaseDatas;
-    if (d.soft < kTechCardSoft || d.skillGetIdList.size() >= cards.size()) return;
+    if (d.soft < GateSoft("科技卡") || d.skillGetIdList.size() >= cards.size()) return;
     const GameCards& card = cards[d.skillGetIdList.size()];
     if (!SkillCardPanel::CanActivate(card) || SkillCardPanel::CardPrice(card) > d.gold) return;
     UIManager& ui = *UIManager::Instance();
@@ -832,12 +821,8 @@ void Simulator::BathDiamonds() {
     if (!bath) return;
     bath->GetBtnClick();
     if (auto* offer = Shown<DoubleGetDiamondPanel>()) {
-        if (WatchesAd()) {
-            WatchAd();
-            offer->AdBtnClick();
-        } else {
-            offer->SingleBtnClick();
-        }
+        Offered(
+            "bathhouse pool", [&] { offer->AdBtnClick(); }, [&] { offer->SingleBtnClick(); });
     }
 }
 
@@ -848,12 +833,8 @@ void Simulator::MasterChef() {
         // The dish is ready: sold, for twice the gold by advertisement.
         auto* panel = OpenPanel<MaxOrderPanel>();
         if (!panel) return;
-        const bool ad = WatchesAd();
-        if (ad) WatchAd();
-        Earn("master-chef dishes", [&] {
-            ad ? panel->DoubleSaleBtnClick() : panel->SingleSaleBtnClick();
-            return 0;
-        });
+        Offered(
+            "master-chef dishes", [&] { panel->DoubleSaleBtnClick(); }, [&] { panel->SingleSaleBtnClick(); });
         if (!chef.pendingSale) ++tally_.chefDishes;
         // New dishes and finished groups of the handbook pay once each.
         for (const AdvFoodUseData& dish : OrderMgr::Instance()->maxOrderList)
@@ -1012,7 +993,7 @@ void Simulator::Shop() {
 }
 
 void Simulator::Roulette() {
-    if (Record().soft < kRouletteSoft) return;
+    if (Record().soft < GateSoft("转盘")) return;
     const bool free = ShopMgr::RouletteFreeSpins() > 0 && ShopMgr::RouletteCdLeft() == 0;
     const int32_t adSpins = ShopMgr::RouletteAdSpins();
     if (!free && (adSpins <= 0 || !waiting_ || !WatchesAdFor("spin " + std::to_string(adSpins)))) return;

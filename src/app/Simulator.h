@@ -50,7 +50,7 @@ public:
         int32_t map = 0;
         std::vector<int32_t> lineLevels;
         int32_t staff = 0;
-        int32_t mainTask = 0;  // the main task on offer (0: the chain is done)
+        int32_t mainTask = 0;                         // the main task on offer (0: the chain is done)
         std::map<std::string, int64_t> goldBySource;  // earned so far
     };
     // The first time a feature opened.
@@ -145,6 +145,10 @@ private:
     // Runs a tap and books the gold it paid to `source`.
     template <class F>
     auto Earn(const char* source, F&& tap);
+    // An offer with an advertisement: `ad` after the video when the player watches one, else `plain`;
+    // the gold either pays is booked to `source`.
+    template <class Ad, class Plain>
+    void Offered(const char* source, Ad&& ad, Plain&& plain);
 
     Options options_;
     std::unique_ptr<GameSession> session_;
