@@ -15,7 +15,10 @@ order rewards, decoration prices and the cross-table checks.
 
 Only the game's own formulas are used (see model.py). Staff, tech cards,
 advertisement doublings, daily tasks and events are left out, so the
-simulated times are an upper bound for a player who uses them.
+simulated times are an upper bound for a player who uses them. The master
+chef's sales and the settlement's video (CHEF_RATE, SETTLE_AD_SECONDS) are off
+here, as the tables were authored; tools/balance/pacedoc.py turns them on for
+the advertisement-watching player of docs/pace.md.
 """
 
 import statistics
