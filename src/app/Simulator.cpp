@@ -596,6 +596,13 @@ void Simulator::DeliverOrders() {
     }
     // Boss and takeaway orders are in reach once their buttons show on the production screen.
     if (options_.player == Player::idle || Record().soft <= CreatMgr::kBossOrderSoft) return;
+    // The takeaway order first: it comes once in ten minutes, a boss order every few.
+    if (Record().soft > CreatMgr::kOutFoodOrderSoft && orders.CheckCanOverOutFoodOrder()) {
+        const bool ad = WatchesAd();
+        if (ad) WatchAd();
+        if (Earn("takeaway orders", [&] { return orders.SubmitOutFoodOrder(ad ? 2 : 1); }))
+            ++tally_.takeaways;
+    }
     for (int32_t k = 0; k < OrderMgr::kBossSlots; ++k) {
         auto it = orders.curBossOrderData.find(k);
         if (it != orders.curBossOrderData.end() && orders.CheckCanSubmmitBossOrder(it->second) &&
@@ -605,12 +612,6 @@ void Simulator::DeliverOrders() {
     for (int32_t b = 0; b < OrderMgr::kBossChests; ++b)
         if (orders.BossChestReady(b) && orders.OpenBossChest(b) > 0)
             Claim("chest:" + Today() + ":" + std::to_string(b));
-    if (Record().soft > CreatMgr::kOutFoodOrderSoft && orders.CheckCanOverOutFoodOrder()) {
-        const bool ad = WatchesAd();
-        if (ad) WatchAd();
-        if (Earn("takeaway orders", [&] { return orders.SubmitOutFoodOrder(ad ? 2 : 1); }))
-            ++tally_.takeaways;
-    }
 }
 
 bool Simulator::Build() {
