@@ -1,7 +1,7 @@
 // Peak memory of the game with every asset loaded: the game scene of a game well under way, every
-// sprite decoded into a texture, every sound decoded, every panel opened with each of its samples
-// and drawn. peak_rss_MB is the process's high-water mark (getrusage), which includes the benchmark
-// program and the software renderer's frame.
+// sprite fetched from the sprite store (decoded within its budget), every sound decoded, every panel
+// opened with each of its samples and drawn. peak_rss_MB is the process's high-water mark
+// (getrusage), which includes the benchmark program and the software renderer's frame.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -26,6 +26,7 @@ double PeakRssMb() {
 void BM_PeakMemoryEveryAssetLoaded(benchmark::State& state) {
     const double before = PeakRssMb();
     int sprites = 0, sounds = 0, panels = 0;
+    double decodedMb = 0, scaledMb = 0, textMb = 0;
     for (auto _ : state) {
         HarnessOptions o;
         o.width = 750;
@@ -56,7 +57,16 @@ void BM_PeakMemoryEveryAssetLoaded(benchmark::State& state) {
             }
             ++panels;
         }
+        // What the caches hold at the end, counted (bounded by their budgets).
+        engine::render::Renderer& r = *e.renderer();
+        const double mb = 1024.0 * 1024.0;
+        decodedMb = static_cast<double>(r.Sprites().DecodedBytes()) / mb;
+        scaledMb = static_cast<double>(r.PrescaledBytes()) / mb;
+        textMb = static_cast<double>(r.Texts().PixelsHeld()) * 4 / mb;
     }
+    state.counters["decoded_MB"] = decodedMb;
+    state.counters["scaled_MB"] = scaledMb;
+    state.counters["text_MB"] = textMb;
     state.counters["peak_rss_MB"] = PeakRssMb();
     state.counters["rss_before_MB"] = before;
     state.counters["sprites"] = sprites;

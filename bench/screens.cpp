@@ -15,6 +15,7 @@
 #include "bathhouse/RelaxationMgr.h"
 #include "engine/Engine.h"
 #include "engine/World.h"
+#include "engine/render/Renderer.h"
 #include "game/SceneRoot.h"
 
 namespace {
@@ -69,6 +70,10 @@ void BM_BusiestFrame(benchmark::State& state) {
         h->Advance(1.0 / 60);
         e.Draw(true);
     }
+    // What one frame of the screen holds: the decoded sprites it drew and their scaled copies.
+    engine::render::Renderer& r = *e.renderer();
+    state.counters["sprites_MB"] = static_cast<double>(r.Sprites().FrameBytes()) / (1024.0 * 1024.0);
+    state.counters["scaled_MB"] = static_cast<double>(r.PrescaledFrameBytes()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_BusiestFrame)->DenseRange(0, std::size(kScreens) - 1)->Unit(benchmark::kMillisecond);
 

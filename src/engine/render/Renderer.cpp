@@ -123,6 +123,7 @@ void Renderer::OutputSize(int& width, int& height) const {
 
 void Renderer::BeginFrame(Color clear) {
     ++frameNumber_;
+    sprites_->BeginFrame();
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (retained_) {
@@ -197,6 +198,7 @@ void Renderer::Record(DrawOp op, const Rect& pixelBounds) {
     if (b.Empty()) return;  // nothing of it can show
     op.bounds = b;
     op.hash = HashOf(op);
+    if (op.image.sprite) sprites_->Hold(op.image.sprite);  // in this frame, drawn or not
     ops_.push_back(std::move(op));
 }
 
@@ -385,7 +387,7 @@ void Renderer::FillRoundedRectNow(const Rect& rect, float radius, Color color) {
 
 void Renderer::SpriteQuad(const Quad& q, const Sprite* sprite, Color tint, float u0, float v0, float u1,
                           float v1) {
-    if (!sprite || !sprite->texture) {
+    if (!sprite || !sprites_->Use(sprite)) {
         FillQuad(q, tint);
         return;
     }
@@ -401,7 +403,7 @@ void Renderer::SpriteQuad(const Quad& q, const Sprite* sprite, Color tint, float
 }
 
 bool Renderer::CopyRect(const Quad& q, SDL_Texture* texture, const SDL_Rect* src, Color tint,
-                        bool spriteTexture) {
+                        const Sprite* sprite) {
     // A rectangle (turned or mirrored left-right) can be a copy instead of two triangles: the
     // software renderer then filters it smoothly and fills it several times faster.
     Vec2 e1 = q.p[1] - q.p[0], e2 = q.p[3] - q.p[0];
@@ -445,8 +447,8 @@ bool Renderer::CopyRect(const Quad& q, SDL_Texture* texture, const SDL_Rect* src
         const bool cut = !SDL_RectEmpty(&clip) && !(at.x >= clip.x && at.y >= clip.y &&
                                                      at.x + at.w <= clip.x + clip.w &&
                                                      at.y + at.h <= clip.y + clip.h);
-        if (scaled && (spriteTexture || cut)) {
-            SDL_Texture* ready = spriteTexture ? PrescaledSprite(texture, whole, at.w, at.h) : nullptr;
+        if (scaled && (sprite || cut)) {
+            SDL_Texture* ready = sprite ? PrescaledSprite(sprite, texture, whole, at.w, at.h) : nullptr;
             SDL_Texture* once = nullptr;
             if (!ready && at.w <= 4096 && at.h <= 4096) ready = once = ScaleInto(texture, whole, at.w, at.h);
             if (ready) {
@@ -471,22 +473,19 @@ bool Renderer::CopyRect(const Quad& q, SDL_Texture* texture, const SDL_Rect* src
     return true;
 }
 
-SDL_Texture* Renderer::PrescaledSprite(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
-    if (sprites_->generation() != prescaledSpriteGeneration_) {
-        DropPrescaled();
-        prescaledSpriteGeneration_ = sprites_->generation();
-    }
+SDL_Texture* Renderer::PrescaledSprite(const Sprite* sprite, SDL_Texture* texture, const SDL_Rect& src, int w,
+                                       int h) {
+    DropStaleCopies();
     if (w > 4096 || h > 4096) return nullptr;
-    std::string key = fmt::format("{}|{},{},{},{}|{}x{}", static_cast<const void*>(texture), src.x, src.y,
-                                  src.w, src.h, w, h);
+    std::string key =
+        fmt::format("{}|{},{},{},{}|{}x{}", SpriteKey(sprite), src.x, src.y, src.w, src.h, w, h);
     if (auto it = prescaled_.find(key); it != prescaled_.end()) {
         it->second.lastUse = frameNumber_;
         return it->second.texture;
     }
     // Over budget: the copies unused for longest go first (never those of the frame being drawn).
-    constexpr int64_t kBudgetBytes = 64ll * 1024 * 1024;
     const int64_t bytes = static_cast<int64_t>(w) * h * 4;
-    while (prescaledBytes_ + bytes > kBudgetBytes) {
+    while (prescaledBytes_ + bytes > kPrescaledBudgetBytes) {
         auto oldest = prescaled_.end();
         for (auto it = prescaled_.begin(); it != prescaled_.end(); ++it)
             if (it->second.lastUse < frameNumber_ &&
@@ -522,6 +521,27 @@ SDL_Texture* Renderer::ScaleInto(SDL_Texture* texture, const SDL_Rect& src, int 
     return target;
 }
 
+const void* Renderer::SpriteKey(const Sprite* sprite) {
+    // A sprite of the store stays itself while its pixels are released and decoded again (into
+    // another texture); one made by hand is known by its texture.
+    return sprite->store ? static_cast<const void*>(sprite) : static_cast<const void*>(sprite->texture);
+}
+
+void Renderer::DropStaleCopies() {
+    if (sprites_->generation() == prescaledSpriteGeneration_) return;
+    DropPrescaled();
+    for (auto& [key, t] : scaledCopies_) SDL_DestroyTexture(t);
+    scaledCopies_.clear();
+    prescaledSpriteGeneration_ = sprites_->generation();
+}
+
+int64_t Renderer::PrescaledFrameBytes() const {
+    int64_t bytes = 0;
+    for (const auto& [key, p] : prescaled_)
+        if (p.lastUse == frameNumber_) bytes += p.bytes;
+    return bytes;
+}
+
 void Renderer::DropPrescaled() {
     for (auto& [key, p] : prescaled_) SDL_DestroyTexture(p.texture);
     prescaled_.clear();
@@ -537,7 +557,7 @@ bool Renderer::CopySprite(const Quad& q, const Sprite* sprite, Color tint, float
     if (!whole(sx0) || !whole(sx1) || !whole(sy0) || !whole(sy1) || sx1 <= sx0 || sy1 <= sy0) return false;
     SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
                  static_cast<int>(std::lround(sx1 - sx0)), static_cast<int>(std::lround(sy1 - sy0))};
-    return CopyRect(q, sprite->texture, &src, tint, true);
+    return CopyRect(q, sprite->texture, &src, tint, sprite);
 }
 
 void Renderer::DrawSprite(const Quad& quad, const Sprite* sprite, Color tint, float u0, float v0, float u1,
@@ -587,6 +607,7 @@ void Renderer::DrawImage(const ImageDraw& image) {
 }
 
 void Renderer::DrawImageNow(const ImageDraw& image) {
+    if (image.sprite) sprites_->Use(image.sprite);
     switch (image.type) {
         case ImageType::Sliced:
             if (image.sprite && image.sprite->texture && image.border.Any()) {
@@ -724,7 +745,8 @@ void Renderer::Filled(const ImageDraw& im, const Quad& q) {
         // Software triangles sample the nearest texel; a copy of the sprite at its drawn size keeps
         // a magnified sprite's outline smooth.
         if (SDL_Texture* t = ScaledCopy(s, q)) {
-            scaled = Sprite{s->name, t, 0, 0, 0, 0, false};
+            scaled.name = s->name;
+            scaled.texture = t;
             SDL_QueryTexture(t, nullptr, nullptr, &scaled.width, &scaled.height);
             s = &scaled;
             tex = t;
@@ -778,8 +800,8 @@ SDL_Texture* Renderer::ScaledCopy(const Sprite* sprite, const Quad& q) {
     int h = static_cast<int>(std::lround(q.Height() * transform_.scale));
     if (w <= 0 || h <= 0 || w > 2048 || h > 2048) return nullptr;
     if (w <= sprite->width && h <= sprite->height) return nullptr;  // not magnified: nothing to gain
-    std::string key =
-        fmt::format("{}|{}|{}x{}", sprite->name, static_cast<const void*>(sprite->texture), w, h);
+    DropStaleCopies();
+    std::string key = fmt::format("{}|{}|{}x{}", sprite->name, SpriteKey(sprite), w, h);
     if (auto it = scaledCopies_.find(key); it != scaledCopies_.end()) return it->second;
     SDL_Texture* target =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);

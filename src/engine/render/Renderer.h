@@ -103,6 +103,10 @@ public:
     TextCache& Texts() { return *texts_; }
 
     uint64_t DrawCalls() const { return drawCalls_; }  // geometry submissions since creation
+    // Bytes of scaled sprite copies kept (see kPrescaledBudgetBytes), and of those the current
+    // frame drew with.
+    int64_t PrescaledBytes() const { return prescaledBytes_; }
+    int64_t PrescaledFrameBytes() const;
 
 private:
     Renderer() = default;
@@ -118,8 +122,13 @@ private:
     void RedrawRetained();
     void ReplayInto(const PixelRect& region);
     // A sprite scaled to w x h pixels once and kept, so software copies blit it pixel for pixel.
-    SDL_Texture* PrescaledSprite(SDL_Texture* texture, const SDL_Rect& src, int w, int h);
+    SDL_Texture* PrescaledSprite(const Sprite* sprite, SDL_Texture* texture, const SDL_Rect& src, int w,
+                                 int h);
     void DropPrescaled();
+    // Drops the scaled copies when the sprite store replaced a sprite since they were made.
+    void DropStaleCopies();
+    // What scaled copies of a sprite are known by.
+    static const void* SpriteKey(const Sprite* sprite);
     // A new texture holding src of texture scaled to w x h pixels (null when it cannot be made).
     SDL_Texture* ScaleInto(SDL_Texture* texture, const SDL_Rect& src, int w, int h);
     // Submits triangles: points in canvas units, uv in 0..1 of the texture.
@@ -127,9 +136,9 @@ private:
                   const int* indices, int indexCount, Color color, const uint8_t* alphas = nullptr);
     void SpriteQuad(const Quad& quad, const Sprite* sprite, Color tint, float u0, float v0, float u1,
                     float v1);
-    // `spriteTexture`: the texture lives as long as the sprite store keeps it (it may be prescaled).
+    // `sprite`: the texture holds that sprite's pixels (a scaled copy of it may then be kept).
     bool CopyRect(const Quad& quad, SDL_Texture* texture, const SDL_Rect* src, Color tint,
-                  bool spriteTexture = false);
+                  const Sprite* sprite = nullptr);
     bool CopySprite(const Quad& quad, const Sprite* sprite, Color tint, float u0, float v0, float u1,
                     float v1);
     SDL_Texture* ScaledCopy(const Sprite* sprite, const Quad& quad);
@@ -154,6 +163,10 @@ private:
         int64_t bytes = 0;
         uint64_t lastUse = 0;
     };
+    // Scaled copies kept. The software renderer copies every sprite drawn at another size than its
+    // own from one of these; the busiest screen needs about 16 MB of them for a frame, and the
+    // screens a player moves between fit in twice that.
+    static constexpr int64_t kPrescaledBudgetBytes = 32ll * 1024 * 1024;
     std::unordered_map<std::string, Prescaled> prescaled_;
     int64_t prescaledBytes_ = 0;
     uint64_t prescaledSpriteGeneration_ = 0;

@@ -16,23 +16,42 @@ namespace engine::render {
 namespace {
 constexpr int kPlaceholderSize = 96;
 
-std::unique_ptr<Sprite> MakeSprite(SDL_Renderer* renderer, const std::string& name, SDL_Surface* surface) {
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surface);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    auto sprite = std::make_unique<Sprite>();
-    sprite->name = name;
-    sprite->texture = tex;
-    sprite->width = surface->w;
-    sprite->height = surface->h;
-    return sprite;
+    return tex;
 }
 
-void Destroy(std::unordered_map<std::string, std::unique_ptr<Sprite>>& sprites) {
-    for (auto& [name, s] : sprites)
-        if (s->texture) SDL_DestroyTexture(s->texture);
-    sprites.clear();
+// The file's pixels in ARGB8888 with bled edges, or null.
+SDL_Surface* DecodeFile(const std::filesystem::path& path) {
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface) return nullptr;
+    SDL_Surface* argb = AsArgb(surface);
+    if (argb != surface) SDL_FreeSurface(surface);
+    if (argb) BleedEdges(argb);
+    return argb;
+}
+
+SDL_Surface* PlaceholderSurface(FontSet* fonts, const std::string& name) {
+    // Loud on purpose: a missing sprite should be spotted on the first screenshot.
+    SDL_Surface* s = NewSurface(kPlaceholderSize, kPlaceholderSize);
+    if (!s) return nullptr;
+    SDL_FillRect(s, nullptr, 0xFF202020);
+    SDL_Rect inner{3, 3, kPlaceholderSize - 6, kPlaceholderSize - 6};
+    SDL_FillRect(s, &inner, 0xFFFF00FF);
+    if (fonts) {
+        if (TTF_Font* f = fonts->Text(14, true)) {
+            SDL_Surface* t = TTF_RenderUTF8_Blended_Wrapped(f, name.c_str(), SDL_Color{0, 0, 0, 255},
+                                                            kPlaceholderSize - 10);
+            if (t) {
+                BlendOver(s, t, 5, std::max(5, (kPlaceholderSize - t->h) / 2));
+                SDL_FreeSurface(t);
+            }
+        }
+    }
+    return s;
 }
 }  // namespace
 
@@ -43,9 +62,27 @@ SpriteStore::~SpriteStore() {
     Destroy(placeholders_);
 }
 
+void SpriteStore::Destroy(Slots& slots) {
+    for (auto& [name, s] : slots) Release(*s);
+    slots.clear();
+}
+
+void SpriteStore::Release(Slot& slot) {
+    if (slot.texture) SDL_DestroyTexture(slot.texture);
+    slot.texture = nullptr;
+    decodedBytes_ -= slot.bytes;
+    slot.bytes = 0;
+    if (slot.inLru) lru_.erase(slot.lru);
+    slot.inLru = false;
+}
+
+void SpriteStore::Touch(Slot& slot) {
+    if (slot.inLru) lru_.splice(lru_.begin(), lru_, slot.lru);
+}
+
 void SpriteStore::Register(std::string name, std::filesystem::path path) {
     if (auto ph = placeholders_.find(name); ph != placeholders_.end()) {  // it exists now after all
-        SDL_DestroyTexture(ph->second->texture);
+        Release(*ph->second);
         ++generation_;
         placeholders_.erase(ph);
         reported_.erase(name);
@@ -55,7 +92,7 @@ void SpriteStore::Register(std::string name, std::filesystem::path path) {
         spdlog::warn("sprite '{}': {} replaces {}", name, path.string(), it->second.string());
         it->second = std::move(path);
         if (auto l = loaded_.find(name); l != loaded_.end()) {
-            SDL_DestroyTexture(l->second->texture);
+            Release(*l->second);
             ++generation_;
             loaded_.erase(l);
         }
@@ -91,18 +128,25 @@ void SpriteStore::AddSurface(std::string name, SDL_Surface* surface) {
         return;
     }
     BleedEdges(copy);
-    auto sprite = MakeSprite(renderer_, name, copy);
+    SDL_Texture* tex = MakeTexture(renderer_, copy);
+    const int w = copy->w, h = copy->h;
     SDL_FreeSurface(copy);
-    if (!sprite) {
+    if (!tex) {
         spdlog::error("sprite '{}': cannot make texture: {}", name, SDL_GetError());
         return;
     }
     if (auto l = loaded_.find(name); l != loaded_.end()) {
-        SDL_DestroyTexture(l->second->texture);
+        Release(*l->second);
         ++generation_;
     }
     paths_.erase(name);
-    loaded_[name] = std::move(sprite);
+    auto slot = std::make_unique<Slot>();
+    slot->name = name;
+    slot->texture = tex;
+    slot->width = w;
+    slot->height = h;
+    slot->store = this;
+    loaded_[name] = std::move(slot);
 }
 
 bool SpriteStore::Has(std::string_view name) const {
@@ -112,7 +156,10 @@ bool SpriteStore::Has(std::string_view name) const {
 
 const Sprite* SpriteStore::Get(std::string_view nameView) {
     std::string name(nameView);
-    if (auto it = loaded_.find(name); it != loaded_.end()) return it->second.get();
+    if (auto it = loaded_.find(name); it != loaded_.end()) {
+        Touch(*it->second);
+        return it->second.get();
+    }
     if (auto it = placeholders_.find(name); it != placeholders_.end()) return it->second.get();
     return Load(name);
 }
@@ -122,17 +169,100 @@ std::pair<int, int> SpriteStore::NativeSize(std::string_view name) {
     return {s->width, s->height};
 }
 
-void SpriteStore::Unload() {
-    // Sprites added from memory cannot be decoded again, so they stay.
-    for (auto it = loaded_.begin(); it != loaded_.end();) {
-        if (paths_.count(it->first)) {
-            SDL_DestroyTexture(it->second->texture);
-            ++generation_;
-            it = loaded_.erase(it);
-        } else {
-            ++it;
+void SpriteStore::Hold(const Sprite* sprite) {
+    if (!sprite || sprite->store != this) return;
+    Slot& slot = *static_cast<Slot*>(const_cast<Sprite*>(sprite));
+    slot.usedFrame = frame_;
+    Touch(slot);
+}
+
+SDL_Texture* SpriteStore::Use(const Sprite* sprite) {
+    if (!sprite) return nullptr;
+    if (sprite->store != this) return sprite->texture;
+    // Every sprite this store hands out is one of its slots, owned (and so mutable) here.
+    Slot& slot = *static_cast<Slot*>(const_cast<Sprite*>(sprite));
+    slot.usedFrame = frame_;
+    if (slot.texture) {
+        Touch(slot);
+        return slot.texture;
+    }
+    if (slot.failed || slot.path.empty()) return nullptr;
+    if (!Decode(slot)) {
+        // The file decoded once and no longer does: draw the stand-in rather than nothing.
+        slot.failed = true;
+        if (reported_.insert(slot.name).second)
+            spdlog::error("sprite '{}': cannot load {} again: {}", slot.name, slot.path.string(),
+                          IMG_GetError());
+        if (SDL_Surface* s = PlaceholderSurface(fonts_, slot.name)) {
+            slot.texture = MakeTexture(renderer_, s);
+            slot.width = s->w;
+            slot.height = s->h;
+            slot.placeholder = true;
+            SDL_FreeSurface(s);
         }
     }
+    return slot.texture;
+}
+
+bool SpriteStore::Decode(Slot& slot) {
+    SDL_Surface* surface = DecodeFile(slot.path);
+    if (!surface) return false;
+    const int64_t bytes = static_cast<int64_t>(surface->w) * surface->h * 4;
+    MakeRoom(bytes);
+    SDL_Texture* tex = MakeTexture(renderer_, surface);
+    const int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!tex) return false;
+    ++decodes_;
+    if (slot.width == 0 && slot.height == 0) {
+        slot.width = w;
+        slot.height = h;
+    } else if (w != slot.width || h != slot.height) {
+        spdlog::warn("sprite '{}': {} is now {}x{}, was {}x{}", slot.name, slot.path.string(), w, h,
+                     slot.width, slot.height);
+    }
+    slot.texture = tex;
+    slot.bytes = bytes;
+    decodedBytes_ += bytes;
+    lru_.push_front(&slot);
+    slot.lru = lru_.begin();
+    slot.inLru = true;
+    return true;
+}
+
+void SpriteStore::MakeRoom(int64_t incoming) {
+    auto it = lru_.end();  // everything from `it` on is used in this frame
+    while (decodedBytes_ + incoming > budget_ && it != lru_.begin()) {
+        auto victim = std::prev(it);
+        if ((*victim)->usedFrame == frame_) {  // on screen now
+            it = victim;
+            continue;
+        }
+        Release(**victim);
+    }
+}
+
+void SpriteStore::SetBudget(int64_t bytes) {
+    budget_ = std::max<int64_t>(0, bytes);
+    MakeRoom(0);
+}
+
+void SpriteStore::Unload() {
+    // Sprites added from memory cannot be decoded again, so they stay.
+    while (!lru_.empty()) Release(*lru_.back());
+}
+
+int64_t SpriteStore::FrameBytes() const {
+    int64_t bytes = 0;
+    for (const Slot* s : lru_)
+        if (s->usedFrame == frame_) bytes += s->bytes;
+    return bytes;
+}
+
+int SpriteStore::LoadedCount() const {
+    int n = 0;
+    for (const auto& [name, s] : loaded_) n += s->texture != nullptr;
+    return n;
 }
 
 const Sprite* SpriteStore::Load(const std::string& name) {
@@ -141,50 +271,32 @@ const Sprite* SpriteStore::Load(const std::string& name) {
         if (reported_.insert(name).second) spdlog::error("sprite '{}' not found", name);
         return Placeholder(name);
     }
-    SDL_Surface* surface = IMG_Load(path->second.c_str());
-    if (surface) {
-        SDL_Surface* argb = AsArgb(surface);
-        if (argb != surface) SDL_FreeSurface(surface);
-        surface = argb;
-        BleedEdges(surface);
-    }
-    if (!surface) {
+    auto slot = std::make_unique<Slot>();
+    slot->name = name;
+    slot->path = path->second;
+    slot->store = this;
+    if (!Decode(*slot)) {
         if (reported_.insert(name).second)
             spdlog::error("sprite '{}': cannot load {}: {}", name, path->second.string(), IMG_GetError());
         return Placeholder(name);
     }
-    auto sprite = MakeSprite(renderer_, name, surface);
-    SDL_FreeSurface(surface);
-    if (!sprite) {
-        if (reported_.insert(name).second)
-            spdlog::error("sprite '{}': cannot make texture: {}", name, SDL_GetError());
-        return Placeholder(name);
-    }
-    return (loaded_[name] = std::move(sprite)).get();
+    return (loaded_[name] = std::move(slot)).get();
 }
 
 const Sprite* SpriteStore::Placeholder(const std::string& name) {
-    // Loud on purpose: a missing sprite should be spotted on the first screenshot.
-    SDL_Surface* s = NewSurface(kPlaceholderSize, kPlaceholderSize);
+    SDL_Surface* s = PlaceholderSurface(fonts_, name);
     if (!s) return nullptr;
-    SDL_FillRect(s, nullptr, 0xFF202020);
-    SDL_Rect inner{3, 3, kPlaceholderSize - 6, kPlaceholderSize - 6};
-    SDL_FillRect(s, &inner, 0xFFFF00FF);
-    if (fonts_) {
-        if (TTF_Font* f = fonts_->Text(14, true)) {
-            SDL_Surface* t = TTF_RenderUTF8_Blended_Wrapped(f, name.c_str(), SDL_Color{0, 0, 0, 255},
-                                                            kPlaceholderSize - 10);
-            if (t) {
-                BlendOver(s, t, 5, std::max(5, (kPlaceholderSize - t->h) / 2));
-                SDL_FreeSurface(t);
-            }
-        }
-    }
-    auto sprite = MakeSprite(renderer_, name, s);
+    SDL_Texture* tex = MakeTexture(renderer_, s);
+    auto slot = std::make_unique<Slot>();
+    slot->name = name;
+    slot->texture = tex;
+    slot->width = s->w;
+    slot->height = s->h;
+    slot->placeholder = true;
+    slot->store = this;
     SDL_FreeSurface(s);
-    if (!sprite) return nullptr;
-    sprite->placeholder = true;
-    return (placeholders_[name] = std::move(sprite)).get();
+    if (!tex) return nullptr;
+    return (placeholders_[name] = std::move(slot)).get();
 }
 
 }  // namespace engine::render

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,22 +16,34 @@ struct SDL_Surface;
 namespace engine::render {
 
 class FontSet;
+class SpriteStore;
 
 // A drawable image: a texture (or a part of one) with its size in sprite pixels. A sprite pixel is
 // one canvas unit when drawn at native size.
 struct Sprite {
     std::string name;
-    SDL_Texture* texture = nullptr;  // owned by the store
-    int x = 0, y = 0;                // sub-rectangle inside the texture
+    // Owned by the store. A sprite of the store may have none while its pixels are not decoded:
+    // SpriteStore::Use gives the texture to draw with.
+    SDL_Texture* texture = nullptr;
+    int x = 0, y = 0;  // sub-rectangle inside the texture
     int width = 0, height = 0;
-    bool placeholder = false;  // true for the stand-in of a missing sprite
+    bool placeholder = false;            // true for the stand-in of a missing sprite
+    const SpriteStore* store = nullptr;  // the store that made it (null for one made by hand)
 };
 
-// Sprites by unique name (a PNG file's base name without extension). Files are decoded on first use
-// and kept; a missing name yields a magenta placeholder carrying the name, logs one error line per
-// name and never fails.
+// Sprites by unique name (a PNG file's base name without extension). A file is decoded on first
+// use; its size stays known from then on, while its pixels live in a cache with a byte budget: the
+// least recently used are released when a decode needs room, and decoded again from the file when
+// drawn next. Pixels drawn (or held) in the current frame are never released, so a frame that needs more than
+// the budget holds more until a later decode finds room. A missing name yields a magenta
+// placeholder carrying the name, logs one error line per name and never fails.
 class SpriteStore {
 public:
+    // Decoded pixels kept for sprites read from files. The busiest screen draws about 19 MB of them
+    // in one frame (the bathhouse of the fourth map: its background, decorations, staff and bars);
+    // twice that keeps the screens a player moves between decoded, within the game's 120 MB.
+    static constexpr int64_t kDefaultBudgetBytes = 40ll * 1024 * 1024;
+
     // `fonts` (optional) writes the missing name into placeholders.
     explicit SpriteStore(SDL_Renderer* renderer, FontSet* fonts = nullptr);
     ~SpriteStore();
@@ -41,31 +55,77 @@ public:
     void Register(std::string name, std::filesystem::path path);
     // Registers every *.png below `folder`, recursively. Returns how many were found.
     int RegisterFolder(const std::filesystem::path& folder);
-    // Adds a sprite from pixels made at run time; the surface is copied.
+    // Adds a sprite from pixels made at run time; the surface is copied. Such pixels cannot be
+    // decoded again, so they stay and are not counted in the budget.
     void AddSurface(std::string name, SDL_Surface* surface);
 
     bool Has(std::string_view name) const;  // registered (says nothing about the file being valid)
-    // Never null: a missing or undecodable sprite returns its placeholder.
+    // Never null, and the same sprite for a name until it is registered again: a missing or
+    // undecodable sprite returns its placeholder. Its texture may be null (see Use).
     const Sprite* Get(std::string_view name);
     // Native size in sprite pixels (the placeholder's size for a missing sprite).
     std::pair<int, int> NativeSize(std::string_view name);
 
-    // Releases decoded textures (they are decoded again on next use); registrations stay.
+    // The texture to draw `sprite` with, decoding its file again if its pixels were released; it
+    // is kept at least until the next BeginFrame. Null only for a sprite without pixels.
+    SDL_Texture* Use(const Sprite* sprite);
+    // Keeps the sprite's pixels, if decoded, at least until the next BeginFrame (a frame that
+    // shows it without drawing it again).
+    void Hold(const Sprite* sprite);
+    // Starts a frame: textures used before it may be released from now on.
+    void BeginFrame() { ++frame_; }
+
+    // Decoded pixels (bytes) of sprites read from files, what the budget bounds.
+    int64_t DecodedBytes() const { return decodedBytes_; }
+    // Decoded bytes of the file sprites drawn or held in the current frame.
+    int64_t FrameBytes() const;
+    int64_t Budget() const { return budget_; }
+    void SetBudget(int64_t bytes);
+    // Files decoded so far (a released sprite drawn again counts once more).
+    uint64_t Decodes() const { return decodes_; }
+
+    // Releases the decoded pixels of file sprites (they are decoded again on next use); sizes and
+    // registrations stay.
     void Unload();
-    int LoadedCount() const { return static_cast<int>(loaded_.size()); }
-    // Counts textures released so far: a texture address seen before a change may now be another's.
+    int LoadedCount() const;  // sprites whose pixels are decoded now
+    // Changes when a sprite may have been replaced (a name registered again or added from memory):
+    // a sprite or texture address seen before a change may now be another's, and its pixels other.
+    // Releasing decoded pixels does not change it: they decode again the same.
     uint64_t generation() const { return generation_; }
 
 private:
+    struct Slot : Sprite {
+        std::filesystem::path path;  // empty for pixels added from memory and for placeholders
+        int64_t bytes = 0;           // counted decoded pixels while the texture is held
+        uint64_t usedFrame = 0;      // the frame it was last drawn or held in
+        bool failed = false;         // its file could not be decoded again; it draws a placeholder
+        std::list<Slot*>::iterator lru;
+        bool inLru = false;
+    };
+    using Slots = std::unordered_map<std::string, std::unique_ptr<Slot>>;
+
     const Sprite* Load(const std::string& name);
     const Sprite* Placeholder(const std::string& name);
+    // The file's pixels as a texture of the slot, counted; false when the file cannot be decoded.
+    bool Decode(Slot& slot);
+    void Release(Slot& slot);
+    void Touch(Slot& slot);
+    // Releases the least recently used pixels not used in this frame until `incoming` more bytes
+    // fit in the budget (or nothing more can go).
+    void MakeRoom(int64_t incoming);
+    void Destroy(Slots& slots);
 
     SDL_Renderer* renderer_;
     FontSet* fonts_;
     std::unordered_map<std::string, std::filesystem::path> paths_;
-    std::unordered_map<std::string, std::unique_ptr<Sprite>> loaded_;
-    std::unordered_map<std::string, std::unique_ptr<Sprite>> placeholders_;
+    Slots loaded_;
+    Slots placeholders_;
     std::unordered_set<std::string> reported_;
+    std::list<Slot*> lru_;  // slots holding decoded file pixels, most recently used first
+    int64_t decodedBytes_ = 0;
+    int64_t budget_ = kDefaultBudgetBytes;
+    uint64_t frame_ = 1;
+    uint64_t decodes_ = 0;
     uint64_t generation_ = 0;
 };
 
