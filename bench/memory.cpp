@@ -15,6 +15,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Renderer.h"
+#include "services/AudioMgr.h"
 
 namespace {
 double PeakRssMb() {
@@ -27,6 +28,7 @@ void BM_PeakMemoryEveryAssetLoaded(benchmark::State& state) {
     const double before = PeakRssMb();
     int sprites = 0, sounds = 0, panels = 0;
     double decodedMb = 0, scaledMb = 0, textMb = 0;
+    int fontsOpen = 0;
     for (auto _ : state) {
         HarnessOptions o;
         o.width = 750;
@@ -43,8 +45,12 @@ void BM_PeakMemoryEveryAssetLoaded(benchmark::State& state) {
             e.renderer()->Sprites().Get(a->name);
             ++sprites;
         }
+        // Each clip as the game plays it: the two music loops stream, effects are decoded whole.
         for (const engine::AssetEntry* a : store.All(engine::AssetKind::Audio)) {
-            engine::AudioSystem::Main().PlayEffect(a->name, 0);
+            if (a->name == AudioMgr::RelaxBgm || a->name == AudioMgr::CreatingBgm)
+                engine::AudioSystem::Main().PlayMusic(a->name);
+            else
+                engine::AudioSystem::Main().PlayEffect(a->name, 0);
             ++sounds;
         }
         for (const std::string& name : UIManager::PanelNames()) {
@@ -63,10 +69,12 @@ void BM_PeakMemoryEveryAssetLoaded(benchmark::State& state) {
         decodedMb = static_cast<double>(r.Sprites().DecodedBytes()) / mb;
         scaledMb = static_cast<double>(r.PrescaledBytes()) / mb;
         textMb = static_cast<double>(r.Texts().PixelsHeld()) * 4 / mb;
+        fontsOpen = r.Fonts().OpenCount();
     }
     state.counters["decoded_MB"] = decodedMb;
     state.counters["scaled_MB"] = scaledMb;
     state.counters["text_MB"] = textMb;
+    state.counters["fonts_open"] = fontsOpen;
     state.counters["peak_rss_MB"] = PeakRssMb();
     state.counters["rss_before_MB"] = before;
     state.counters["sprites"] = sprites;

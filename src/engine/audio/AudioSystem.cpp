@@ -113,6 +113,11 @@ AudioSystem::Clip& AudioSystem::Resolve(std::string_view name, bool asMusic) {
         // Closed here: this SDL_mixer leaks the stream it was handed when decoding fails.
         clip.chunk = Mix_LoadWAV_RW(rw, 0);
         SDL_RWclose(rw);
+        // The decoder leaves the samples in its conversion buffer, twice their size or more; the
+        // chunk frees its buffer with SDL_free, so the spare tail can go.
+        if (clip.chunk && clip.chunk->allocated && clip.chunk->alen > 0)
+            if (void* fitted = SDL_realloc(clip.chunk->abuf, clip.chunk->alen))
+                clip.chunk->abuf = static_cast<Uint8*>(fitted);
     }
     if (!clip.music && !clip.chunk) {
         spdlog::error("audio: cannot load {} ({})", path, Mix_GetError());

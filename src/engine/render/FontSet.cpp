@@ -128,7 +128,7 @@ FontSet::FontSet() {
 
 FontSet::~FontSet() {
     if (TTF_WasInit()) {
-        for (auto& [key, font] : text_) TTF_CloseFont(font);
+        for (auto& [key, open] : text_) TTF_CloseFont(open.font);
         if (emojiFont_) TTF_CloseFont(emojiFont_);
     }
     for (auto& [path, m] : mapped_) munmap(const_cast<void*>(m.data), m.size);
@@ -142,7 +142,11 @@ TTF_Font* FontSet::Open(const FontFile& file, int pixelSize) {
         struct stat st {};
         if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0) {
             void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-            if (p != MAP_FAILED) m = {p, static_cast<size_t>(st.st_size)};
+            if (p != MAP_FAILED) {
+                // Glyphs are read here and there: pages around one are not wanted resident.
+                ::madvise(p, static_cast<size_t>(st.st_size), MADV_RANDOM);
+                m = {p, static_cast<size_t>(st.st_size)};
+            }
         }
         if (fd >= 0) ::close(fd);
         it = mapped_.emplace(file.path.string(), m).first;
@@ -159,7 +163,10 @@ TTF_Font* FontSet::Text(int pixelSize, bool bold, int outline) {
     pixelSize = std::clamp(pixelSize, 1, 1000);
     auto key = std::make_tuple(pixelSize, bold, outline);
     auto it = text_.find(key);
-    if (it != text_.end()) return it->second;
+    if (it != text_.end()) {
+        textUse_.splice(textUse_.begin(), textUse_, it->second.use);
+        return it->second.font;
+    }
     const FontFile& file = bold && bold_.Valid() ? bold_ : regular_;
     TTF_Font* font = nullptr;
     if (file.Valid()) font = Open(file, pixelSize);
@@ -169,7 +176,14 @@ TTF_Font* FontSet::Text(int pixelSize, bool bold, int outline) {
     }
     if (bold && !bold_.Valid()) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     if (outline > 0) TTF_SetFontOutline(font, outline);
-    text_.emplace(key, font);
+    while (static_cast<int>(text_.size()) >= kMaxOpenText) {
+        auto oldest = text_.find(textUse_.back());
+        TTF_CloseFont(oldest->second.font);
+        text_.erase(oldest);
+        textUse_.pop_back();
+    }
+    textUse_.push_front(key);
+    text_.emplace(key, OpenText{font, textUse_.begin()});
     return font;
 }
 

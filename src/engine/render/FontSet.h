@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -52,6 +53,7 @@ public:
     FontFace FaceFor(std::string_view utf8, const Cluster& cluster);
 
     // Text font at a pixel size (1..), bold or not, with an outline width in pixels (0 for none).
+    // The pointer stays valid while fewer than kMaxOpenText other sizes are asked for.
     TTF_Font* Text(int pixelSize, bool bold, int outline = 0);
     // The emoji font at its fixed bitmap strike; scale its glyphs by EmojiScale(pixelSize).
     TTF_Font* Emoji();
@@ -67,6 +69,11 @@ public:
     int LineHeight(int pixelSize, bool bold);
 
     int OpenCount() const { return static_cast<int>(text_.size()); }
+    // Text fonts kept open. Each open size of the CJK font holds about 2 MB (its tables and glyph
+    // cache), and a pop-up growing into place asks for a new size every frame; texts are drawn
+    // from the text cache, so a font is needed only to lay out or rasterise a new text. The least
+    // recently used sizes close beyond this.
+    static constexpr int kMaxOpenText = 6;
 
 private:
     // A font file mapped into memory once: every size opens from the mapping, so opening another
@@ -79,7 +86,13 @@ private:
 
     FontFile regular_, bold_, emoji_;
     std::map<std::string, Mapped> mapped_;
-    std::map<std::tuple<int, bool, int>, TTF_Font*> text_;
+    using TextKey = std::tuple<int, bool, int>;
+    struct OpenText {
+        TTF_Font* font = nullptr;
+        std::list<TextKey>::iterator use;
+    };
+    std::map<TextKey, OpenText> text_;
+    std::list<TextKey> textUse_;  // most recently asked for first
     TTF_Font* emojiFont_ = nullptr;
     bool emojiFailed_ = false;
     std::map<char32_t, bool> textHasGlyph_;

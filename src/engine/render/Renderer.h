@@ -164,9 +164,9 @@ private:
         uint64_t lastUse = 0;
     };
     // Scaled copies kept. The software renderer copies every sprite drawn at another size than its
-    // own from one of these; the busiest screen needs about 16 MB of them for a frame, and the
-    // screens a player moves between fit in twice that.
-    static constexpr int64_t kPrescaledBudgetBytes = 32ll * 1024 * 1024;
+    // own from one of these; a frame of the busiest screen draws with 11.6 MB of them (the task
+    // list, bench_screens), so 16 MB keeps a screen's copies with room for a pop-up over it.
+    static constexpr int64_t kPrescaledBudgetBytes = 16ll * 1024 * 1024;
     std::unordered_map<std::string, Prescaled> prescaled_;
     int64_t prescaledBytes_ = 0;
     uint64_t prescaledSpriteGeneration_ = 0;

@@ -39,10 +39,10 @@ struct Sprite {
 // placeholder carrying the name, logs one error line per name and never fails.
 class SpriteStore {
 public:
-    // Decoded pixels kept for sprites read from files. The busiest screen draws about 19 MB of them
-    // in one frame (the bathhouse of the fourth map: its background, decorations, staff and bars);
-    // twice that keeps the screens a player moves between decoded, within the game's 120 MB.
-    static constexpr int64_t kDefaultBudgetBytes = 40ll * 1024 * 1024;
+    // Decoded pixels kept for sprites read from files. A frame of the busiest screen draws with
+    // 4.9 MB of them (the order list, bench_screens); 12 MB keeps that screen and the one the
+    // player comes back from decoded, and leaves the game's 120 MB room for the other caches.
+    static constexpr int64_t kDefaultBudgetBytes = 12ll * 1024 * 1024;
 
     // `fonts` (optional) writes the missing name into placeholders.
     explicit SpriteStore(SDL_Renderer* renderer, FontSet* fonts = nullptr);

@@ -25,7 +25,8 @@ struct RenderedText {
 // first once the pixel budget is exceeded, so memory stays bounded whatever the screens show.
 class TextCache {
 public:
-    TextCache(SDL_Renderer* renderer, FontSet& fonts, size_t pixelBudget = 8u * 1024 * 1024);
+    // The default budget, 2 M pixels (8 MB), is twice the whole screen's area.
+    TextCache(SDL_Renderer* renderer, FontSet& fonts, size_t pixelBudget = 2u * 1024 * 1024);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;

@@ -144,3 +144,20 @@ TEST_F(TextLayoutTest, WrapsTheSameAtEveryScale) {
     for (float scale : {0.5f, 0.73f, 1.37f, 2.0f})
         EXPECT_EQ(Lines(LayoutText(fonts, text, style, 300, 0, scale)), reference) << scale;
 }
+
+namespace {
+// A pop-up growing into place asks for a new pixel size every frame: the fonts kept open stay few,
+// and a size closed on the way measures the same when it is opened again.
+TEST_F(TextLayoutTest, FontSizesAskedForOnceCloseAgainAndReopenTheSame) {
+    if (!fonts.HasTextFont()) GTEST_SKIP() << "no CJK font installed";
+    int first = 0, h = 0;
+    ASSERT_EQ(TTF_SizeUTF8(fonts.Text(20, false), "澡堂美食坊 Bath", &first, &h), 0);
+    for (int size = 21; size < 21 + 3 * FontSet::kMaxOpenText; ++size) {
+        ASSERT_NE(fonts.Text(size, size % 2 == 0), nullptr);
+        EXPECT_LE(fonts.OpenCount(), FontSet::kMaxOpenText);
+    }
+    int again = 0;
+    ASSERT_EQ(TTF_SizeUTF8(fonts.Text(20, false), "澡堂美食坊 Bath", &again, &h), 0);
+    EXPECT_EQ(again, first);
+}
+}  // namespace
