@@ -23,6 +23,7 @@
 #include "game/GameControl.h"
 #include "game/SceneRoot.h"
 #include "services/ResourcesManager.h"
+#include "tasks/GuidePanel.h"
 #include "ui/TipsPanel.h"
 #include "ui/TopBarPanel.h"
 #include "ui/UIManager.h"
@@ -87,6 +88,14 @@ void RelaxationMgr::Update() {
     const float dt = idleClock_ * relaxlinks::RelaxAniFpsRate();
     idleClock_ = 0;
     if (gameObject()->activeInHierarchy()) StepIdle(dt);
+    ShowFingerUnlessGuided();
+}
+
+void RelaxationMgr::ShowFingerUnlessGuided() {
+    if (!fingerAni) return;
+    const bool guided = UIManager::Exists() && UIManager::Instance()->GetUIState<GuidePanel>() == UIState::Show;
+    const bool show = fingerWanted_ && !guided;
+    if (fingerAni->activeSelf() != show) fingerAni->SetActive(show);
 }
 
 void RelaxationMgr::DriveByIdleClock(engine::ClipAnimator* anim) {
@@ -223,7 +232,8 @@ void RelaxationMgr::CheckUnlockNewMap() {
 
 void RelaxationMgr::PlaceFinger(RelaxationObjItem* item) {
     if (!fingerAni) return;
-    if (!item || !item->showUplevelPos) {
+    fingerWanted_ = item && item->showUplevelPos;
+    if (!fingerWanted_) {
         fingerAni->SetActive(false);
         return;
     }
@@ -231,7 +241,7 @@ void RelaxationMgr::PlaceFinger(RelaxationObjItem* item) {
     // The caption sits on the decoration itself, just above its own sign: above or beside the hand
     // it would cover the sign of the row above or the picture of the neighbour.
     fingerAni->transform()->SetPosition(at);
-    fingerAni->SetActive(true);
+    ShowFingerUnlessGuided();
     fingerAni->SetAsLastSibling();
 }
 

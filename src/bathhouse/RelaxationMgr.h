@@ -37,6 +37,9 @@ public:
     engine::Handle<RelaxationMap> curMap;
     engine::Text* fingerRelaxText = nullptr;
     engine::Handle<engine::GameObject> fingerAni;
+    // The finger shows where it was placed unless the tutorial's overlay is up: the tutorial's own
+    // hand is then the only one pointing.
+    bool FingerWanted() const { return fingerWanted_; }
 
     // A map was unlocked (its id), after the record is saved.
     engine::Signal<int32_t> unlockNewMap;
@@ -94,4 +97,6 @@ private:
     void StepIdle(float dt);
     int shownListener_ = 0, eventListener_ = 0;
     float idleClock_ = 0;
+    void ShowFingerUnlessGuided();
+    bool fingerWanted_ = false;
 };

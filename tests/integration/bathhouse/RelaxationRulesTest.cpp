@@ -107,6 +107,14 @@ TEST(RelaxationMgr, NewGameShowsMapOneWithNothingBuilt) {
     EXPECT_EQ(h.Text(bath::Deco(1, 1, "UnlockObj/Text")), "X0");
     EXPECT_EQ(h.Text(bath::Deco(1, 4, "UnlockObj/Text")), "X3");
     EXPECT_TRUE(RelaxationMgr::Instance()->fingerAni->activeSelf());
+
+    // While the tutorial's overlay is up its hand is the only one pointing.
+    h.ui().OpenUI("GuidePanel", h.ui().popTrans);
+    h.Advance(0.3);
+    EXPECT_FALSE(RelaxationMgr::Instance()->fingerAni->activeSelf());
+    h.ui().CloseUI("GuidePanel");
+    h.Advance(1);
+    EXPECT_TRUE(RelaxationMgr::Instance()->fingerAni->activeSelf());
 }
 
 TEST(RelaxationMgr, BuildingAndUpgradingPaysAndRaisesIncomeAndHappiness) {
