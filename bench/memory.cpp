@@ -24,7 +24,11 @@ double PeakRssMb() {
     return static_cast<double>(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+// Argument 0: the panels one after another, each closed after its samples, as a player meets them
+// (run it first: the figure is the process's high-water mark). Argument 1: every panel left open,
+// all 41 stacked and drawn in one frame, a load no play reaches.
 void BM_PeakMemoryEveryAssetLoaded(benchmark::State& state) {
+    const bool stacked = state.range(0) != 0;
     const double before = PeakRssMb();
     int sprites = 0, sounds = 0, panels = 0;
     double decodedMb = 0, scaledMb = 0, textMb = 0;
@@ -62,6 +66,10 @@ void BM_PeakMemoryEveryAssetLoaded(benchmark::State& state) {
                 e.Draw(true);
             }
             ++panels;
+            if (!stacked) {
+                h.ui().CloseUI(panel);
+                h.Advance(0.5);
+            }
         }
         // What the caches hold at the end, counted (bounded by their budgets).
         engine::render::Renderer& r = *e.renderer();
@@ -81,7 +89,7 @@ void BM_PeakMemoryEveryAssetLoaded(benchmark::State& state) {
     state.counters["sounds"] = sounds;
     state.counters["panels"] = panels;
 }
-BENCHMARK(BM_PeakMemoryEveryAssetLoaded)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryEveryAssetLoaded)->ArgName("stacked")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstring>
 
@@ -45,6 +47,20 @@ void DrawTree(GameObject* g, DrawContext& ctx) {
 }
 
 using Clock = std::chrono::steady_clock;
+
+// Large buffers (decoded pictures, scaled copies, rendered texts) come and go as the caches turn
+// over. The allocator's default raises its threshold for mapping a block of its own each time such
+// a block is freed, after which they are carved from the heap and their pages stay with the process
+// when freed. A fixed threshold keeps every block over it mapped on its own and handed back whole.
+constexpr int kOwnMappingBytes = 128 * 1024;
+void KeepLargeBlocksMapped() {
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+        mallopt(M_TRIM_THRESHOLD, kOwnMappingBytes);
+        return true;
+    }();
+    (void)once;
+}
 }  // namespace
 
 ScreenshotRequest ParseScreenshotArgs(int argc, char** argv) {
@@ -158,6 +174,8 @@ bool Engine::Draw(bool force) {
     if (framesDrawn_++ == 0) {
         firstFrameMs_ = std::chrono::duration<double, std::milli>(Clock::now() - initStart_).count();
         spdlog::debug("first frame drawn {:.1f} ms after SDL was up", firstFrameMs_);
+        // After the first frame: start-up's own large buffers are allocated faster from the heap.
+        KeepLargeBlocksMapped();
     }
     return true;
 }
