@@ -843,11 +843,13 @@ void Simulator::MasterChef() {
                                                             return chef.CollectDish(dish.id, nullptr);
                                                         }) == MaxOrderMgr::Collect::Ok)
                 Claim("chef dish:" + std::to_string(dish.id));
-        for (const auto& [group, data] : OrderMgr::Instance()->advFoodGroupDic)
+        for (const auto& entry : OrderMgr::Instance()->advFoodGroupDic) {
+            const auto group = entry.first;
             if (MaxOrderMgr::GroupState(group) == 0 && chef.GroupCollectable(group) &&
                 Earn("master-chef handbook", [&] { return chef.CollectGroup(group, nullptr); }) ==
                     MaxOrderMgr::Collect::Ok)
                 Claim("chef group:" + std::to_string(group));
+        }
         UIManager::Instance()->CloseUI(panel);
         return;
     }
