@@ -300,28 +300,25 @@ void ShopPanel::ShowCurrency(int64_t goldLeft, int64_t diamondLeft) {
     show(diamondBtn, diamondBtnText, diamondLeft);
 }
 
-void ShopPanel::OnCurrencyGoldBtnClick() {
+// A free pick-up: before its cool-down is over the tip says so; otherwise it is taken and flies
+// to the top bar.
+void ShopPanel::TakeFreePickUp(int64_t secondsLeft, void (*take)(), int anim) {
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
-    if (ShopMgr::FreeGoldLeft() > 0) {
+    if (secondsLeft > 0) {
         TipsPanel::Show("领取时间还没到");
-        RefreshCurShow(1);
-        return;
+    } else {
+        take();
+        UiHooks::Get().topBarRewardAnim(anim);
     }
-    ShopMgr::TakeFreeGold();
-    UiHooks::Get().topBarRewardAnim(kGoldAnim);
     RefreshCurShow(1);
 }
 
+void ShopPanel::OnCurrencyGoldBtnClick() {
+    TakeFreePickUp(ShopMgr::FreeGoldLeft(), [] { ShopMgr::TakeFreeGold(); }, kGoldAnim);
+}
+
 void ShopPanel::OnCurrencyDiamondBtnClick() {
-    AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
-    if (ShopMgr::FreeDiamondLeft() > 0) {
-        TipsPanel::Show("领取时间还没到");
-        RefreshCurShow(1);
-        return;
-    }
-    ShopMgr::TakeFreeDiamond();
-    UiHooks::Get().topBarRewardAnim(kDiamondAnim);
-    RefreshCurShow(1);
+    TakeFreePickUp(ShopMgr::FreeDiamondLeft(), [] { ShopMgr::TakeFreeDiamond(); }, kDiamondAnim);
 }
 
 // ---- tool tab ----

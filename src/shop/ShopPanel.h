@@ -91,6 +91,7 @@ public:
     void RefreshCurShow(int tab);
     void OnCurrencyGoldBtnClick();
     void OnCurrencyDiamondBtnClick();
+    void TakeFreePickUp(int64_t secondsLeft, void (*take)(), int anim);
     void OnToolRefreshBtnClick();
     void OnChoujiangBtnClick();
     void OpenGradeExchangePanel();
