@@ -19,6 +19,7 @@
 #include "bathhouse/RelaxationObjItem.h"
 #include "bathhouse/RelaxationPanel.h"
 #include "core/GameRoot.h"
+#include "core/GameRules.h"
 #include "core/NumberUtil.h"
 #include "engine/Application.h"
 #include "engine/DeviceClock.h"
@@ -79,10 +80,12 @@ struct Gate {
     const char* feature;
     int32_t soft;
 };
+namespace gate = GameRules::Gate;
 constexpr Gate kGates[] = {
-    {"帮助", 5},        {"快速生产", 6},  {"随机事件", 10}, {"员工图鉴", 12},
-    {"转盘", 13},       {"存钱罐", 16},   {"名厨制作", 19}, {"七日签到", 23},
-    {"员工与招募", 28}, {"Boss订单", 37}, {"外卖订单", 47}, {"科技卡", 77},
+    {"帮助", gate::kHelp},         {"快速生产", gate::kQuickCreate}, {"随机事件", gate::kEvents},
+    {"员工图鉴", gate::kHandBook}, {"转盘", gate::kRoulette},        {"存钱罐", gate::kSaveBank},
+    {"名厨制作", gate::kMasterChef}, {"七日签到", gate::kSignIn},    {"员工与招募", gate::kStaff},
+    {"Boss订单", gate::kBossOrders}, {"外卖订单", gate::kTakeaway},  {"科技卡", gate::kTechCards},
 };
 
 // The happiness that opens `feature` (one of kGates).

@@ -44,6 +44,22 @@ inline constexpr int kRouletteSpins = 7;          // spins a day, and of them fr
 inline constexpr int kRouletteFreeSpins = 3;
 inline constexpr int kSaveBankTimes = 10;         // piggy bank uses a day
 
+// The happiness that opens each feature when its button is tapped.
+namespace Gate {
+inline constexpr int32_t kHelp = 5;
+inline constexpr int32_t kQuickCreate = 6;
+inline constexpr int32_t kEvents = 10;
+inline constexpr int32_t kHandBook = 12;
+inline constexpr int32_t kRoulette = 13;
+inline constexpr int32_t kSaveBank = 16;
+inline constexpr int32_t kMasterChef = 19;
+inline constexpr int32_t kSignIn = 23;
+inline constexpr int32_t kStaff = 28;
+inline constexpr int32_t kBossOrders = 37;
+inline constexpr int32_t kTakeaway = 47;
+inline constexpr int32_t kTechCards = 77;
+}  // namespace Gate
+
 // Reward kinds: every reward names a Drop row id. Any other id pays the boost item of that id.
 namespace Reward {
 inline constexpr int32_t kDiamond = 1;

@@ -7,6 +7,7 @@
 #include "Scripts/Game/Model/TableText.h"
 #include "base/Log.h"
 #include "core/GameRoot.h"
+#include "core/GameRules.h"
 #include "core/LoginDay.h"
 #include "core/NumberUtil.h"
 #include "engine/PlayerPrefs.h"
@@ -26,13 +27,13 @@
 using engine::PlayerPrefs;
 
 namespace {
-constexpr int32_t kEventMinSoft = 10;
+constexpr int32_t kEventMinSoft = GameRules::Gate::kEvents;
 constexpr int32_t kEventDailyLimit = 40;
 // Ids 1 to 3 are the production screen's events, 4 and up the bathhouse's.
 constexpr int32_t kCreatEventLastId = 3;
 constexpr int32_t kBathEventFirstId = 4;
-constexpr int32_t kSkillCardSoft = 77;
-constexpr int32_t kWorkerSoft = 28;
+constexpr int32_t kSkillCardSoft = GameRules::Gate::kTechCards;
+constexpr int32_t kWorkerSoft = GameRules::Gate::kStaff;
 
 // Seconds between a stamp and now as the 32-bit count the return rules use; a clock set back
 // counts as no time away.

@@ -26,11 +26,11 @@ public:
     static constexpr int32_t kBossChests = GameRules::kBossOrderBoxes;
     static constexpr int32_t kBossRefillSeconds = 60;
     static constexpr int32_t kBossGroupFallback = 4;
-    static constexpr int32_t kOutFoodSoft = 47;
+    static constexpr int32_t kOutFoodSoft = GameRules::Gate::kTakeaway;
     static constexpr int32_t kOutFoodOpenSeconds = 600;
     static constexpr int32_t kOutFoodWaitSeconds = 1800;
     static constexpr int32_t kOutFoodGroupFloor = 4;
-    static constexpr int32_t kMaxOrderSoft = 19;     // master-chef orders open at this happiness
+    static constexpr int32_t kMaxOrderSoft = GameRules::Gate::kMasterChef;     // master-chef orders open at this happiness
     static constexpr int32_t kMaxOrderAimSoft = 14;  // aims are refreshed as the scene starts above this
     // The kitchen's bowls: bowl i takes one dish of production line i + 1; two filled bowls make a dish.
     static constexpr int kMaxOrderBowls = GameRules::kProductionLines;

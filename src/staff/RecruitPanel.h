@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Scripts/Game/Model/KeyValue.h"
+#include "core/GameRules.h"
 #include "ui/UIBase.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ class WorkerDrawItem;
 class RecruitPanel : public UIBase {
 public:
     static constexpr int32_t kSingleDrawCd = 900;
-    static constexpr int32_t kRecruitSoft = 28;  // happiness that opens recruitment
+    static constexpr int32_t kRecruitSoft = GameRules::Gate::kStaff;  // happiness that opens recruitment
     static constexpr int32_t kMutiTimes = 5;
     static constexpr const char* kMutiAdPos = "五连招募";
     static constexpr const char* kMutiAdPosType = "功能";

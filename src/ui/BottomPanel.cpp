@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "core/GameRoot.h"
+#include "core/GameRules.h"
 #include "core/NumberUtil.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/World.h"
@@ -18,8 +19,8 @@
 #include "ui/UIManager.h"
 
 namespace {
-constexpr int32_t kHandBookSoft = 12;
-constexpr int32_t kSkillCardSoft = 77;
+constexpr int32_t kHandBookSoft = GameRules::Gate::kHandBook;
+constexpr int32_t kSkillCardSoft = GameRules::Gate::kTechCards;
 constexpr int32_t kGuideLastStep = 48;
 constexpr int32_t kGuideOver = 100;
 constexpr int32_t kShopLockedGuideStep = 24;

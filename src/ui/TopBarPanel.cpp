@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameRoot.h"
+#include "core/GameRules.h"
 #include "core/NumberUtil.h"
 #include "engine/World.h"
 #include "engine/anim/ClipAnimator.h"
@@ -20,7 +21,7 @@
 #include "ui/UiHooks.h"
 
 namespace {
-constexpr int32_t kHelpSoft = 5;
+constexpr int32_t kHelpSoft = GameRules::Gate::kHelp;
 constexpr int32_t kSupplyLockedGuideStep = 24;
 
 // Sets the text only when it differs, so a refresh that changes nothing draws nothing.
