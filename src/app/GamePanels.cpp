@@ -27,6 +27,7 @@
 #include "staff/WorkerSelectPanel.h"
 #include "ui/TopBarPanel.h"
 #include "rewards/AddSpeedDiamondPanel.h"
+#include "app/GameWiring.h"
 #include "rewards/ComGetRewardPanel.h"
 #include "rewards/DoubleGetDiamondPanel.h"
 #include "rewards/SupplyPanel.h"
@@ -67,6 +68,7 @@ void GamePanels::RegisterAll() {
     UIManager::RegisterPanel<RelaxationMapPanel>();
     UIManager::RegisterPanel<ComGetRewardPanel>();
     ComGetRewardPanel::AnswerRewardHook();
+    GameWiring::ConnectShell();
     UIManager::RegisterPanel<GameTaskPanel>();
     UIManager::RegisterPanel<GuidePanel>();
     UIManager::RegisterPanel<SupplyPanel>();

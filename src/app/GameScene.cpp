@@ -1,5 +1,6 @@
 #include "app/GameScene.h"
 
+#include "app/GameWiring.h"
 #include "bathhouse/RelaxationMgr.h"
 #include "core/GameRoot.h"
 #include "engine/GameObject.h"
@@ -44,4 +45,5 @@ void GameScene::BuildGame() {
     GameEventMgr::Instance();
     // Pays a draw or spin the last session decided but did not live to pay.
     ShopMgr::Instance();
+    GameWiring::ConnectGameScene();
 }

@@ -1,5 +1,6 @@
 #include "GameHarness.h"
 
+#include <gtest/gtest.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
@@ -23,6 +24,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Request.h"
 #include "engine/Random.h"
 #include "engine/RectTransform.h"
 #include "engine/World.h"
@@ -57,6 +59,7 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     engine::World::Get().Reset();
     engine::PlayerPrefs::Close();
     UiHooks::Reset();
+    engine::RequestBase::ClearFaults();
 
     log_ = std::make_shared<LogCapture>();
     // The game logs every indexed asset; keep the console to warnings while the capture sees all.
@@ -134,6 +137,10 @@ void GameHarness::Relaunch(double secondsAway) {
 }
 
 GameHarness::~GameHarness() {
+    // A request the rules made that no screen answered is a feature silently dead: fail the test.
+    for (const std::string& name : engine::RequestBase::Faults())
+        ADD_FAILURE() << "the rules asked \"" << name << "\" and no screen answered";
+    engine::RequestBase::ClearFaults();
     engine::World::Get().Reset();
     engine_.reset();
     auto& sinks = spdlog::default_logger()->sinks();

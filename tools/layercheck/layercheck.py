@@ -5,6 +5,12 @@ Every folder of src/ has a layer; a file may include only headers of its own or 
 path from src/ ("core/GameRoot.h"), and no two folders may include each other, directly or through
 others. The engine, the lowest layer, therefore knows nothing of the game.
 
+Above the foundation the game's files are of two kinds. Rules (managers, their records, the game
+root) form one layer: a rule may include the header of any other rule, whichever folder it sits in,
+because managers call each other directly. Views (panels, list items, world objects, anything that
+draws) may include any rule, and other views by the folder layers. A rule never includes a view: it
+announces what changed through a signal, or asks the screens through a request.
+
 usage: layercheck.py [--known FILE] [SRC_DIR]     exit 0 when clean, 1 with one line per fault
 
 --known names faults still waiting for their fix, one line each as printed; a listed fault that no
@@ -36,6 +42,14 @@ LAYERS = [
     ["app"],
 ]
 LAYER_OF = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
+# Below this layer everything is foundation: strict layers, no game rules.
+FOUNDATION = {"engine", "base", "save", "Scripts"}
+# Files that draw although their names do not say so.
+VIEW_NAMES = {"UIManager", "UIBase", "PopTips", "UiHooks", "PanelLinks", "LocalSdk", "MoveList",
+              "RelaxationMap", "RelaxaFlow", "StaffViews", "RectGuidanceController"}
+# Records whose names look like views.
+RULE_NAMES = {"RedeItem"}
+VIEW_PATTERN = re.compile(r"(Panel|Item|_item|Obj|Style|Look|Group)$")
 SOURCE_EXTENSIONS = (".h", ".hpp", ".cpp", ".cc", ".inl")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
@@ -43,6 +57,22 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 def folder_of(src, path):
     rel = os.path.relpath(path, src).replace(os.sep, "/")
     return "app" if "/" not in rel else rel.split("/", 1)[0]  # src/main.cpp belongs to the app
+
+
+def is_view(rel):
+    """A view: a file of the game that draws (its folder is above the foundation)."""
+    folder = rel.split("/", 1)[0] if "/" in rel else "app"
+    if folder in FOUNDATION or folder == "app":
+        return folder == "app"
+    stem = os.path.splitext(os.path.basename(rel))[0]
+    if stem in RULE_NAMES:
+        return False
+    return stem in VIEW_NAMES or bool(VIEW_PATTERN.search(stem)) or "Panel" in stem
+
+
+def is_rule(rel):
+    folder = rel.split("/", 1)[0] if "/" in rel else "app"
+    return folder not in FOUNDATION and folder != "app" and not is_view(rel)
 
 
 def check(src):
@@ -72,6 +102,11 @@ def check(src):
                     if to not in LAYER_OF:
                         faults.append(f'{where}: "{target}" is in folder \'{to}\', which has no layer')
                         continue
+                    if is_rule(rel) and is_view(target):
+                        faults.append(f'{where}: the rule {rel} includes the view "{target}"')
+                        continue
+                    if is_rule(target) and (is_rule(rel) or is_view(rel)):
+                        continue  # rules are one layer, reached from any rule or view
                     if LAYER_OF[to] > LAYER_OF[folder]:
                         faults.append(f'{where}: {folder} includes "{target}" of the higher layer {to}')
                     if to != folder:

@@ -1,0 +1,3 @@
+#include "app/GameWiring.h"
+
+void GameWiring::ConnectScreens() {}

@@ -1,0 +1,6 @@
+#include "core/Notices.h"
+
+Notices& Notices::Get() {
+    static Notices notices;
+    return notices;
+}
