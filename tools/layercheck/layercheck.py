@@ -49,7 +49,7 @@ VIEW_NAMES = {"UIManager", "UIBase", "PopTips", "UiHooks", "PanelLinks", "LocalS
               "RelaxationMap", "RelaxaFlow", "StaffViews", "RectGuidanceController"}
 # Records whose names look like views.
 RULE_NAMES = {"RedeItem"}
-VIEW_PATTERN = re.compile(r"(Panel|Item|_item|Obj|Style|Look|Group)$")
+VIEW_PATTERN = re.compile(r"(Panel|Item|_item|Obj|Style|Look|Group|View|Views|Screen)$")
 SOURCE_EXTENSIONS = (".h", ".hpp", ".cpp", ".cc", ".inl")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
