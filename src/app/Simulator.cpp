@@ -38,6 +38,7 @@
 #include "orders/OrderMgr.h"
 #include "orders/OrderPanel.h"
 #include "production/CreatMgr.h"
+#include "production/CreatSceneView.h"
 #include "rewards/ComGetRewardPanel.h"
 #include "rewards/DoubleGetDiamondPanel.h"
 #include "save/AssetData.h"
@@ -538,7 +539,8 @@ bool Simulator::Produce() {
             if (Record().soft >= flow->UnlockSoft(0)) {
                 if (SceneRoot::Instance()->curScreen() != SceneObjType::Creat)
                     SceneRoot::Instance()->ShowCreat();
-                engine::GameObject* lock = line == 2 ? creat.unlock1 : creat.unlock2;
+                CreatSceneView* scene = CreatSceneView::Current();
+                engine::GameObject* lock = !scene ? nullptr : line == 2 ? scene->unlock1 : scene->unlock2;
                 if (lock && lock->activeSelf()) creat.UnlockClick(line == 2 ? "kaoyaLock" : "baomihuaLock");
                 unlocking = true;
             }

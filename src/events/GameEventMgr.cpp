@@ -8,7 +8,6 @@
 #include "core/Rewards.h"
 #include "game/GameControl.h"
 #include "production/CreatPanel.h"
-#include "rewards/ComGetRewardPanel.h"
 #include "tasks/GameTaskMgr.h"
 #include "ui/UIManager.h"
 #include "ui/UiHooks.h"
@@ -59,11 +58,7 @@ bool GameEventMgr::TakeFull(const EventOffer& offer) {
     const GameEvent& row = *GameControl::EventRow(offer.eventId);
     if (row.changeNum > 0) {
         Pay(row, FullAmount(row));
-        LocalData& d = GameRoot::Instance()->localData();
-        AddOne(d.gameEventTimes);
-        AddOne(d.dailyTask_overEventNum);
-        d.event_remainReward = 0;
-        d.event_remainTimes = 0;
+        CountFullReward();
         if (GameTaskMgr::Exists()) GameTaskMgr::Instance()->ProgressMainTask(kEventTaskType, 1);
         GameRoot::Instance()->SaveData();
     }
@@ -80,19 +75,31 @@ bool GameEventMgr::GiveUp(const EventOffer& offer) {
     return true;
 }
 
-void GameEventMgr::Awake() {
-    MonoSingleton<GameEventMgr>::Awake();
-    rewardTakenListener_ = ComGetRewardPanel::eventRewardTaken().AddListener([] {
-        if (Exists()) Instance()->ChaseRewardAnswered();
-    });
-    rewardGivenUpListener_ = ComGetRewardPanel::eventRewardGivenUp().AddListener([] {
-        if (Exists()) Instance()->ChaseRewardAnswered();
-    });
+void GameEventMgr::CountFullReward() {
+    LocalData& d = GameRoot::Instance()->localData();
+    AddOne(d.gameEventTimes);
+    AddOne(d.dailyTask_overEventNum);
+    d.event_remainReward = 0;
+    d.event_remainTimes = 0;
 }
 
-void GameEventMgr::OnDestroy() {
-    ComGetRewardPanel::eventRewardTaken().RemoveListener(rewardTakenListener_);
-    ComGetRewardPanel::eventRewardGivenUp().RemoveListener(rewardGivenUpListener_);
+int64_t GameEventMgr::ChaseRewardGold() {
+    GameRoot& root = *GameRoot::Instance();
+    return int64_t{root.GetSupplyByType(2, kChaseGoldRate)} + root.localData().event_remainReward;
+}
+
+void GameEventMgr::TakeChaseReward() {
+    Rewards::Grant(Rewards::kGold, ChaseRewardGold(), 0, Rewards::GoldIn::Coins);
+    CountFullReward();
+    if (GameTaskMgr::Exists()) GameTaskMgr::Instance()->ProgressMainTask(kEventTaskType, 1);
+    GameRoot::Instance()->SaveData();
+    chaseRewardTaken.Invoke();
+    ChaseRewardAnswered();
+}
+
+void GameEventMgr::GiveUpChaseReward() {
+    chaseRewardGivenUp.Invoke();
+    ChaseRewardAnswered();
 }
 
 bool GameEventMgr::StartChase(const EventOffer& offer) {

@@ -3,6 +3,7 @@
 
 #include "Scripts/Game/Model/GameEvent.h"
 #include "base/MonoSingleton.h"
+#include "engine/Signal.h"
 
 // One offer of a random event as its dialog received it: the event, the slot it came from and when
 // that slot filled. An offer is answered once; answering ends its slot only while the slot still
@@ -41,22 +42,28 @@ public:
     // The chase of `offer` (none: the production screen's own mouse) is over and its reward offered;
     // taking or giving up that reward answers the offer.
     void ChaseRewardOffered(const EventOffer& offer);
+    // The chase's reward: gold for 5.5 s of supply plus what the event still held.
+    static int64_t ChaseRewardGold();
+    // Its advertisement was watched: the gold, the day's and the tasks' counts, and the offer
+    // answered. Given up (its button or Back): the offer answered, nothing paid.
+    void TakeChaseReward();
+    void GiveUpChaseReward();
+    engine::Signal<> chaseRewardTaken;
+    engine::Signal<> chaseRewardGivenUp;
+    static constexpr float kChaseGoldRate = 5.5f;
 
     static constexpr int32_t kGoldChange = 2;
     static constexpr int32_t kRewardOfferType = 1;
     static constexpr int32_t kGiveUpDiamonds = 2;
     static constexpr float kGiveUpGoldShare = 0.01f;
 
-protected:
-    void Awake() override;
-    void OnDestroy() override;
-
 private:
     void ChaseRewardAnswered();
+    // A full reward counts towards the day's events and the daily task; the event's rest is spent.
+    static void CountFullReward();
     void Pay(const GameEvent& row, int64_t amount) const;
     // Marks the offer answered and ends its slot while the slot still holds it.
     void Answer(const EventOffer& offer);
     int64_t answeredBath_ = 0, answeredCreat_ = 0;  // stamps of the last offer answered per slot
     EventOffer chaseReward_;                        // the offer whose chase reward is on screen
-    int rewardTakenListener_ = 0, rewardGivenUpListener_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "core/GameRoot.h"
 #include "core/NumberUtil.h"
+#include "core/Rewards.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/anim/ClipAnimator.h"
@@ -18,11 +19,11 @@
 #include "masterchef/Max_handBookGroup.h"
 #include "masterchef/Max_wanItem.h"
 #include "orders/OrderMgr.h"
-#include "production/CreatLinks.h"
+#include "rewards/RewardFlyView.h"
 #include "sdk/SDKMgr.h"
 #include "services/AudioMgr.h"
+#include "tasks/GuideMgr.h"
 #include "ui/TipsPanel.h"
-#include "ui/UiHooks.h"
 
 namespace {
 constexpr int kWarehousePlaces = 10;  // a production line has ten dishes
@@ -172,7 +173,7 @@ void MaxOrderPanel::GuideCheckOnOpen() {
     }
     GameRoot::Instance()->SaveData();
     Mgr().RefreshShow();
-    CreatLinks::Get().GuideStep(kGuideOpened);
+    GuideMgr::Instance()->GuideStep(kGuideOpened);
 }
 
 void MaxOrderPanel::RefreshShow() {
@@ -196,7 +197,7 @@ void MaxOrderPanel::RefreshShow() {
         operateBtnOutline->effectColor = can ? MaxOrderStyle::kCaptionOn : MaxOrderStyle::kCaptionOff;
         engine::World::Get().MarkDirty();
     }
-    if (dish && Record().guideStep == kGuideCraft) CreatLinks::Get().GuideStep(kGuideCooked);
+    if (dish && Record().guideStep == kGuideCraft) GuideMgr::Instance()->GuideStep(kGuideCooked);
 
     const int32_t goal = m.GoalGroupId();
     const AdvFoodGroupData* group = OrderMgr::Instance()->GetAdvFoodGroup(goal);
@@ -214,9 +215,9 @@ void MaxOrderPanel::SelectItemClick(int bowl) {
     Invoke("GuideBowl", kGuideCheckDelay, [] {
         const int32_t step = Record().guideStep;
         if (step == kGuideBowl)
-            CreatLinks::Get().GuideStep(kGuideDish);
+            GuideMgr::Instance()->GuideStep(kGuideDish);
         else if (step == kGuideSecondBowl)
-            CreatLinks::Get().GuideStep(kGuideCraft);
+            GuideMgr::Instance()->GuideStep(kGuideCraft);
     });
 }
 
@@ -241,7 +242,7 @@ void MaxOrderPanel::FoodSelectItemClick(int32_t foodId) {
         TipsPanel::Show("请勿重复选择");
         return;
     }
-    if (Record().guideStep == kGuideDish) CreatLinks::Get().GuideStep(kGuideSecondBowl);
+    if (Record().guideStep == kGuideDish) GuideMgr::Instance()->GuideStep(kGuideSecondBowl);
 }
 
 void MaxOrderPanel::ClearBowlsClick() {
@@ -267,8 +268,8 @@ void MaxOrderPanel::OperateBtnClick() {
     mergeAni->gameObject()->SetActive(true);
     mergeAni->SetAnimation(0, "max_merge", false);
     if (Record().guideStep == kGuideLockAfterCraft) {
-        CreatLinks::Get().CloseGuidePanel();
-        CreatLinks::Get().ShowGuideLockNode();
+        GuideMgr::Instance()->CloseGuide();
+        GuideMgr::Instance()->ShowLockNode();
     }
     CheckHandBookRedHot();
 }
@@ -290,8 +291,8 @@ void MaxOrderPanel::CreatOver() {
     AudioMgr::Instance()->PlaySfx(AudioMgr::Get);
     chefIdle->SetActive(true);
     if (Record().guideStep == kGuideCooked) {
-        CreatLinks::Get().HideGuideLockNode();
-        CreatLinks::Get().GuideStep(kGuideSell);
+        GuideMgr::Instance()->HideLockNode();
+        GuideMgr::Instance()->GuideStep(kGuideSell);
     }
     isCreat = false;
     cooking_ = false;
@@ -318,7 +319,7 @@ void MaxOrderPanel::SingleSaleBtnClick() {
     if (isCreat) return;
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
     if (Mgr().Sell(1) <= 0) return;
-    UiHooks::Get().topBarRewardAnim(2);
+    PlayRewardFly(Rewards::kGold);
     SetRewardShown(false);
     RefreshShow();
 }
@@ -330,14 +331,14 @@ void MaxOrderPanel::DoubleSaleBtnClick() {
     auto payDouble = [self] {
         // A late video after the dish was sold another way pays nothing.
         if (!MaxOrderMgr::Exists() || MaxOrderMgr::Instance()->Sell(2) <= 0) return;
-        UiHooks::Get().topBarRewardAnim(2);
+        PlayRewardFly(Rewards::kGold);
         if (!self) return;
         self->SetRewardShown(false);
         self->RefreshShow();
     };
     if (Record().guideStep == kGuideSell) {
         payDouble();
-        CreatLinks::Get().GuideStep(kGuideHandBook);
+        GuideMgr::Instance()->GuideStep(kGuideHandBook);
         return;
     }
     SDKMgr::Instance()->adBtnClick(kAdPos, kAdType);
@@ -350,7 +351,7 @@ void MaxOrderPanel::OpenHandBookClick() {
     for (int g = 0; g < static_cast<int>(handBookGroups.size()); ++g)
         handBookGroups[static_cast<size_t>(g)]->SetData(g + 1);
     handBookNode->SetActive(true);
-    if (Record().guideStep == kGuideHandBook) CreatLinks::Get().GuideStep(kGuideHandBook + 1);
+    if (Record().guideStep == kGuideHandBook) GuideMgr::Instance()->GuideStep(kGuideHandBook + 1);
 }
 
 void MaxOrderPanel::CloseHandBookClick() {

@@ -1,5 +1,6 @@
 #include "masterchef/MaxOrder_handbookItem.h"
 
+#include "core/Notices.h"
 #include "engine/GameObject.h"
 #include "engine/assets/TemplateBinder.h"
 #include "engine/ui/Button.h"
@@ -8,7 +9,6 @@
 #include "masterchef/MaxOrderMgr.h"
 #include "orders/OrderMgr.h"
 #include "services/AudioMgr.h"
-#include "ui/UiHooks.h"
 
 void MaxOrder_handbookItem::Bind() {
     engine::TemplateBinder bind(gameObject());
@@ -39,8 +39,7 @@ void MaxOrder_handbookItem::RewardBoxClick() {
     RewardGrant paid;
     if (MaxOrderMgr::Instance()->CollectDishBox(maxFoodId, &paid) != MaxOrderMgr::Collect::Ok) return;
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
-    if (paid) UiHooks::Get().showReward(paid.dropId, static_cast<int>(paid.amount), nullptr);
-    UiHooks::Get().topBarRefresh();
+    if (paid) Notices::Get().reward(paid, {});
     SetData(maxFoodId, false);
     if (onCollected) onCollected();
 }

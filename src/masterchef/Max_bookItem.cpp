@@ -2,6 +2,7 @@
 
 #include "core/GameRoot.h"
 #include "core/NumberUtil.h"
+#include "core/Notices.h"
 #include "engine/GameObject.h"
 #include "engine/assets/TemplateBinder.h"
 #include "engine/ui/Button.h"
@@ -12,7 +13,6 @@
 #include "orders/OrderMgr.h"
 #include "services/AudioMgr.h"
 #include "ui/TipsPanel.h"
-#include "ui/UiHooks.h"
 
 void Max_bookItem::Bind() {
     engine::TemplateBinder bind(gameObject());
@@ -80,8 +80,7 @@ void Max_bookItem::GetBtnClick() {
         case MaxOrderMgr::Collect::Ok:
             break;
     }
-    if (paid) UiHooks::Get().showReward(paid.dropId, static_cast<int>(paid.amount), nullptr);
-    UiHooks::Get().topBarRefresh();
+    if (paid) Notices::Get().reward(paid, {});
     SetData(maxFoodId);
     if (onCollected) onCollected();
 }

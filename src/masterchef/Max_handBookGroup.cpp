@@ -2,6 +2,7 @@
 
 #include "core/GameRoot.h"
 #include "core/Rewards.h"
+#include "core/Notices.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/assets/TemplateBinder.h"
@@ -15,7 +16,6 @@
 #include "orders/OrderMgr.h"
 #include "services/AudioMgr.h"
 #include "ui/TipsPanel.h"
-#include "ui/UiHooks.h"
 
 namespace {
 const engine::Color kDimmed{0.549f, 0.549f, 0.549f, 1};
@@ -120,7 +120,6 @@ void Max_handBookGroup::GetBtnClick() {
         case MaxOrderMgr::Collect::Ok:
             break;
     }
-    UiHooks::Get().topBarRefresh();
     SetData(groupId);
     if (onCollected) onCollected();
     ShowRewards(paid, 0);
@@ -130,10 +129,9 @@ void Max_handBookGroup::GetBtnClick() {
 void Max_handBookGroup::ShowRewards(const std::vector<RewardGrant>& paid, size_t from) {
     if (from >= paid.size()) return;
     const RewardGrant& g = paid[from];
-    const int num = g.dropId == Rewards::kStaff ? g.staffId : static_cast<int>(g.amount);
     if (!g) return ShowRewards(paid, from + 1);
     engine::Handle<Max_handBookGroup> self(this);
-    UiHooks::Get().showReward(g.dropId, num, [self, paid, from] {
+    Notices::Get().reward(g, [self, paid, from] {
         if (self) self->ShowRewards(paid, from + 1);
     });
 }

@@ -12,16 +12,11 @@
 #include "engine/Random.h"
 #include "game/GameControl.h"
 #include "game/SceneRoot.h"
-#include "engine/anim/ClipAnimator.h"
-#include "engine/ui/Text.h"
-#include "production/CreatLinks.h"
 #include "production/CreatMgr.h"
-#include "production/CreatPanel.h"
 #include "save/DataObject.h"
 #include "sdk/SDKMgr.h"
 #include "staff/WorkerMgr.h"
 #include "tasks/GameTaskMgr.h"
-#include "ui/UIManager.h"
 #include "ui/UiHooks.h"
 
 namespace {
@@ -241,8 +236,7 @@ void OrderMgr::RefreshMaxOrderAim() {
 }
 
 void OrderMgr::CheckMaxOrderRedHot() {
-    UIManager& ui = *UIManager::Instance();
-    if (ui.GetUIState<CreatPanel>() == UIState::Show) ui.GetUI<CreatPanel>()->CheckMaxOrderRedHot();
+    if (CreatMgr::Exists()) CreatMgr::Instance()->badgesChanged.Invoke();
 }
 
 int32_t OrderMgr::MatchMaxFood(const std::vector<int32_t>& foods) const {
@@ -283,24 +277,6 @@ bool OrderMgr::MaxOrderRedHot() const {
 }
 
 void OrderMgr::ConnectScene() {
-    // What the production screen asks of orders: counts for its recommendations and its badges.
-    CreatLinks& links = CreatLinks::Get();
-    links.orderAimNum = [](int food) { return Exists() ? Instance()->GetAimNumByFoodId(food) : 0; };
-    links.orderTotalAimNum = [](int food) { return Exists() ? Instance()->GetTotalAimNumByFoodId(food) : 0; };
-    links.outFoodAimNum = [](int food) {
-        if (!Exists() || !Instance()->HasOutFoodOrder()) return 0;
-        const auto& aims = Instance()->curOutFoodUse.foodAimList;
-        auto it = aims.find(food);
-        return it == aims.end() ? 0 : it->second;
-    };
-    links.orderRedHot = [] { return Exists() && Instance()->OrderBadge(); };
-    links.maxOrderRedHot = [] { return Exists() && Instance()->MaxOrderRedHot(); };
-    links.refreshMaxOrderAim = [] {
-        if (Exists()) Instance()->RefreshMaxOrderAim();
-    };
-    links.checkBossOrderRedHot = [] {
-        if (Exists()) Instance()->CheckBossOrderRedHot();
-    };
     GameControl* gc = GameControl::Instance();
     engine::Handle<OrderMgr> self(this);
     gc->advFoodGroupMembers = [self](int32_t package) {
@@ -727,24 +703,16 @@ OutFoodOrderUseData OrderMgr::GetRandOutFoodOrder() {
     return rec;
 }
 
-void OrderMgr::ShowOutFoodButton(bool open) {
-    if (!CreatMgr::Exists()) return;
-    CreatMgr* creat = CreatMgr::Instance();
-    if (creat->outFoodOrderSpin) {
-        const std::string clip = open && CheckCanOverOutFoodOrder() ? "linquzhuantai" : "jinzhizhuantai";
-        if (creat->outFoodOrderSpin->AnimationName(0) != clip) creat->outFoodOrderSpin->SetAnimation(0, clip, true);
-    }
-    if (creat->outFoodCdText) {
-        if (engine::GameObject* holder = creat->outFoodCdText->gameObject()->parent()) holder->SetActive(open);
-        if (open) creat->outFoodCdText->SetText(NumberUtil::UpdateTime(static_cast<int32_t>(OutFoodSecondsLeft())));
-    }
+int32_t OrderMgr::OutFoodAimNum(int32_t foodId) const {
+    if (!HasOutFoodOrder()) return 0;
+    auto it = curOutFoodUse.foodAimList.find(foodId);
+    return it == curOutFoodUse.foodAimList.end() ? 0 : it->second;
 }
 
 void OrderMgr::CheckOutFoodOrder() {
     LocalData& r = Record();
     if (r.soft < kOutFoodSoft) return;
     if (r.outFoodOrderId != 0) {
-        ShowOutFoodButton(true);
         if (NumberUtil::SecondsSince(r.outFoodOrderCreatTime) <= kOutFoodOpenSeconds) {
             outFoodChanged.Invoke();
             return;
@@ -752,12 +720,10 @@ void OrderMgr::CheckOutFoodOrder() {
         r.outFoodOrderId = 0;
         r.outFoodOrderOverTime = r.outFoodOrderCreatTime + kOutFoodOpenSeconds;
         curOutFoodUse = OutFoodOrderUseData{};
-        ShowOutFoodButton(false);
         Root().SaveData();
         outFoodChanged.Invoke();
         return;
     }
-    ShowOutFoodButton(false);
     outFoodChanged.Invoke();
     if (NumberUtil::SecondsSince(r.outFoodOrderOverTime) > kOutFoodWaitSeconds) CreatNewOutFoodOrder();
 }

@@ -77,6 +77,8 @@ public:
     void RefreshOrderBenefit();
     int32_t GetAimNumByFoodId(int32_t foodId) const;
     int32_t GetTotalAimNumByFoodId(int32_t foodId) const;
+    // Dishes of foodId the running takeaway order still wants (0 when none is running).
+    int32_t OutFoodAimNum(int32_t foodId) const;
 
     // The gold a dish is worth per unit now: benefit per second of production, scaled by happiness.
     int32_t UnitValue(int32_t foodId) const;
@@ -154,8 +156,6 @@ private:
     void BuildTables();
     void BuildMaxOrderTables();
     void TakeFromWarehouse(const std::vector<KeyValue>& pairs);
-    // The production screen's takeaway button: its animation and countdown.
-    void ShowOutFoodButton(bool open);
     bool WarehouseCovers(const OrderedMap<int32_t, int32_t>& aims) const;
     void ConnectScene();
     int secondListener_ = 0;

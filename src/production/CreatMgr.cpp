@@ -6,32 +6,18 @@
 
 #include "base/Log.h"
 #include "core/GameRoot.h"
+#include "core/Notices.h"
 #include "core/NumberUtil.h"
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
-#include "engine/anim/ClipAnimator.h"
-#include "engine/assets/TemplateBinder.h"
-#include "engine/tween/TransformTweens.h"
-#include "engine/tween/Tween.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "game/GameControl.h"
 #include "game/SceneRoot.h"
-#include "production/CreatLineObj.h"
-#include "production/CreatLinks.h"
-#include "production/CreatPanel.h"
-#include "production/Creat_SelectPanel.h"
+#include "orders/OrderMgr.h"
+#include "rewards/GameToolsMgr.h"
 #include "save/LocalData.h"
 #include "sdk/SDKMgr.h"
 #include "services/AudioMgr.h"
-#include "services/ResourcesManager.h"
 #include "staff/WorkerMgr.h"
 #include "tasks/GameTaskMgr.h"
 #include "tasks/GuideMgr.h"
-#include "tasks/GuidePanel.h"
-#include "ui/PopTips.h"
-#include "ui/TipsPanel.h"
-#include "ui/UIManager.h"
 
 namespace {
 LocalData& Record() {
@@ -44,24 +30,8 @@ int32_t TruncateSeconds(float v) {
     return static_cast<int32_t>(v);
 }
 
-void ShowShortage(PopTipsType type, UIBase* from) {
-    auto* ui = UIManager::Instance();
-    if (auto* pop = ui->OpenUI<PopTips>("", ui->popTrans)) pop->SetData(type, from);
-}
-
 std::string SoftGateTip(int gate) {
     return "愉悦度达到" + std::to_string(gate) + "解锁，快去升级澡堂吧！";
-}
-
-const char* kSceneTemplate = "CreatScene";
-
-// Runs fn on every click for as long as the manager lives.
-void Hook(engine::Button* button, CreatMgr* mgr, std::function<void(CreatMgr&)> fn) {
-    if (!button) return;
-    engine::Handle<CreatMgr> self(mgr);
-    button->onClick.AddListener([self, fn = std::move(fn)] {
-        if (CreatMgr* m = self.get()) fn(*m);
-    });
 }
 }  // namespace
 
@@ -205,7 +175,7 @@ CreatMgr::ChooseResult CreatMgr::ChooseFood(int line, int32_t foodId) {
         }
     }
     if (!seat) {
-        TipsPanel::Show("没有空位了，请升级生产线后再试");
+        Notices::Get().tip("没有空位了，请升级生产线后再试");
         return ChooseResult::NoSeat;
     }
     if (StateOf(*seat) == SeatState::Finished) CollectSeatWithTip(*seat);
@@ -215,7 +185,7 @@ CreatMgr::ChooseResult CreatMgr::ChooseFood(int line, int32_t foodId) {
     seat->startTime = NumberUtil::GetCurTimeSeconds();
     seat->needTime = GetBatchNeedTime(foodId, num);
     GameRoot::Instance()->SaveData();
-    if (Record().guideStep == 11) CreatLinks::Get().GuideStep(12);
+    if (Record().guideStep == 11) GuideMgr::Instance()->GuideStep(12);
     CheckBoxState(line);
     return ChooseResult::Started;
 }
@@ -239,11 +209,8 @@ bool CreatMgr::OverFoodBySeat(CreatingSeatState& state) {
     if (__builtin_add_overflow(r.dailyTask_creatFoodNum, num, &r.dailyTask_creatFoodNum))
         r.dailyTask_creatFoodNum = std::numeric_limits<int32_t>::max();
     GameRoot::Instance()->SaveData();
-    if (auto* panel = UIManager::Instance()->GetUI<CreatPanel>()) {
-        panel->CheckOrderRedHot();
-        panel->CheckMaxOrderRedHot();
-    }
-    if (r.soft > kBossOrderSoft) CreatLinks::Get().CheckBossOrderRedHot();
+    badgesChanged.Invoke();
+    if (r.soft > kBossOrderSoft) OrderMgr::Instance()->CheckBossOrderRedHot();
     state.aimFoodId = 0;
     state.num = 0;
     state.needTime = 0;
@@ -255,7 +222,7 @@ bool CreatMgr::CollectSeatWithTip(CreatingSeatState& state) {
     if (state.aimFoodId == 0) return false;
     const auto& foods = GameRoot::Instance()->foodBaseDic;
     auto food = foods.find(state.aimFoodId);
-    TipsPanel::Show("收取+" + std::to_string(state.num) + (food == foods.end() ? "" : food->second.name));
+    Notices::Get().tip("收取+" + std::to_string(state.num) + (food == foods.end() ? "" : food->second.name));
     return OverFoodBySeat(state);
 }
 
@@ -266,7 +233,7 @@ bool CreatMgr::ClearSeatCd(CreatingSeatState& state) {
         static_cast<int32_t>(std::min<int64_t>(left, std::numeric_limits<int32_t>::max())));
     GameRoot& root = *GameRoot::Instance();
     if (root.localData().rareDiamond < price) {
-        ShowShortage(PopTipsType::Diamond, nullptr);
+        shortage(PopTipsType::Diamond, nullptr);
         return false;
     }
     state.needTime = 0;
@@ -284,7 +251,7 @@ CreatMgr::UpLevelResult CreatMgr::UpLevelLine(int line, UIBase* from) {
     if (!state || !flow || state->level < 1) return UpLevelResult::Refused;
     const int32_t level = state->level;
     if (level > 9) {
-        TipsPanel::Show("已经达到最高级");
+        Notices::Get().tip("已经达到最高级");
         return UpLevelResult::MaxLevel;
     }
     const int64_t price = flow->Consume(level);
@@ -295,11 +262,11 @@ CreatMgr::UpLevelResult CreatMgr::UpLevelLine(int line, UIBase* from) {
     }
     LocalData& r = Record();
     if (r.soft < need) {
-        ShowShortage(PopTipsType::Soft, from);
+        shortage(PopTipsType::Soft, from);
         return UpLevelResult::NeedSoft;
     }
     if (r.gold < price) {
-        ShowShortage(PopTipsType::Gold, from);
+        shortage(PopTipsType::Gold, from);
         return UpLevelResult::NeedGold;
     }
     state->level = level + 1;
@@ -309,7 +276,7 @@ CreatMgr::UpLevelResult CreatMgr::UpLevelLine(int line, UIBase* from) {
     // ReduceGold saves at once: a level paid for is never lost to a closed game.
     GameRoot::Instance()->ReduceGold(price);
     GameTaskMgr::Instance()->RefreshMainTask();
-    if (r.guideStep == 23 && CreatLinks::Get().GuidePanelOpen()) CreatLinks::Get().CloseGuidePanel();
+    if (r.guideStep == 23 && GuideMgr::Instance()->PanelOpen()) GuideMgr::Instance()->CloseGuide();
     return UpLevelResult::Done;
 }
 
@@ -345,49 +312,15 @@ void CreatMgr::ApplyAnimationSpeed() {
     GameControl& control = *GameControl::Instance();
     control.isQuickCreat = quickShown_;
     control.creatAniFpsRate = speed;
-    for (CreatLineObj* obj : creatLineObjs)
-        if (obj) obj->SetSpeed(speed);
+    linesChanged.Invoke(0);
 }
 
-// ---- the screen ----
-
-// Production's tutorial moments call the tutorial's steps; the tutorial reaches back through its links.
-void CreatMgr::LinkGuide() {
-    CreatLinks& links = CreatLinks::Get();
-    links.guideStep = [](int step) { GuideMgr::Instance()->GuideStep(step); };
-    links.guidePanelOpen = [] { return GuideMgr::Instance()->PanelOpen(); };
-    links.closeGuidePanel = [] { GuideMgr::Instance()->CloseGuide(); };
-    links.showGuideLockNode = [] { GuideMgr::Instance()->Panel()->ShowLockNode(); };
-    GuideMgr::Links& guide = GuideMgr::links();
-    guide.showMaxOrderBtn = [] {
-        if (CreatMgr::Exists() && CreatMgr::Instance()->maxOrderBtn) CreatMgr::Instance()->maxOrderBtn->SetActive(true);
-    };
-    guide.playRecruitUnlock = [] {
-        if (auto* panel = UIManager::Instance()->GetUI<CreatPanel>()) panel->PlayRecruitUnlock();
-    };
-}
+// ---- the screen's rules ----
 
 void CreatMgr::Awake() {
     MonoSingleton<CreatMgr>::Awake();
     BuildFlows();
-    BuildScene();
-    GameControl& control = *GameControl::Instance();
-    control.creat = sceneRoot;
-    SceneRoot::Instance()->setUpCreatSelect = [](int32_t lineType) {
-        if (auto* panel = UIManager::Instance()->GetUI<Creat_SelectPanel>())
-            panel->SetType(lineType, false, false);
-    };
-    LinkGuide();
-    engine::Handle<CreatMgr> self(this);
-    control.creatEventTriggered.AddListener([self](int32_t id) {
-        auto* ui = UIManager::Instance();
-        if (!self || ui->GetUIState<CreatPanel>() != UIState::Show) return;
-        ui->GetUI<CreatPanel>()->TriggerRelaxEventById(id);
-    });
-    control.saveBankChanged.AddListener([self] {
-        if (!self) return;
-        if (auto* panel = UIManager::Instance()->GetUI<CreatPanel>()) panel->CheckSaveBankRedHot();
-    });
+    bossOrderRedHot_ = false;
     ApplyAnimationSpeed();
 }
 
@@ -407,123 +340,45 @@ void CreatMgr::BuildFlows() {
     }
 }
 
-void CreatMgr::BuildScene() {
-    auto* ui = UIManager::Instance();
-    ui->CanvasTrans();
-    engine::GameObject* parent = ui->creatBase ? ui->creatBase->gameObject() : nullptr;
-    sceneRoot = ResourcesManager::Instance()->GetObjInstance(kSceneTemplate, parent);
-    if (!sceneRoot) {
-        Log::PrintErr("生产场景没有建成: " + std::string(kSceneTemplate));
-        return;
-    }
-    sceneRoot->transform()->StretchToParent();
-    engine::TemplateBinder bind(sceneRoot);
-    order1 = bind.Object("order1");
-    order2 = bind.Object("order2");
-    order3 = bind.Object("order3");
-    kaoya = bind.Object("order2/Line");
-    baomihua = bind.Object("order3/Line");
-    unlock1 = bind.Object("unlock1");
-    unlock2 = bind.Object("unlock2");
-    unlockSoftCondiText1 = bind.Get<engine::Text>("unlock1/CondiText");
-    unlockSoftCondiText2 = bind.Get<engine::Text>("unlock2/CondiText");
-    shanzhazhiUpLevelSpin = bind.Get<engine::ClipAnimator>("shanzhazhiUpLevelSpin");
-    kaoyaUnlockSpin = bind.Get<engine::ClipAnimator>("kaoyaUnlockSpin");
-    baomihuaUnlockSpin = bind.Get<engine::ClipAnimator>("baomihuaUnlockSpin");
-    unlockHandSpin = bind.Object("unlock2/unlockHandSpin");
-    bossOrderBtn = bind.Object("bossOrderBtn");
-    bossOrderBtn_numNode = bind.Get<engine::ClipAnimator>("bossOrderBtn/numNode");
-    outFoodOrderBtn = bind.Object("outFoodOrderBtn");
-    outFoodOrderSpin = bind.Get<engine::ClipAnimator>("outFoodOrderBtn/Spin");
-    outFoodCdText = bind.Get<engine::Text>("outFoodOrderBtn/CdText");
-    maxOrderBtn = bind.Object("maxOrderBtn");
-    laoshu = bind.Object("laoshuPath/laoshu");
-    taiTuziTx = bind.Object("taiTuziTx");
-    maxHandBookTXList.clear();
-    for (int i = 1; i <= 5; ++i)
-        maxHandBookTXList.push_back(bind.Object("maxHandBookTX" + std::to_string(i)));
-    Tool_liugenghong = bind.Object("Tool_liugenghong");
-
-    creatLineObjs.clear();
-    engine::GameObject* areas[] = {order1, order2, order3};
-    for (int line = 1; line <= kCreatLineCount; ++line) {
-        engine::GameObject* lineObj = bind.Object("order" + std::to_string(line) + "/Line");
-        auto* view = lineObj->AddComponent<CreatLineObj>();
-        const FlowUseData* flow = Flow(line);
-        view->Setup(line, flow ? *flow : FlowUseData{});
-        creatLineObjs.push_back(view);
-        Hook(areas[line - 1]->GetComponent<engine::Button>(), this,
-             [line](CreatMgr& m) { m.ClickCreatLine(line); });
-    }
-    Hook(bind.Get<engine::Button>("unlock1"), this, [](CreatMgr& m) { m.UnlockClick("kaoyaLock"); });
-    Hook(bind.Get<engine::Button>("unlock2"), this, [](CreatMgr& m) { m.UnlockClick("baomihuaLock"); });
-    Hook(bind.Get<engine::Button>("bossOrderBtn"), this, [](CreatMgr& m) { m.BossOrderBtnClick(); });
-    Hook(bind.Get<engine::Button>("outFoodOrderBtn"), this, [](CreatMgr& m) { m.OutfoodOrderBtnClick(); });
-    Hook(bind.Get<engine::Button>("maxOrderBtn"), this, [](CreatMgr& m) { m.MaxOrderBtnClick(); });
-    Hook(bind.Get<engine::Button>("taiTuziTx"), this, [](CreatMgr& m) { m.OpenSaveBank(); });
-    Hook(bind.Get<engine::Button>("laoshuPath/laoshu"), this, [](CreatMgr& m) { m.LaoshuClick(); });
-
-    engine::Handle<CreatMgr> self(this);
-    for (int line = 1; line <= kCreatLineCount; ++line)
-        LineSpin(line)->Complete.AddListener([self, line](const engine::TrackEntry&) {
-            if (!self) return;
-            if (self->pendingUnlock_ == line)
-                self->OnUnlockAnimationDone(line);
-            else
-                self->OnUpLevelAnimationDone(line);
-        });
-
-    bossOrderBtn_numNode->gameObject()->SetActive(Record().soft > kBossOrderSoft);
-    RefreshCreatLine();
-    CheckToolsUse();
-    for (CreatLineObj* obj : creatLineObjs) obj->SetStatus(CreatLineObj::Status::Empty);
-    RefreshUnlockCondiShow();
-}
-
 void CreatMgr::Start() {
     engine::Handle<CreatMgr> self(this);
     InvokeRepeating("CheckCreat", 0, 1, [self] {
         if (self) self->CheckCreat();
     });
-    LaoshuMove();
 }
 
 void CreatMgr::OnDisable() {
     CancelInvoke();
-    if (laoshu) engine::tween::Kill(laoshu->transform());
-}
-
-void CreatMgr::ShowScene(bool show) {
-    if (sceneRoot) sceneRoot->SetActive(show);
 }
 
 void CreatMgr::CheckCreat() {
     const bool quick = IsQuickCreat();
     if (quick != quickShown_) ApplyAnimationSpeed();
-    for (int line = 1; line <= kCreatLineCount; ++line) {
-        CheckBoxState(line);
-        const CreatingObjState* state = LineState(line);
-        bool producing = false;
-        if (state)
-            for (const auto& [key, seat] : state->seatsDic)
-                producing |= StateOf(seat) == SeatState::Producing;
-        if (CreatLineObj* obj = GetCreatLineObj(line)) obj->SetWorking(producing);
-    }
+    linesChanged.Invoke(0);
 }
 
-void CreatMgr::CheckBoxState(int line) {
+CreatMgr::LineStatus CreatMgr::StatusOf(int line) const {
     const CreatingObjState* state = LineState(line);
-    CreatLineObj* obj = GetCreatLineObj(line);
-    if (!state || !obj) return;
+    if (!state) return LineStatus::Empty;
     bool finished = false, occupied = false;
     for (const auto& [key, seat] : state->seatsDic) {
         const SeatState s = StateOf(seat);
         finished |= s == SeatState::Finished;
         occupied |= s != SeatState::Empty;
     }
-    obj->SetStatus(finished   ? CreatLineObj::Status::Ready
-                   : occupied ? CreatLineObj::Status::Producing
-                              : CreatLineObj::Status::Empty);
+    return finished ? LineStatus::Ready : occupied ? LineStatus::Producing : LineStatus::Empty;
+}
+
+bool CreatMgr::LineProducing(int line) const {
+    const CreatingObjState* state = LineState(line);
+    if (!state) return false;
+    for (const auto& [key, seat] : state->seatsDic)
+        if (StateOf(seat) == SeatState::Producing) return true;
+    return false;
+}
+
+void CreatMgr::CheckBoxState(int line) {
+    if (LineState(line)) linesChanged.Invoke(line);
 }
 
 bool CreatMgr::ClickCreatLine(int line) {
@@ -533,8 +388,7 @@ bool CreatMgr::ClickCreatLine(int line) {
     for (auto& [key, seat] : state->seatsDic)
         if (StateOf(seat) == SeatState::Finished) collected |= OverFoodBySeat(seat);
     if (collected) {
-        if (auto* panel = UIManager::Instance()->GetUI<CreatPanel>()) panel->PlayReward(line);
-        if (CreatLineObj* obj = GetCreatLineObj(line)) obj->SetStatus(CreatLineObj::Status::Empty);
+        lineCollected.Invoke(line);
         CheckBoxState(line);
         return true;
     }
@@ -546,27 +400,11 @@ void CreatMgr::OpenSelectPanel(int line, bool showGuideHand, bool showUplevelGui
     if (LineLevel(line) < 1) {
         // Orders and tasks can ask for a line that is still locked: show its lock instead.
         Log::Print("生产线" + std::to_string(line) + "还没有解锁");
-        ShowScene(true);
-        engine::GameObject* lock = line == 2 ? unlock1 : unlock2;
-        if (lock) {
-            lock->SetActive(true);
-            auto* t = lock->transform();
-            engine::tween::Kill(t, true);
-            t->SetLocalScale({1, 1, 1});
-            engine::tween::Scale(t, 1.12f, 0.15f)->SetLoops(4, engine::tween::LoopType::Yoyo).SetTarget(t);
-        }
-        TipsPanel::Show("愉悦度达到" + std::to_string(Flow(line) ? Flow(line)->UnlockSoft(0) : 0) +
-                        "解锁，快去升级澡堂吧！");
+        lockedLineAsked.Invoke(line);
+        Notices::Get().tip(SoftGateTip(Flow(line) ? Flow(line)->UnlockSoft(0) : 0));
         return;
     }
-    auto* ui = UIManager::Instance();
-    if (auto* panel = ui->OpenUI<Creat_SelectPanel>("", ui->topTrans))
-        panel->SetType(line, showGuideHand, showUplevelGuideHand);
-}
-
-CreatLineObj* CreatMgr::GetCreatLineObj(int line) const {
-    if (line < 1 || static_cast<size_t>(line) > creatLineObjs.size()) return nullptr;
-    return creatLineObjs[static_cast<size_t>(line - 1)];
+    openDishSelect(line, showGuideHand, showUplevelGuideHand);
 }
 
 void CreatMgr::UnlockClick(const std::string& lockName) {
@@ -578,27 +416,22 @@ void CreatMgr::UnlockClick(const std::string& lockName) {
     CreatingObjState* state = LineState(line);
     if (!flow || !state) return;
     if (state->level == 0 && Record().soft >= flow->UnlockSoft(0)) {
-        if (line == 2 && CreatLinks::Get().GuidePanelOpen()) CreatLinks::Get().ShowGuideLockNode();
-        engine::ClipAnimator* spin = LineSpin(line);
+        GuideMgr& guide = *GuideMgr::Instance();
+        if (line == 2 && guide.PanelOpen()) guide.ShowLockNode();
         pendingUnlock_ = line;
-        spin->gameObject()->SetActive(true);
-        (line == 2 ? unlock1 : unlock2)->SetActive(false);
-        if (line == 2) unlock2->SetActive(true);
-        spin->ClearTracks();
-        spin->SetAnimation(0, "animation", false);
+        unlockStarted.Invoke(line);
     } else if (state->level == 0) {
-        ShowShortage(PopTipsType::Soft, nullptr);
+        shortage(PopTipsType::Soft, nullptr);
     }
 }
 
-void CreatMgr::OnUnlockAnimationDone(int line) {
-    pendingUnlock_ = 0;
+void CreatMgr::UnlockAnimationDone(int line) {
+    if (pendingUnlock_ == line) pendingUnlock_ = 0;
     if (LineLevel(line) == 0) {
         UnlockCreatLine(line);
-        if (line == 2 && CreatLinks::Get().GuidePanelOpen()) CreatLinks::Get().CloseGuidePanel();
+        GuideMgr& guide = *GuideMgr::Instance();
+        if (line == 2 && guide.PanelOpen()) guide.CloseGuide();
     }
-    if (CreatLineObj* obj = GetCreatLineObj(line)) obj->RefreshLook();
-    LineSpin(line)->gameObject()->SetActive(false);
 }
 
 void CreatMgr::UnlockCreatLine(int line) {
@@ -607,158 +440,104 @@ void CreatMgr::UnlockCreatLine(int line) {
         if (!state) return;
         state->level = 1;
         GameRoot::Instance()->SaveData();
-        if (line == 3) {
-            order3->SetActive(true);
-            baomihua->SetActive(true);
-            unlock1->SetActive(false);
-            unlock2->SetActive(false);
-        } else {
-            unlock1->SetActive(false);
-            kaoya->SetActive(true);
-            order2->SetActive(true);
-            unlock2->SetActive(LineLevel(3) == 0);
-        }
-        if (CreatLineObj* obj = GetCreatLineObj(line)) obj->RefreshLook();
+        lineUnlocked.Invoke(line);
         WorkerMgr::Instance()->RefreshWorkPlaceList();
     }
     GameTaskMgr::Instance()->RefreshMainTask();
 }
 
-void CreatMgr::RefreshCreatLine() {
-    if (LineLevel(3) > 0) {
-        order3->SetActive(true);
-        order2->SetActive(true);
-        unlock1->SetActive(false);
-        unlock2->SetActive(false);
-    } else if (LineLevel(2) > 0) {
-        order3->SetActive(false);
-        unlock1->SetActive(false);
-        order2->SetActive(true);
-        unlock2->SetActive(true);
-    }
+std::string CreatMgr::UnlockCondiText(int line) const {
+    const int32_t soft = Record().soft;
+    const FlowUseData* flow = Flow(line);
+    const int32_t req = flow ? flow->UnlockSoft(0) : 0;
+    return std::string(soft < req ? "<color=red>" : "<color=white>") + std::to_string(soft) + "/" +
+           std::to_string(req) + "</color>";
 }
 
 void CreatMgr::RefreshUnlockCondiShow() {
-    const int32_t soft = Record().soft;
-    auto text = [soft](const FlowUseData* flow) {
-        const int32_t req = flow ? flow->UnlockSoft(0) : 0;
-        return std::string(soft < req ? "<color=red>" : "<color=white>") + std::to_string(soft) + "/" +
-               std::to_string(req) + "</color>";
-    };
-    if (unlockSoftCondiText1) unlockSoftCondiText1->SetText(text(Flow(2)));
-    if (unlockSoftCondiText2) unlockSoftCondiText2->SetText(text(Flow(3)));
-}
-
-engine::ClipAnimator* CreatMgr::LineSpin(int line) const {
-    return line == 1 ? shanzhazhiUpLevelSpin : line == 2 ? kaoyaUnlockSpin : baomihuaUnlockSpin;
+    sceneChanged.Invoke();
 }
 
 void CreatMgr::PlayUpLevelCreatLine(int line) {
-    engine::ClipAnimator* spin = LineSpin(line);
-    CreatLineObj* obj = GetCreatLineObj(line);
-    if (!spin || !obj) return;
-    spin->gameObject()->SetActive(true);
-    obj->gameObject()->SetActive(false);
-    spin->ClearTracks();
-    spin->SetAnimation(0, "animation", false);
+    if (LineState(line)) upgradeStarted.Invoke(line);
 }
 
-void CreatMgr::OnUpLevelAnimationDone(int line) {
-    CreatLineObj* obj = GetCreatLineObj(line);
-    if (line == 3 && unlockHandSpin) unlockHandSpin->SetActive(false);
-    if (obj) {
-        obj->gameObject()->SetActive(true);
-        obj->RefreshLook();
-    }
-    LineSpin(line)->gameObject()->SetActive(false);
+bool CreatMgr::HelperInUse() const {
+    return GameToolsMgr::Instance()->IsToolInUse(kToolLiugenghong);
 }
 
 void CreatMgr::CheckToolsUse() {
-    if (Tool_liugenghong) Tool_liugenghong->SetActive(CreatLinks::Get().ToolIsUsing(kToolLiugenghong));
+    sceneChanged.Invoke();
 }
 
 void CreatMgr::ShowBossOrderRedHot(bool show) {
-    if (!bossOrderBtn_numNode) return;
-    const char* name = show ? "linquzhuantai" : "jingzhizhuantai";
-    if (bossOrderBtn_numNode->AnimationName(0) != name) bossOrderBtn_numNode->SetAnimation(0, name, show);
+    if (bossOrderRedHot_ == show) return;
+    bossOrderRedHot_ = show;
+    sceneChanged.Invoke();
 }
 
 void CreatMgr::BossOrderBtnClick() {
-    if (Record().soft > kBossOrderSoft) {
-        auto* ui = UIManager::Instance();
-        ui->OpenUI("BOSSOrderPanel", ui->popTrans);
-    } else {
-        TipsPanel::Show(SoftGateTip(kBossOrderSoft + 1));
-    }
+    if (Record().soft > kBossOrderSoft)
+        openPanel("BOSSOrderPanel");
+    else
+        Notices::Get().tip(SoftGateTip(kBossOrderSoft + 1));
 }
 
 void CreatMgr::OutfoodOrderBtnClick() {
-    if (Record().soft > kOutFoodOrderSoft) {
-        auto* ui = UIManager::Instance();
-        ui->OpenUI("OutFoodOrderPanel", ui->popTrans);
-    } else {
-        TipsPanel::Show(SoftGateTip(kOutFoodOrderSoft + 1));
-    }
+    if (Record().soft > kOutFoodOrderSoft)
+        openPanel("OutFoodOrderPanel");
+    else
+        Notices::Get().tip(SoftGateTip(kOutFoodOrderSoft + 1));
 }
 
 void CreatMgr::MaxOrderBtnClick() {
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
     if (Record().soft > kMaxOrderSoft) {
-        CreatLinks::Get().RefreshMaxOrderAim();
-        auto* ui = UIManager::Instance();
-        ui->OpenUI("MaxOrderPanel", ui->popTrans);
+        OrderMgr::Instance()->RefreshMaxOrderAim();
+        openPanel("MaxOrderPanel");
     } else {
-        TipsPanel::Show(SoftGateTip(kMaxOrderSoft + 1));
+        Notices::Get().tip(SoftGateTip(kMaxOrderSoft + 1));
     }
 }
 
 void CreatMgr::OpenSaveBank() {
-    auto* ui = UIManager::Instance();
-    ui->OpenUI("SaveBankPanel", ui->popTrans);
-}
-
-void CreatMgr::LaoshuMove() {
-    if (!laoshu || laoshuGone_) return;
-    LaoshuStep(0);
-}
-
-void CreatMgr::LaoshuStep(int leg) {
-    engine::RectTransform* t = laoshu->transform();
-    if (t->childCount() > 0) t->GetChild(0)->SetLocalEulerAngles({0, leg == 0 ? 0.f : 180.f, 0});
-    engine::Handle<CreatMgr> self(this);
-    engine::tween::LocalMoveX(t, leg == 0 ? -200.f : 0.f, 2.f)->SetTarget(t).OnComplete([self, leg] {
-        if (self && !self->laoshuGone_) self->LaoshuStep(1 - leg);
-    });
+    openPanel("SaveBankPanel");
 }
 
 void CreatMgr::LaoshuClick() {
-    auto* ui = UIManager::Instance();
-    ui->OpenUI("LaoshuEventPopPanel", ui->popTrans);
+    openPanel("LaoshuEventPopPanel");
     laoshuGone_ = true;
-    engine::tween::Kill(laoshu->transform());
-    laoshu->SetActive(false);
+    sceneChanged.Invoke();
+}
+
+bool CreatMgr::MaxTxShown(int id) const {
+    return id >= 1 && id <= kHandBookEffects && maxTxShown_[id - 1];
 }
 
 void CreatMgr::TriggerMaxTx(int id) {
-    if (id < 1 || static_cast<size_t>(id) > maxHandBookTXList.size()) return;
-    engine::GameObject* fx = maxHandBookTXList[static_cast<size_t>(id - 1)];
-    fx->SetActive(true);
+    if (id < 1 || id > kHandBookEffects) return;
+    maxTxShown_[id - 1] = true;
+    sceneChanged.Invoke();
     engine::Handle<CreatMgr> self(this);
-    Invoke("CloseMaxTx_" + std::to_string(id), 120, [self, fx = engine::Handle<engine::GameObject>(fx)] {
-        if (self && fx) fx->SetActive(false);
+    Invoke("CloseMaxTx_" + std::to_string(id), kEffectSeconds, [self, id] {
+        if (!self) return;
+        self->maxTxShown_[id - 1] = false;
+        self->sceneChanged.Invoke();
     });
 }
 
 void CreatMgr::TriggerTaiTuzi() {
-    if (!taiTuziTx) return;
-    taiTuziTx->SetActive(true);
+    taiTuziShown_ = true;
+    sceneChanged.Invoke();
     engine::Handle<CreatMgr> self(this);
     CancelInvoke("CloseTaiTuzi");
-    Invoke("CloseTaiTuzi", 120, [self] {
+    Invoke("CloseTaiTuzi", kEffectSeconds, [self] {
         if (self) self->CloseTaiTuzi();
     });
 }
 
 void CreatMgr::CloseTaiTuzi() {
-    if (taiTuziTx) taiTuziTx->SetActive(false);
+    if (!taiTuziShown_) return;
+    taiTuziShown_ = false;
+    sceneChanged.Invoke();
 }

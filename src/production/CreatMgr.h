@@ -5,30 +5,29 @@
 
 #include "base/MonoSingleton.h"
 #include "engine/Object.h"
+#include "engine/Request.h"
+#include "engine/Signal.h"
 #include "production/CreatLineType.h"
 #include "production/FlowUseData.h"
 #include "save/CreatingObjState.h"
 #include "save/OrderedMap.h"
+#include "ui/PopTipsType.h"
 
 struct Data;
 struct LocalData;
-class CreatLineObj;
-
-namespace engine {
-class Button;
-class ClipAnimator;
-class GameObject;
-class Text;
-}  // namespace engine
+class UIBase;
 
 // The workshop's three production lines: their seats, batches, levels and unlocks, the warehouse
-// they fill, the quick-production boost, and the production screen in the world layer. A batch is a
-// start stamp and a duration, so it goes on while the game is closed.
+// they fill, the quick-production boost, and the rules of the production screen's entry buttons and
+// mini-events. A batch is a start stamp and a duration, so it goes on while the game is closed. The
+// screen itself (production/CreatSceneView) reads the manager and listens to its signals.
 class CreatMgr : public MonoSingleton<CreatMgr> {
 public:
     enum class SeatState { Empty, Producing, Finished };
     enum class ChooseResult { Started, NoSeat, Refused };
     enum class UpLevelResult { Done, MaxLevel, NeedSoft, NeedGold, Refused };
+    // What a line's status bubble shows: a batch waits, one is being made, or nothing is on it.
+    enum class LineStatus { Empty, Producing, Ready };
 
     // A time factor of bonuses summing to nothing or less would make batches instant or negative.
     static constexpr double kMinTimeFactor = 0.05;
@@ -40,35 +39,38 @@ public:
     static constexpr int kMainTaskCreatAny = 14;
     static constexpr int kMainTaskCreatAim = 4;
     static constexpr int kMainTaskQuickCreat = 28;
+    static constexpr int kHandBookEffects = 5;
+    static constexpr float kEffectSeconds = 120;
 
     OrderedMap<int32_t, FlowUseData> flowUseDataDic;
 
-    // The production screen (built under the world layer's creatBase when the manager starts).
-    engine::GameObject* sceneRoot = nullptr;
-    std::vector<CreatLineObj*> creatLineObjs;
-    engine::GameObject* unlock1 = nullptr;
-    engine::GameObject* unlock2 = nullptr;
-    engine::Text* unlockSoftCondiText1 = nullptr;
-    engine::Text* unlockSoftCondiText2 = nullptr;
-    engine::GameObject* order1 = nullptr;
-    engine::GameObject* order2 = nullptr;
-    engine::GameObject* order3 = nullptr;
-    engine::GameObject* kaoya = nullptr;
-    engine::GameObject* baomihua = nullptr;
-    engine::ClipAnimator* shanzhazhiUpLevelSpin = nullptr;
-    engine::ClipAnimator* kaoyaUnlockSpin = nullptr;
-    engine::ClipAnimator* baomihuaUnlockSpin = nullptr;
-    engine::GameObject* unlockHandSpin = nullptr;
-    engine::GameObject* bossOrderBtn = nullptr;
-    engine::ClipAnimator* bossOrderBtn_numNode = nullptr;
-    engine::GameObject* outFoodOrderBtn = nullptr;
-    engine::ClipAnimator* outFoodOrderSpin = nullptr;
-    engine::Text* outFoodCdText = nullptr;
-    engine::GameObject* maxOrderBtn = nullptr;
-    engine::GameObject* laoshu = nullptr;
-    engine::GameObject* taiTuziTx = nullptr;
-    std::vector<engine::GameObject*> maxHandBookTXList;
-    engine::GameObject* Tool_liugenghong = nullptr;
+    // ---- what the screen listens to ----
+    // The lines' status or working state may have changed (once a second and after every change of
+    // a seat); 0 names every line.
+    engine::Signal<int> linesChanged;
+    // The rest of the screen's state changed: lock texts, the boost item in use, the boss badge,
+    // the timed effects, the mouse.
+    engine::Signal<> sceneChanged;
+    // A line's unlock animation starts (the manager unlocks the line when the screen says it ended,
+    // UnlockAnimationDone), a line was unlocked, a line's upgrade animation starts.
+    engine::Signal<int> unlockStarted;
+    engine::Signal<int> lineUnlocked;
+    engine::Signal<int> upgradeStarted;
+    // Finished seats of a line were collected by tapping it (the dishes fly to the warehouse).
+    engine::Signal<int> lineCollected;
+    // Dishes reached or left the warehouse: the overlay's order and master-chef badges look again.
+    engine::Signal<> badgesChanged;
+    // A locked line was asked for: the screen comes up and points at its lock.
+    engine::Signal<int> lockedLineAsked;
+
+    // ---- what the manager asks the screens for ----
+    engine::Request<void(int line, bool showGuideHand, bool showUplevelGuideHand)> openDishSelect{
+        "CreatMgr.openDishSelect"};
+    // Opens a panel by name in the pop-up layer (the boss, takeaway, master-chef, piggy-bank and
+    // mouse-event panels of the entry buttons).
+    engine::Request<void(const std::string& panel)> openPanel{"CreatMgr.openPanel"};
+    // The shortage pop-up; `from` is the panel that asked.
+    engine::Request<void(PopTipsType type, UIBase* from)> shortage{"CreatMgr.shortage"};
 
     // Record parts: the new game's lines, seats, warehouse and boost stamp, and their start-up repair
     // (the daily production counter belongs to the daily tasks).
@@ -109,16 +111,25 @@ public:
     void CheckCreat();
     // Collects the line's finished seats (true) or opens its dish selection (false).
     bool ClickCreatLine(int line);
+    // Re-evaluates one line's status at once.
     void CheckBoxState(int line);
-    CreatLineObj* GetCreatLineObj(int line) const;
+    LineStatus StatusOf(int line) const;
+    bool LineProducing(int line) const;
     void UnlockClick(const std::string& lockName);
+    // The screen's unlock animation of `line` ended: the line unlocks if it is still locked.
+    void UnlockAnimationDone(int line);
+    int PendingUnlock() const { return pendingUnlock_; }
     void UnlockCreatLine(int line);
-    void RefreshCreatLine();
     void RefreshUnlockCondiShow();
+    // The lock marker's condition text of line 2 or 3: "<color=…>soft/need</color>".
+    std::string UnlockCondiText(int line) const;
     void CheckUnLockCreat() {}
     void PlayUpLevelCreatLine(int line);
     void CheckToolsUse();
+    // Boost item 4 (the production helper) is in use: its figure stands on the production screen.
+    bool HelperInUse() const;
     void ShowBossOrderRedHot(bool show);
+    bool BossOrderRedHot() const { return bossOrderRedHot_; }
     // Opens the dish selection of a line; a locked line shows its lock on the production screen.
     void OpenSelectPanel(int line, bool showGuideHand = false, bool showUplevelGuideHand = false);
 
@@ -126,11 +137,13 @@ public:
     void OutfoodOrderBtnClick();
     void MaxOrderBtnClick();
     void OpenSaveBank();
-    void LaoshuMove();
     void LaoshuClick();
+    bool LaoshuGone() const { return laoshuGone_; }
     void TriggerMaxTx(int id);
     void TriggerTaiTuzi();
     void CloseTaiTuzi();
+    bool MaxTxShown(int id) const;
+    bool TaiTuziShown() const { return taiTuziShown_; }
 
     // Quick production: running while fewer than 300 s have passed since its saved start.
     static bool IsQuickCreat();
@@ -139,9 +152,7 @@ public:
     void StartQuickCreat();
     // Animation pace of the screen: double while quick production runs.
     void ApplyAnimationSpeed();
-
-    // Shows or hides the production screen.
-    void ShowScene(bool show);
+    float AnimationSpeed() const { return quickShown_ ? 2.0f : 1.0f; }
 
 protected:
     void Awake() override;
@@ -149,14 +160,11 @@ protected:
     void OnDisable() override;
 
 private:
-    void LinkGuide();
     void BuildFlows();
-    void BuildScene();
-    void OnUnlockAnimationDone(int line);
-    void OnUpLevelAnimationDone(int line);
-    void LaoshuStep(int leg);
-    engine::ClipAnimator* LineSpin(int line) const;
     bool quickShown_ = false;
     int pendingUnlock_ = 0;
     bool laoshuGone_ = false;
+    bool bossOrderRedHot_ = false;
+    bool taiTuziShown_ = false;
+    bool maxTxShown_[kHandBookEffects] = {};
 };

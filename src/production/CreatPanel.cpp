@@ -15,13 +15,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameControl.h"
-#include "production/CreatLinks.h"
+#include "orders/OrderMgr.h"
 #include "production/CreatMgr.h"
+#include "production/CreatSceneView.h"
 #include "save/DataObject.h"
 #include "sdk/SDKMgr.h"
 #include "services/AudioMgr.h"
 #include "services/ResourcesManager.h"
 #include "staff/RecruitPanel.h"
+#include "tasks/GuideMgr.h"
 #include "ui/BottomPanel.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
@@ -88,7 +90,29 @@ void CreatPanel::Awake() {
     OnClick(bind.Get<engine::Button>("Left/zhuanpanBtn"), [this] { ZhuanpanBtnClick(); });
     OnClick(bind.Get<engine::Button>("Left/saveBankBtn"), [this] { SaveBankBtnClick(); });
     OnClick(bind.Get<engine::Button>("Left/relaxEventBtn"), [this] { RelaxEventBtnClick(); });
-    OnClick(skillBtn, [this] { OpenPanel("SkillCardPanel"); });
+    // Below the tech cards' happiness the button says so, as the bottom bar's does.
+    OnClick(skillBtn, [this] {
+        AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
+        if (!Gate(Record().soft, GameRules::Gate::kTechCards)) return;
+        auto* ui = UIManager::Instance();
+        ui->OpenUI("SkillCardPanel", ui->topTrans);
+    });
+
+    engine::Handle<CreatPanel> self(this);
+    GameControl& control = *GameControl::Instance();
+    eventListener_ = control.creatEventTriggered.AddListener([self](int32_t id) {
+        if (self && UIManager::Instance()->GetUIState<CreatPanel>() == UIState::Show)
+            self->TriggerRelaxEventById(id);
+    });
+    saveBankListener_ = control.saveBankChanged.AddListener([self] {
+        if (self) self->CheckSaveBankRedHot();
+    });
+    if (CreatMgr::Exists())
+        badgesListener_ = CreatMgr::Instance()->badgesChanged.AddListener([self] {
+            if (!self || UIManager::Instance()->GetUIState<CreatPanel>() != UIState::Show) return;
+            self->CheckOrderRedHot();
+            self->CheckMaxOrderRedHot();
+        });
 }
 
 void CreatPanel::Start() {
@@ -101,8 +125,9 @@ void CreatPanel::Start() {
     }
     unlock_recuritSpin->Complete.AddListener([self](const engine::TrackEntry&) {
         if (!self) return;
-        if (CreatLinks::Get().GuidePanelOpen()) CreatLinks::Get().ShowGuideLockNode();
-        if (Record().guideStep == 34) CreatLinks::Get().GuideStep(35);
+        GuideMgr& guide = *GuideMgr::Instance();
+        if (guide.PanelOpen()) guide.ShowLockNode();
+        if (Record().guideStep == 34) guide.GuideStep(35);
         SetShown(self->recruitLock_, false);
     });
     const LocalData& r = Record();
@@ -118,7 +143,13 @@ void CreatPanel::Start() {
 }
 
 void CreatPanel::OnDestroy() {
-    if (GameControl::Exists()) GameControl::Instance()->onSecond.RemoveListener(secondListener_);
+    if (GameControl::Exists()) {
+        GameControl& control = *GameControl::Instance();
+        control.onSecond.RemoveListener(secondListener_);
+        control.creatEventTriggered.RemoveListener(eventListener_);
+        control.saveBankChanged.RemoveListener(saveBankListener_);
+    }
+    if (CreatMgr::Exists()) CreatMgr::Instance()->badgesChanged.RemoveListener(badgesListener_);
     UIBase::OnDestroy();
 }
 
@@ -134,8 +165,8 @@ void CreatPanel::OnResume() {
 
 void CreatPanel::BecameVisible() {
     AudioMgr::Instance()->PlayBgm(AudioMgr::CreatingBgm);
-    CreatMgr& mgr = *CreatMgr::Instance();
-    mgr.ShowScene(true);
+    CreatSceneView* scene = CreatSceneView::Current();
+    if (scene) scene->Show(true);
     CheckOrderRedHot();
     CheckSignRedHot();
     CheckShowQuickCreat();
@@ -148,7 +179,7 @@ void CreatPanel::BecameVisible() {
         "{ \"ad_type\": \"激励视频\", \"ad_position\": \"加速生产\", \"ad_position_type\": \"食物\"}");
     const LocalData& r = Record();
     if (started_) SetShown(recruitLock_, !((r.soft >= kRecruitSoft && r.guideStep > 34) || r.soft >= 30));
-    SetShown(mgr.maxOrderBtn, r.soft > CreatMgr::kMaxOrderSoft);
+    if (scene) SetShown(scene->maxOrderBtn, r.soft > CreatMgr::kMaxOrderSoft);
     // An event that fired while another screen was shown is offered now.
     const int pending = GameControl::Instance()->curRelaxEventId;
     if (pending >= 1 && pending <= 3 && !relaxEventBtn->activeSelf()) TriggerRelaxEventById(pending);
@@ -207,11 +238,11 @@ void CreatPanel::RelaxEventBtnClick() {
 }
 
 void CreatPanel::CheckOrderRedHot() {
-    SetShown(orderRedHotObj, CreatLinks::Get().OrderRedHot() || Record().curCdOrderOverNum > 5);
+    SetShown(orderRedHotObj, (OrderMgr::Exists() && OrderMgr::Instance()->OrderBadge()) || Record().curCdOrderOverNum > 5);
 }
 
 void CreatPanel::CheckMaxOrderRedHot() {
-    SetShown(maxOrderRedHot, Record().soft >= 19 && CreatLinks::Get().MaxOrderRedHot());
+    SetShown(maxOrderRedHot, Record().soft >= 19 && OrderMgr::Exists() && OrderMgr::Instance()->MaxOrderRedHot());
 }
 
 void CreatPanel::CheckSignRedHot() {
@@ -252,8 +283,8 @@ void CreatPanel::PlayRecruitUnlock() {
 void CreatPanel::PlayReward(int lineType) {
     const int index = lineType == 1 ? 0 : lineType == 2 ? 1 : 2;
     engine::ClipAnimator* spin = index == 0 ? spin_shanzhazhi : index == 1 ? spin_kaoya : spin_baomihua;
-    CreatMgr& mgr = *CreatMgr::Instance();
-    engine::GameObject* area = index == 0 ? mgr.order1 : index == 1 ? mgr.order2 : mgr.order3;
+    CreatSceneView* scene = CreatSceneView::Current();
+    engine::GameObject* area = scene ? scene->Area(index + 1) : nullptr;
     if (!spin || !area) return;
     if (engine::GameObject* from = area->Find("spin"))
         spin->transform()->SetPosition(from->transform()->position());

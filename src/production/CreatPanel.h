@@ -79,5 +79,5 @@ private:
     engine::GameObject* recruitLock_ = nullptr;
     engine::GameObject* maxOrderBtn_ = nullptr;
     bool started_ = false;
-    int secondListener_ = 0;
+    int secondListener_ = 0, eventListener_ = 0, saveBankListener_ = 0, badgesListener_ = 0;
 };

@@ -12,11 +12,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameControl.h"
-#include "production/CreatLinks.h"
+#include "orders/OrderMgr.h"
 #include "production/CreatMgr.h"
 #include "services/AudioMgr.h"
 #include "services/ResourcesManager.h"
 #include "staff/WorkerMgr.h"
+#include "tasks/GuideMgr.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
 
@@ -84,11 +85,11 @@ void Creat_SelectPanelItem::SetData(bool ac, const FoodUseData& food, bool isTui
     nameText->SetText(food.name);
     ResourcesManager::Instance()->SetSprite(showImg, food.resName);
     const int32_t w = WarehouseCount(food.id);
-    const int32_t t = CreatLinks::Get().OrderTotalAimNum(food.id);
+    const int32_t t = (OrderMgr::Exists() ? OrderMgr::Instance()->GetTotalAimNumByFoodId(food.id) : 0);
     showProNumText->SetText(std::string(w < t ? "<color=red>" : "<color=green>") + std::to_string(w) +
                             "</color>/" + std::to_string(t));
     SetShown(tuijianObj, isTuijian);
-    const int32_t takeaway = Record().outFoodOrderId != 0 ? CreatLinks::Get().OutFoodAimNum(food.id) : 0;
+    const int32_t takeaway = Record().outFoodOrderId != 0 ? (OrderMgr::Exists() ? OrderMgr::Instance()->OutFoodAimNum(food.id) : 0) : 0;
     SetShown(outFoodTuijianObj, takeaway > 0 && w < takeaway);
 }
 
@@ -169,7 +170,7 @@ void CreatSelect_seatItem::OverCd() {
     const bool wasRunning = distanceTime > 0;
     // Read from the clock, so a countdown that was away in the background is right on return.
     ShowTime();
-    if (wasRunning && distanceTime <= 0 && Record().guideStep == 12) CreatLinks::Get().GuideStep(13);
+    if (wasRunning && distanceTime <= 0 && Record().guideStep == 12) GuideMgr::Instance()->GuideStep(13);
 }
 
 void CreatSelect_seatItem::OverBtnClick() {
@@ -178,7 +179,7 @@ void CreatSelect_seatItem::OverBtnClick() {
     CancelInvoke("OverCd");
     SetData(seatIndex, flowId);
     if (auto* panel = UIManager::Instance()->GetUI<Creat_SelectPanel>()) panel->RefreshItems();
-    if (Record().guideStep == 13) CreatLinks::Get().GuideStep(14);
+    if (Record().guideStep == 13) GuideMgr::Instance()->GuideStep(14);
 }
 
 void CreatSelect_seatItem::ClearCdBtnClick() {
@@ -261,8 +262,8 @@ void Creat_SelectPanel::OnEnter() {
     Invoke("GuideCheck", 0.1f, [self] {
         if (!self) return;
         const int step = Record().guideStep;
-        if (step == 10) CreatLinks::Get().GuideStep(11);
-        if (step == 22) CreatLinks::Get().GuideStep(23);
+        if (step == 10) GuideMgr::Instance()->GuideStep(11);
+        if (step == 22) GuideMgr::Instance()->GuideStep(23);
     });
 }
 
@@ -370,7 +371,7 @@ void Creat_SelectPanel::RefreshItems() {
             item->SetData(false, FoodUseData{}, false, level);
             continue;
         }
-        const int32_t a = CreatLinks::Get().OrderAimNum(food->second.id);
+        const int32_t a = (OrderMgr::Exists() ? OrderMgr::Instance()->GetAimNumByFoodId(food->second.id) : 0);
         const bool recommended = a > 0 && WarehouseCount(food->second.id) < a;
         if (recommended) descTipsText->SetText("有订单需要" + std::to_string(a) + "个" + food->second.name);
         item->SetData(true, food->second, recommended, level);
@@ -421,7 +422,7 @@ void Creat_SelectPanel::CloseBtnClick() {
         TipsPanel::Show("新手引导中");
         return;
     }
-    if (step == 14) CreatLinks::Get().GuideStep(15);
+    if (step == 14) GuideMgr::Instance()->GuideStep(15);
     CreatMgr::Instance()->CheckBoxState(selectLineType);
     UIManager::Instance()->CloseUI(this);
 }

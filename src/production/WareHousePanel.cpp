@@ -7,8 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "production/CreatLinks.h"
 #include "production/CreatMgr.h"
+#include "rewards/GameToolsMgr.h"
 #include "services/AudioMgr.h"
 #include "services/ResourcesManager.h"
 #include "ui/UIManager.h"
@@ -64,15 +64,16 @@ void WarehouseItem::ShowUseState(bool inUse) {
 
 void WarehouseItem::UseBtnClick() {
     const int32_t id = self_toolData.id;
-    if (CreatLinks::Get().ToolIsUsing(id)) return;
-    CreatLinks::Get().UseTool(id);
+    GameToolsMgr& tools = *GameToolsMgr::Instance();
+    if (tools.IsToolInUse(id)) return;
+    tools.UseToolById(id);
     // Label and count as the item stands after the use (an item may be used up at once).
-    const auto& tools = GameRoot::Instance()->localData().gameToolsData;
-    if (auto it = tools.find(id); it != tools.end()) {
+    const auto& held = GameRoot::Instance()->localData().gameToolsData;
+    if (auto it = held.find(id); it != held.end()) {
         self_toolData = it->second;
         numText->SetText(std::to_string(it->second.num));
     }
-    ShowUseState(CreatLinks::Get().ToolIsUsing(id));
+    ShowUseState(tools.IsToolInUse(id));
     CreatMgr::Instance()->CheckToolsUse();
 }
 

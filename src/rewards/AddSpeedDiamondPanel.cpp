@@ -1,18 +1,10 @@
 #include "rewards/AddSpeedDiamondPanel.h"
 
-#include "core/GameRoot.h"
-#include "core/NumberUtil.h"
 #include "engine/assets/TemplateBinder.h"
 #include "engine/ui/Button.h"
-#include "game/GameControl.h"
-#include "game/SceneRoot.h"
+#include "rewards/GameToolsMgr.h"
 #include "sdk/SDKMgr.h"
 #include "services/AudioMgr.h"
-
-engine::Signal<>& AddSpeedDiamondPanel::speedUpStarted() {
-    static engine::Signal<> signal;
-    return signal;
-}
 
 void AddSpeedDiamondPanel::Awake() {
     UIBase::Awake();
@@ -36,12 +28,7 @@ void AddSpeedDiamondPanel::OprateBtnClick() {
     SDKMgr::Instance()->adBtnClick(kAdPos, kAdPosType);
     engine::Handle<AddSpeedDiamondPanel> self(this);
     SDKMgr::Instance()->PlayRewardAd([self] {
-        GameRoot& root = *GameRoot::Instance();
-        root.localData().lastSuperAddSpeedStarTime = NumberUtil::GetCurTimeSeconds();
-        root.SaveData();
-        SceneRoot::Instance()->superAddSpeed = true;
-        GameControl::Instance()->relaxAniFpsRate = kAniFpsRate;
-        speedUpStarted().Invoke();
+        GameToolsMgr::Instance()->StartSuperSpeedUp();
         if (AddSpeedDiamondPanel* p = self.get()) p->Close();
     });
 }

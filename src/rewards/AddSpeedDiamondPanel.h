@@ -1,14 +1,14 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Signal.h"
 #include "ui/UIBase.h"
 
 namespace engine {
 class Button;
 }
 
-// The bathhouse's super speed-up: 180 seconds of doubled pace for an advertisement.
+// The bathhouse's super speed-up: 180 seconds of doubled pace for an advertisement (the speed-up
+// itself is GameToolsMgr::StartSuperSpeedUp).
 class AddSpeedDiamondPanel : public UIBase {
 public:
     engine::Button* oprateBtn = nullptr;
@@ -18,11 +18,7 @@ public:
     void OprateBtnClick();
     bool OnBack() override;
 
-    // The speed-up started (the bathhouse panel shows its countdown of kSeconds).
-    static engine::Signal<>& speedUpStarted();
-
     static constexpr int32_t kSeconds = 180;
-    static constexpr float kAniFpsRate = 2;
     static inline const char* kAdPos = "加速_获取钻石";
     static inline const char* kAdPosType = "虚拟币";
 

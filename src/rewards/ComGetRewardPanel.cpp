@@ -9,6 +9,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "events/GameEventMgr.h"
+#include "rewards/RewardFlyView.h"
 #include "sdk/SDKMgr.h"
 #include "services/AudioMgr.h"
 #include "services/ResourcesManager.h"
@@ -22,16 +24,6 @@ const Drop* DropRow(int32_t id) {
     return nullptr;
 }
 }  // namespace
-
-engine::Signal<>& ComGetRewardPanel::eventRewardTaken() {
-    static engine::Signal<> signal;
-    return signal;
-}
-
-engine::Signal<>& ComGetRewardPanel::eventRewardGivenUp() {
-    static engine::Signal<> signal;
-    return signal;
-}
 
 ComGetRewardPanel* ComGetRewardPanel::Open() {
     UIManager& ui = *UIManager::Instance();
@@ -99,11 +91,6 @@ void ComGetRewardPanel::ShowButtons(bool showAd) {
     giveUpBtn->gameObject()->SetActive(showAd);
 }
 
-int64_t ComGetRewardPanel::EventGold() const {
-    GameRoot& root = *GameRoot::Instance();
-    return int64_t{root.GetSupplyByType(2, kEventGoldRate)} + root.localData().event_remainReward;
-}
-
 void ComGetRewardPanel::SetData(int32_t dropId, int32_t num, bool showAd, int32_t foodId,
                                 std::function<void()> callback) {
     callback_ = std::move(callback);
@@ -113,7 +100,7 @@ void ComGetRewardPanel::SetData(int32_t dropId, int32_t num, bool showAd, int32_
     Fill(dropId, amount, foodId, num);
     ShowButtons(showAd);
     if (showAd) {
-        numText->SetText("X" + NumberUtil::Numdispose(EventGold(), 1));
+        numText->SetText("X" + NumberUtil::Numdispose(GameEventMgr::ChaseRewardGold(), 1));
         SDKMgr::Instance()->adBtnShow(kEventAdPos, kEventAdPosType);
     }
 }
@@ -131,7 +118,7 @@ void ComGetRewardPanel::OperateBtnClick() {
     std::function<void()> callback = std::exchange(callback_, {});
     Close();
     if (callback) callback();
-    UiHooks::Get().topBarRefresh();
+    GameRoot::Instance()->NotifyCurrencyChanged();
 }
 
 void ComGetRewardPanel::GiveUpBtnClick() {
@@ -139,7 +126,7 @@ void ComGetRewardPanel::GiveUpBtnClick() {
     callback_ = {};
     const bool offer = adBtn->gameObject()->activeSelf();
     Close();
-    if (offer) eventRewardGivenUp().Invoke();
+    if (offer && GameEventMgr::Exists()) GameEventMgr::Instance()->GiveUpChaseReward();
 }
 
 bool ComGetRewardPanel::OnBack() {
@@ -155,19 +142,8 @@ void ComGetRewardPanel::AdBtnClick() {
     SDKMgr::Instance()->adBtnClick(kEventAdPos, kEventAdPosType);
     engine::Handle<ComGetRewardPanel> self(this);
     SDKMgr::Instance()->PlayRewardAd([self] {
-        GameRoot& root = *GameRoot::Instance();
-        const int64_t gold =
-            self ? self->EventGold()
-                 : int64_t{root.GetSupplyByType(2, kEventGoldRate)} + root.localData().event_remainReward;
-        Rewards::Grant(Rewards::kGold, gold, 0, Rewards::GoldIn::Coins);
-        UiHooks::Get().topBarRewardAnim(2);
-        LocalData& d = root.localData();
-        d.event_remainTimes = 0;
-        d.event_remainReward = 0;
-        if (d.gameEventTimes < INT32_MAX) ++d.gameEventTimes;
-        if (d.dailyTask_overEventNum < INT32_MAX) ++d.dailyTask_overEventNum;
-        root.SaveData();
-        eventRewardTaken().Invoke();
+        GameEventMgr::Instance()->TakeChaseReward();
+        PlayRewardFly(Rewards::kGold);
         if (ComGetRewardPanel* p = self.get()) {
             p->callback_ = {};
             p->Close();

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/Rewards.h"
-#include "engine/Signal.h"
 #include "ui/UIBase.h"
 
 namespace engine {
@@ -15,8 +14,8 @@ class Text;
 }  // namespace engine
 
 // The common reward pop-up: what was just received, with a confirm button, or (random events) a
-// rewarded-advertisement choice and a give-up button. Callers pay first, then show it; it pays
-// nothing itself except the advertisement choice.
+// rewarded-advertisement choice and a give-up button (the mouse chase's reward, GameEventMgr's).
+// Callers pay first, then show it; it pays nothing itself.
 class ComGetRewardPanel : public UIBase {
 public:
     engine::Image* iconImg = nullptr;
@@ -40,10 +39,6 @@ public:
     std::vector<std::string> SampleNames() const override;
     bool ShowSample(const std::string& name) override;
 
-    // The random event's reward was taken through its advertisement, or given up (its give-up
-    // button, or Back): either answers the event offer whose mouse chase led here.
-    static engine::Signal<>& eventRewardTaken();
-    static engine::Signal<>& eventRewardGivenUp();
     // Answers the pop-ups' showReward hook with this panel (the amount shown as it stands).
     static void AnswerRewardHook();
     // Opens the pop-up in the pop-up layer.
@@ -51,7 +46,6 @@ public:
 
     static inline const char* kEventAdPos = "随机事件3";
     static inline const char* kEventAdPosType = "事件";
-    static constexpr float kEventGoldRate = 5.5f;
 
 protected:
     void Awake() override;
@@ -60,6 +54,5 @@ private:
     // Picture, name and "X" + amount; `amount` is what to show.
     void Fill(int32_t dropId, int64_t amount, int32_t foodId, int32_t staffId);
     void ShowButtons(bool showAd);
-    int64_t EventGold() const;
     std::function<void()> callback_;
 };

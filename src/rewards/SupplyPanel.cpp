@@ -1,6 +1,5 @@
 #include "rewards/SupplyPanel.h"
 
-#include <algorithm>
 #include <string>
 
 #include "core/GameRoot.h"
@@ -9,15 +8,13 @@
 #include "engine/assets/TemplateBinder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "rewards/RewardFlyView.h"
 #include "sdk/SDKMgr.h"
 #include "services/AudioMgr.h"
-#include "ui/TipsPanel.h"
-#include "ui/UiHooks.h"
 
 namespace {
-std::string Remaining(int32_t taken) {
-    // Without advertisements there is no limit, and the count never reads below zero.
-    return "今日剩余次数：" + std::to_string(std::max(0, SupplyPanel::kDailyOffers - taken));
+std::string Remaining(GameToolsMgr::Supply kind) {
+    return "今日剩余次数：" + std::to_string(GameToolsMgr::SuppliesLeft(kind));
 }
 }  // namespace
 
@@ -39,47 +36,31 @@ void SupplyPanel::Awake() {
 void SupplyPanel::OnEnter() {
     UIBase::OnEnter();
     Refresh();
-    SDKMgr::Instance()->adBtnShow(kGoldAdPos, kAdPosType);
-    SDKMgr::Instance()->adBtnShow(kDiamondAdPos, kAdPosType);
+    SDKMgr::Instance()->adBtnShow(GameToolsMgr::kGoldAdPos, GameToolsMgr::kSupplyAdPosType);
+    SDKMgr::Instance()->adBtnShow(GameToolsMgr::kDiamondAdPos, GameToolsMgr::kSupplyAdPosType);
 }
 
 void SupplyPanel::Refresh() {
-    GameRoot& root = *GameRoot::Instance();
-    const LocalData& d = root.localData();
-    goldNumText->SetText("+" + NumberUtil::Numdispose(root.GetSupplyByType(2, kGoldRate), 1));
-    diamondNumText->SetText("+" + NumberUtil::Numdispose(root.GetSupplyByType(1, kDiamondRate), 1));
-    goldRemainText->SetText(Remaining(d.adGoldLimit));
-    diamondRemainText->SetText(Remaining(d.adDiamondLimit));
+    using Supply = GameToolsMgr::Supply;
+    goldNumText->SetText("+" + NumberUtil::Numdispose(GameToolsMgr::SupplyAmount(Supply::Gold), 1));
+    diamondNumText->SetText("+" + NumberUtil::Numdispose(GameToolsMgr::SupplyAmount(Supply::Diamond), 1));
+    goldRemainText->SetText(Remaining(Supply::Gold));
+    diamondRemainText->SetText(Remaining(Supply::Diamond));
 }
 
 void SupplyPanel::GoldOperateBtnClick() {
-    Offer(&LocalData::adGoldLimit, kGoldAdPos, Rewards::kGold);
+    Offer(GameToolsMgr::Supply::Gold);
 }
 
 void SupplyPanel::DiamondOperateBtnClick() {
-    Offer(&LocalData::adDiamondLimit, kDiamondAdPos, Rewards::kDiamond);
+    Offer(GameToolsMgr::Supply::Diamond);
 }
 
-void SupplyPanel::Offer(int32_t LocalData::*counter, const char* pos, int32_t dropId) {
+void SupplyPanel::Offer(GameToolsMgr::Supply kind) {
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
-    GameRoot& root = *GameRoot::Instance();
-    if (root.localData().*counter >= kDailyOffers && root.configMgr.needAd) {
-        TipsPanel::Show("今日次数已达上限");
-        return;
-    }
-    SDKMgr::Instance()->adBtnClick(pos, kAdPosType);
     engine::Handle<SupplyPanel> self(this);
-    SDKMgr::Instance()->PlayRewardAd([self, counter, pos, dropId] {
-        GameRoot& r = *GameRoot::Instance();
-        const bool gold = dropId == Rewards::kGold;
-        const int32_t amount = gold ? r.GetSupplyByType(2, kGoldRate) : r.GetSupplyByType(1, kDiamondRate);
-        Rewards::Grant(dropId, amount, 0, Rewards::GoldIn::Coins);
-        int32_t& taken = r.localData().*counter;
-        if (taken < INT32_MAX) ++taken;
-        r.SaveData();
-        UiHooks::Get().topBarRefresh();
-        UiHooks::Get().topBarRewardAnim(gold ? 2 : 1);
-        SDKMgr::Instance()->adBtnShow(pos, kAdPosType);
+    GameToolsMgr::Instance()->OfferSupply(kind, [self](int32_t dropId) {
+        PlayRewardFly(dropId == Rewards::kGold ? 2 : 1);
         if (SupplyPanel* p = self.get()) p->Close();
     });
 }

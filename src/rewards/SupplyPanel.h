@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "save/LocalData.h"
+#include "rewards/GameToolsMgr.h"
 #include "ui/UIBase.h"
 
 namespace engine {
@@ -11,7 +11,7 @@ class Text;
 }  // namespace engine
 
 // Advertisement offers of gold and diamonds from the top bar's supply button, ten of each a day
-// while advertisements are on.
+// while advertisements are on (the offers are GameToolsMgr's).
 class SupplyPanel : public UIBase {
 public:
     engine::Text* goldNumText = nullptr;
@@ -27,18 +27,11 @@ public:
     void DiamondOperateBtnClick();
     bool OnBack() override;
 
-    static inline const char* kGoldAdPos = "虚拟币_获取金币";
-    static inline const char* kDiamondAdPos = "虚拟币_获取钻石";
-    static inline const char* kAdPosType = "虚拟币";
-    static constexpr int32_t kDailyOffers = 10;
-    static constexpr float kGoldRate = 4;
-    static constexpr float kDiamondRate = 100;
-
 protected:
     void Awake() override;
 
 private:
     void Refresh();
-    // The rewarded offer: refused at the day's limit while videos are on, else paid when watched.
-    void Offer(int32_t LocalData::*counter, const char* pos, int32_t dropId);
+    // Hands the offer to the boost-item manager; once paid, the bar's animation and the panel closes.
+    void Offer(GameToolsMgr::Supply kind);
 };

@@ -8,7 +8,6 @@
 #include "engine/anim/ClipAnimator.h"
 #include "engine/ui/Button.h"
 #include "services/AudioMgr.h"
-#include "ui/UiHooks.h"
 
 void ToolAniItem::Awake() {
     button = gameObject()->GetComponent<engine::Button>();
@@ -32,7 +31,7 @@ void ToolAniItem::AniClick() {
     const float speed = GameRoot::Instance()->localData().goldSpeed;
     const float gold = speed * kIncomeSeconds;
     if (gold >= 1.0f) Rewards::Grant(Rewards::kGold, static_cast<int64_t>(std::floor(gold)), 0, Rewards::GoldIn::Coins);
-    UiHooks::Get().topBarRefresh();
+    GameRoot::Instance()->NotifyCurrencyChanged();
     engine::Handle<ToolAniItem> self(this);
     Invoke(
         [self] {

@@ -9,7 +9,6 @@
 #include "core/GameRoot.h"
 #include "engine/PlayerPrefs.h"
 #include "game/GameControl.h"
-#include "rewards/ComGetRewardPanel.h"
 #include "save/DataObject.h"
 #include "save/LocalData.h"
 #include "sdk/SDKMgr.h"
@@ -134,14 +133,6 @@ void GameTaskMgr::Awake() {
         tasks.CheckDailyTask();
         tasks.ProgressMainTask(12, 1);
     });
-    engine::Handle<GameTaskMgr> self(this);
-    eventRewardListener_ = ComGetRewardPanel::eventRewardTaken().AddListener([self] {
-        if (self) self->ProgressMainTask(23, 1);
-    });
-}
-
-void GameTaskMgr::OnDestroy() {
-    ComGetRewardPanel::eventRewardTaken().RemoveListener(eventRewardListener_);
 }
 
 void GameTaskMgr::JoinGameScene() {

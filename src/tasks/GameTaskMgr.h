@@ -73,7 +73,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     // The absolute types' value from the save; false for the counted types.
@@ -81,5 +80,4 @@ private:
     bool FillMainTask(const GameTask& row);
     void MainTaskUpdated();
     bool mainTaskValid_ = false;
-    int eventRewardListener_ = 0;
 };

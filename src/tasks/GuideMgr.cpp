@@ -164,6 +164,14 @@ void GuideMgr::CloseGuide() {
     if (auto* p = UIManager::Instance()->GetUI<GuidePanel>()) p->Close();
 }
 
+void GuideMgr::ShowLockNode() {
+    if (GuidePanel* p = Panel()) p->ShowLockNode();
+}
+
+void GuideMgr::HideLockNode() {
+    HideLock();
+}
+
 void GuideMgr::HideLock() {
     if (auto* p = UIManager::Instance()->GetUI<GuidePanel>()) p->HideLockNode();
 }

@@ -115,6 +115,9 @@ public:
     int32_t Step() const;
     bool PanelOpen() const;
     GuidePanel* Panel();  // opened and in front
+    // The overlay keeps only its input-blocking layer (opened if closed), or drops it.
+    void ShowLockNode();
+    void HideLockNode();
 
 protected:
     void Awake() override;

@@ -18,6 +18,7 @@
 #include "masterchef/MaxOrderPanel.h"
 #include "orders/OrderMgr.h"
 #include "production/CreatMgr.h"
+#include "production/CreatSceneView.h"
 #include "rewards/ComGetRewardPanel.h"
 #include "save/DataObject.h"
 
@@ -319,7 +320,7 @@ TEST_F(MasterChefTest, AGroupIsMarkedBeforeItPaysAndBothSurviveARestart) {
     EXPECT_EQ(paid[0].amount, 1200);  // 600 s × 2 gold/s
     EXPECT_EQ(r().gold, gold0 + 1200);
     EXPECT_EQ(mgr->CollectGroup(1, &paid), MaxOrderMgr::Collect::Already);
-    EXPECT_TRUE(CreatMgr::Instance()->maxHandBookTXList.at(0)->activeSelf())
+    EXPECT_TRUE(CreatSceneView::Current()->maxHandBookTXList.at(0)->activeSelf())
         << "the group's celebration on the production screen";
     h.Relaunch(5);
     Enter();

@@ -23,12 +23,12 @@ TEST_F(ProductionTest, NewGameHasLineOneOpenAndLockedLinesWithHappinessTexts) {
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(line(n).seatsDic.size(), 5u);
     EXPECT_EQ(stock(kDish1), 0);
     EXPECT_TRUE(game_.Active("World/creatBase/CreatScene(Clone)/unlock1"));
-    EXPECT_EQ(mgr_->unlockSoftCondiText1->text(), "<color=red>0/4</color>");
-    EXPECT_EQ(mgr_->unlockSoftCondiText2->text(), "<color=red>0/15</color>");
+    EXPECT_EQ(scene()->unlockSoftCondiText1->text(), "<color=red>0/4</color>");
+    EXPECT_EQ(scene()->unlockSoftCondiText2->text(), "<color=red>0/15</color>");
     data().soft = 15;
     mgr_->RefreshUnlockCondiShow();
-    EXPECT_EQ(mgr_->unlockSoftCondiText1->text(), "<color=white>15/4</color>");
-    EXPECT_EQ(mgr_->unlockSoftCondiText2->text(), "<color=white>15/15</color>");
+    EXPECT_EQ(scene()->unlockSoftCondiText1->text(), "<color=white>15/4</color>");
+    EXPECT_EQ(scene()->unlockSoftCondiText2->text(), "<color=white>15/15</color>");
 }
 
 TEST_F(ProductionTest, ABatchTakesTheFirstUsableSeatThatIsNotProducing) {
@@ -129,7 +129,7 @@ TEST_F(ProductionTest, ABatchStartedBeforeClosingIsFinishedAfterAnHourAway) {
     EXPECT_EQ(seat(1, 1), started);
     EXPECT_EQ(CreatMgr::StateOf(seat(1, 1)), CreatMgr::SeatState::Finished);
     game_.Advance(1.1);
-    EXPECT_EQ(mgr_->GetCreatLineObj(1)->status(), CreatLineObj::Status::Ready);
+    EXPECT_EQ(scene()->GetCreatLineObj(1)->status(), CreatLineObj::Status::Ready);
 }
 
 TEST_F(ProductionTest, TappingALineCollectsEveryFinishedSeatOrOpensTheSelection) {
@@ -295,7 +295,7 @@ TEST_F(ProductionTest, QuickProductionHalvesBatchesAndResumesFromTheClock) {
     game_.Advance(1.0);
     EXPECT_NEAR(shown(), CreatMgr::QuickCreatTimeLeft(), 1);
     EXPECT_TRUE(game_.Active("CreatPanel/Right/quickCreatBtn/ableNode"));
-    EXPECT_FLOAT_EQ(mgr_->GetCreatLineObj(1)->tipsRoodSpin->timeScale, 2.f);
+    EXPECT_FLOAT_EQ(scene()->GetCreatLineObj(1)->tipsRoodSpin->timeScale, 2.f);
 
     // While it runs the button offers nothing.
     game_.ui().CloseUI("QuickCreatPanel");
@@ -318,7 +318,7 @@ TEST_F(ProductionTest, QuickProductionHalvesBatchesAndResumesFromTheClock) {
     OpenScreen();
     EXPECT_FALSE(CreatMgr::IsQuickCreat());
     EXPECT_FALSE(game_.Find("CreatPanel/Right/quickCreatBtn/ableNode")->activeSelf());
-    EXPECT_FLOAT_EQ(mgr_->GetCreatLineObj(1)->tipsRoodSpin->timeScale, 1.f);
+    EXPECT_FLOAT_EQ(scene()->GetCreatLineObj(1)->tipsRoodSpin->timeScale, 1.f);
 }
 
 TEST_F(ProductionTest, QuickProductionIsOffWhenTheClockWasSetBackBeforeItsStart) {
@@ -392,8 +392,8 @@ TEST_F(ProductionTest, TheMousePatrolsUntilTappedAndTheBoostFigureFollowsItem4) 
     EXPECT_FALSE(mouse->gameObject()->activeSelf());
     EXPECT_TRUE(game_.Logged("LaoshuEventPopPanel"));
 
-    EXPECT_FALSE(mgr_->Tool_liugenghong->activeSelf());
+    EXPECT_FALSE(scene()->Tool_liugenghong->activeSelf());
     data().gameToolsData.at(4).isUsing = true;
     mgr_->CheckToolsUse();
-    EXPECT_TRUE(mgr_->Tool_liugenghong->activeSelf());
+    EXPECT_TRUE(scene()->Tool_liugenghong->activeSelf());
 }

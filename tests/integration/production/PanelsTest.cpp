@@ -1,5 +1,6 @@
 #include "ProductionFixture.h"
 #include "engine/ui/Button.h"
+#include "orders/OrderMgr.h"
 #include "production/WareHousePanel.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
@@ -26,9 +27,10 @@ protected:
 TEST_F(SelectPanelTest, DishesShowTheirLockLevelAndWarehouseCountsAgainstOrders) {
     line(1).level = 2;
     data().wareHouseData.at(kDish1) = 4;
-    int aimed = 5;
-    CreatLinks::Get().orderTotalAimNum = [&](int food) { return food == kDish1 ? aimed : 0; };
-    CreatLinks::Get().orderAimNum = [&](int food) { return food == kDish1 || food == 2 ? 6 : 0; };
+    // One open order wants 5 of dish 1 and 6 of dish 2.
+    OrderMgr& orders = *OrderMgr::Instance();
+    orders.orderDatas.clear();
+    orders.orderDatas.push_back(OrderData{1, 0, 0, 0, {{kDish1, 5}, {2, 6}}, 0});
     Open(1);
     EXPECT_EQ(dishItem(0)->showProNumText->text(), "<color=red>4</color>/5");
     EXPECT_FALSE(dishItem(2)->enableNode->activeSelf());
@@ -215,14 +217,6 @@ TEST_F(ProductionTest, WarehouseListsOwnedDishesAndUsableItems) {
     data().wareHouseData.at(101) = 12;
     for (int id : {4, 5, 7, 8}) data().gameToolsData.at(id).num = 2;
     data().gameToolsData.at(5).isUsing = true;
-    int used = 0;
-    CreatLinks::Get().useTool = [&](int id) {
-        ++used;
-        auto& tool = data().gameToolsData.at(id);
-        // Item 4 is used up at once and does not stay in use; others stay in use.
-        tool.num -= 1;
-        tool.isUsing = id != 4;
-    };
     auto* ui = &game_.ui();
     auto* ware = ui->OpenUI<WareHousePanel>("", ui->popTrans);
     game_.Advance(0.5);
@@ -249,12 +243,16 @@ TEST_F(ProductionTest, WarehouseListsOwnedDishesAndUsableItems) {
     EXPECT_FALSE(tools[2]->useBtn->gameObject()->activeSelf());  // experience books
 
     tools[1]->UseBtnClick();  // in use: nothing happens
-    EXPECT_EQ(used, 0);
-    // The label follows the item after the use: item 4 was used up at once, so it is usable again.
+    EXPECT_EQ(tools[1]->useBtnText->text(), "已使用");
+    // Using the helper: it is in use from now on, the label says so and the production screen
+    // shows the helper's figure.
+    EXPECT_FALSE(scene()->Tool_liugenghong->activeSelf());
     tools[0]->UseBtnClick();
-    EXPECT_EQ(used, 1);
-    EXPECT_EQ(tools[0]->useBtnText->text(), "使用");
-    EXPECT_EQ(tools[0]->numText->text(), "1");
+    EXPECT_TRUE(data().gameToolsData.at(4).isUsing);
+    EXPECT_EQ(tools[0]->useBtnText->text(), "已使用");
+    EXPECT_FALSE(tools[0]->useBtn->interactable());
+    EXPECT_EQ(tools[0]->numText->text(), "2");
+    EXPECT_TRUE(scene()->Tool_liugenghong->activeSelf());
 }
 
 TEST_F(SelectPanelTest, BackClosesOneLayerPerPressFromTheTop) {

@@ -17,9 +17,9 @@
 #include "game/GameControl.h"
 #include "game/SceneRoot.h"
 #include "production/CreatLineObj.h"
-#include "production/CreatLinks.h"
 #include "production/CreatMgr.h"
 #include "production/CreatPanel.h"
+#include "production/CreatSceneView.h"
 #include "production/Creat_SelectPanel.h"
 #include "save/LocalData.h"
 #include "staff/WorkerMgr.h"
@@ -49,6 +49,7 @@ protected:
     void PutBatch(int n, int k, int foodId, int num, int need, int ago) {
         seat(n, k) = CreatingSeatState{foodId, now() - ago, num, need};
     }
+    CreatSceneView* scene() { return CreatSceneView::Current(); }
     Creat_SelectPanel* select() { return game_.ui().GetUI<Creat_SelectPanel>(); }
     bool SelectShown() { return game_.ui().GetUIState<Creat_SelectPanel>() == UIState::Show; }
 

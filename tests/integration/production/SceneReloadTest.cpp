@@ -28,7 +28,7 @@ TEST(SceneReload, TheGameSceneWorksAfterLoadingItAgain) {
         h.data().creatingStateList[0].seatsDic[1] = CreatingSeatState{1, now - 100, 2, 10};
         const int32_t before = h.data().wareHouseData.at(1);
         h.Advance(1.1);  // the line's check shows it ready
-        EXPECT_EQ(CreatMgr::Instance()->GetCreatLineObj(1)->status(), CreatLineObj::Status::Ready);
+        EXPECT_EQ(CreatSceneView::Current()->GetCreatLineObj(1)->status(), CreatLineObj::Status::Ready);
         EXPECT_TRUE(h.Click("World/creatBase/CreatScene(Clone)/order1"));
         EXPECT_EQ(h.data().wareHouseData.at(1), before + 2);
         // An empty line opens its dish selection.

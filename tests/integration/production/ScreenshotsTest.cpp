@@ -20,8 +20,8 @@ TEST_F(ProductionTest, ScreenShowsProducingReadyAndLockedLines) {
     PutBatch(1, 1, 1, 3, 30, 5);
     PutBatch(2, 1, 101, 3, 15, 20);
     game_.Advance(1.2);
-    EXPECT_EQ(mgr_->GetCreatLineObj(1)->status(), CreatLineObj::Status::Producing);
-    EXPECT_EQ(mgr_->GetCreatLineObj(2)->status(), CreatLineObj::Status::Ready);
+    EXPECT_EQ(scene()->GetCreatLineObj(1)->status(), CreatLineObj::Status::Producing);
+    EXPECT_EQ(scene()->GetCreatLineObj(2)->status(), CreatLineObj::Status::Ready);
     EXPECT_TRUE(game_.Active("World/creatBase/CreatScene(Clone)/unlock2"));
     EXPECT_FALSE(game_.Active("World/creatBase/CreatScene(Clone)/order3"));
     EXPECT_TRUE(game_.Screenshot(ShotDir() / "production_screen.png"));
@@ -41,7 +41,7 @@ TEST_F(ProductionTest, ScreenshotsOfSelectionLevelTenQuickProductionAndWarehouse
     // A line at level 10.
     UIManager::Instance()->CloseUI<Creat_SelectPanel>();
     line(1).level = 10;
-    mgr_->GetCreatLineObj(1)->RefreshLook();
+    scene()->GetCreatLineObj(1)->RefreshLook();
     mgr_->OpenSelectPanel(1);
     game_.Advance(1.2);
     EXPECT_EQ(select()->goldText->text(), "满级");

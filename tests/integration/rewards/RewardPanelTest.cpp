@@ -4,6 +4,7 @@
 
 #include "GameHarness.h"
 #include "core/NumberUtil.h"
+#include "events/GameEventMgr.h"
 #include "rewards/ComGetRewardPanel.h"
 #include "rewards/GameToolsMgr.h"
 #include "save/ToolData.h"
@@ -74,7 +75,7 @@ TEST(RewardPopUp, RandomEventOfferPaysItsGoldThroughTheAdvertisement) {
     d.mainTaskId = 1012;  // one random event
     GameTaskMgr::Instance()->Init();
     int ended = 0;
-    const int listener = ComGetRewardPanel::eventRewardTaken().AddListener([&] { ++ended; });
+    const int listener = GameEventMgr::Instance()->chaseRewardTaken.AddListener([&] { ++ended; });
 
     Show(h, 2, 0, true);
     EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), "X" + NumberUtil::Numdispose(offer, 1));
@@ -92,7 +93,7 @@ TEST(RewardPopUp, RandomEventOfferPaysItsGoldThroughTheAdvertisement) {
     EXPECT_EQ(GameTaskMgr::Instance()->mainTaskData.pro, 1);
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(h.Active("ComGetRewardPanel"));
-    ComGetRewardPanel::eventRewardTaken().RemoveListener(listener);
+    GameEventMgr::Instance()->chaseRewardTaken.RemoveListener(listener);
 }
 
 TEST(RewardPopUp, TheHookShowsTheAmountAsItStandsAndClosesOnConfirm) {

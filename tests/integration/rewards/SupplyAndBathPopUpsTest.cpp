@@ -8,6 +8,7 @@
 #include "game/SceneRoot.h"
 #include "rewards/AddSpeedDiamondPanel.h"
 #include "rewards/DoubleGetDiamondPanel.h"
+#include "rewards/GameToolsMgr.h"
 #include "rewards/SupplyPanel.h"
 #include "rewards/ToolAniItem.h"
 
@@ -58,7 +59,7 @@ TEST(Supply, TheEleventhOfADayIsRefusedOnlyWhileAdvertisementsAreOn) {
 TEST(BathPopUps, SuperSpeedUpStartsAndIsStamped) {
     GameHarness h;
     int started = 0;
-    const int listener = AddSpeedDiamondPanel::speedUpStarted().AddListener([&] { ++started; });
+    const int listener = GameToolsMgr::Instance()->superSpeedUpStarted.AddListener([&] { ++started; });
     h.Open<AddSpeedDiamondPanel>();
     h.Advance(0.5);
     EXPECT_TRUE(h.Click("AddSpeedDiamondPanel/Window/OprateBtn"));
@@ -67,7 +68,7 @@ TEST(BathPopUps, SuperSpeedUpStartsAndIsStamped) {
     EXPECT_FLOAT_EQ(GameControl::Instance()->relaxAniFpsRate, 2.0f);
     EXPECT_EQ(started, 1);
     EXPECT_FALSE(h.Active("AddSpeedDiamondPanel"));
-    AddSpeedDiamondPanel::speedUpStarted().RemoveListener(listener);
+    GameToolsMgr::Instance()->superSpeedUpStarted.RemoveListener(listener);
 }
 
 TEST(BathPopUps, DoubleCollectionOffersBothWays) {
