@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameRoot.h"
+#include "core/Notices.h"
 #include "core/Rewards.h"
 #include "engine/GameObject.h"
 #include "engine/assets/TemplateBinder.h"
@@ -130,7 +131,7 @@ void PassPanel::SelectGetClick(const AdvCollect& row) {
         else if (row.benefitType == Rewards::kGold)
             UiHooks::Get().topBarRewardAnim(2);
         else
-            UiHooks::Get().showReward(row.benefitType, static_cast<int>(RewardLook::Shown(paid)), {});
+            Notices::Get().reward(paid, {});
         UiHooks::Get().topBarRefresh();
     }
     RefreshState();

@@ -340,7 +340,7 @@ TEST_F(ProductionTest, QuickProductionTwiceHalvesARunningBatchTwice) {
     EXPECT_EQ(seat(1, 1).needTime, 100);
 }
 
-TEST_F(ProductionTest, BossAndOtherSceneButtonsAreGatedByHappiness) {
+TEST_F(ProductionTest, EntryButtonsOfTheScreenAreGatedByHappiness) {
     struct Case {
         const char* button;
         int soft;
@@ -348,16 +348,19 @@ TEST_F(ProductionTest, BossAndOtherSceneButtonsAreGatedByHappiness) {
         const char* panel;
     };
     const Case cases[] = {
-        {"bossOrderBtn", 36, "愉悦度达到37解锁，快去升级澡堂吧！", ""},
-        {"bossOrderBtn", 37, "", "BOSSOrderPanel"},
-        {"outFoodOrderBtn", 46, "愉悦度达到47解锁，快去升级澡堂吧！", ""},
-        {"outFoodOrderBtn", 47, "", "OutFoodOrderPanel"},
+        {"World/creatBase/CreatScene(Clone)/bossOrderBtn", 36, "愉悦度达到37解锁，快去升级澡堂吧！", ""},
+        {"World/creatBase/CreatScene(Clone)/bossOrderBtn", 37, "", "BOSSOrderPanel"},
+        {"World/creatBase/CreatScene(Clone)/outFoodOrderBtn", 46, "愉悦度达到47解锁，快去升级澡堂吧！", ""},
+        {"World/creatBase/CreatScene(Clone)/outFoodOrderBtn", 47, "", "OutFoodOrderPanel"},
+        // The overlay's tech-card button keeps the bottom bar's gate.
+        {"CreatPanel/Right/skillBtn", 76, "愉悦度达到77解锁，快去升级澡堂吧！", ""},
+        {"CreatPanel/Right/skillBtn", 77, "", "SkillCardPanel"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.soft));
         data().soft = c.soft;
         game_.ClearLog();
-        EXPECT_TRUE(game_.Click(std::string("World/creatBase/CreatScene(Clone)/") + c.button));
+        EXPECT_TRUE(game_.Click(c.button));
         if (*c.tip) {
             EXPECT_EQ(game_.Text("TipsPanel/TipsBg/Text"), c.tip);
         } else {

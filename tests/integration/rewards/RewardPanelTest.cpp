@@ -4,10 +4,14 @@
 
 #include "GameHarness.h"
 #include "core/NumberUtil.h"
+#include "core/Rewards.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Image.h"
 #include "events/GameEventMgr.h"
 #include "rewards/ComGetRewardPanel.h"
 #include "rewards/GameToolsMgr.h"
 #include "save/ToolData.h"
+#include "shop/PassPanel.h"
 #include "tasks/GameTaskMgr.h"
 #include "ui/UiHooks.h"
 
@@ -135,4 +139,28 @@ TEST(BoostItems, CountUseAndRefuseWhenEmptyOrUnknown) {
     h.Relaunch();
     EXPECT_EQ(h.data().gameToolsData.at(5).num, 1);
     EXPECT_TRUE(h.data().gameToolsData.at(GameToolsMgr::kHelperTool).isUsing);
+}
+
+// The advertisement pass's dish gift: its pop-up names and shows the dish that was paid.
+TEST(RewardPopUp, ThePassDishGiftShowsTheDish) {
+    GameHarness h;
+    h.data().goldSpeed = 10;
+    h.EnterGame();
+    h.data().adTimes = 100;
+    const auto& rows = h.root().ExcelData().advCollectBaseDatas;
+    size_t index = 0;
+    while (index < rows.size() && rows[index].benefitType != Rewards::kDish) ++index;
+    ASSERT_LT(index, rows.size()) << "the pass has a dish gift";
+    const FoodUseData& dish = h.root().foodBaseDic.at(rows[index].benefitNum);
+    PassPanel* pass = h.Open<PassPanel>();
+    ASSERT_TRUE(pass);
+    h.Advance(0.5);
+    ASSERT_TRUE(h.Click("PassPanel/Window/Cell" + std::to_string(index + 1)));
+    h.Advance(0.5);
+    ASSERT_TRUE(h.Active("ComGetRewardPanel"));
+    EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NameText"), dish.name);
+    EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), "X1");
+    auto* icon = h.Find("ComGetRewardPanel/Window/Icon")->GetComponent<engine::Image>();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->sprite(), dish.resName);
 }
