@@ -61,6 +61,16 @@ std::vector<int32_t> MaxOrderMgr::LineFoods(int32_t flowId) const {
     return ids;
 }
 
+void MaxOrderMgr::GiveTutorialIngredients() {
+    auto& warehouse = GameRoot::Instance()->localData().wareHouseData;
+    for (const MaxOrderBowl& bowl : bowls) {
+        const std::vector<int32_t> line = LineFoods(bowl.flowId);
+        if (!line.empty()) warehouse[line.front()] += 1;
+    }
+    GameRoot::Instance()->SaveData();
+    RefreshShow();
+}
+
 void MaxOrderMgr::ClearBowls() {
     if (pendingSale) return;
     for (MaxOrderBowl& b : bowls) {

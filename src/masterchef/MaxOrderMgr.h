@@ -56,6 +56,9 @@ public:
     // ---- kitchen ----
     enum class Choice { Ok, Duplicate, Refused };
     void ClearBowls();
+    // The tutorial's ingredients as the kitchen opens in its chapter: the first dish of each bowl's
+    // line, saved.
+    void GiveTutorialIngredients();
     // Puts `foodId` into the bowl with 1 unit. Refused while a sale waits, for a bowl out of range,
     // a dish of another line or one the warehouse does not hold.
     Choice ChooseDish(int bowl, int32_t foodId);

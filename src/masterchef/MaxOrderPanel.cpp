@@ -164,15 +164,9 @@ void MaxOrderPanel::OnEnter() {
 }
 
 void MaxOrderPanel::GuideCheckOnOpen() {
-    LocalData& r = Record();
-    if (r.guideStep != kGuideOpenA && r.guideStep != kGuideOpenB) return;
-    // The tutorial's ingredients: the first dish of each line.
-    for (const MaxOrderBowl& bowl : Mgr().bowls) {
-        const std::vector<int32_t> line = Mgr().LineFoods(bowl.flowId);
-        if (!line.empty()) r.wareHouseData[line.front()] += 1;
-    }
-    GameRoot::Instance()->SaveData();
-    Mgr().RefreshShow();
+    const int32_t step = Record().guideStep;
+    if (step != kGuideOpenA && step != kGuideOpenB) return;
+    Mgr().GiveTutorialIngredients();
     GuideMgr::Instance()->GuideStep(kGuideOpened);
 }
 

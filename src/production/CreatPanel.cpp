@@ -1,11 +1,8 @@
 #include "production/CreatPanel.h"
 
-#include <charconv>
-
 #include "core/GameRoot.h"
 #include "core/NumberUtil.h"
 #include "engine/GameObject.h"
-#include "engine/PlayerPrefs.h"
 #include "engine/RectTransform.h"
 #include "engine/anim/ClipAnimator.h"
 #include "engine/assets/TemplateBinder.h"
@@ -18,17 +15,16 @@
 #include "orders/OrderMgr.h"
 #include "production/CreatMgr.h"
 #include "production/CreatSceneView.h"
-#include "save/DataObject.h"
 #include "sdk/SDKMgr.h"
 #include "services/AudioMgr.h"
 #include "services/ResourcesManager.h"
+#include "shop/HuodongMgr.h"
+#include "shop/ShopMgr.h"
 #include "staff/RecruitPanel.h"
 #include "tasks/GuideMgr.h"
 #include "ui/BottomPanel.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
-
-using engine::PlayerPrefs;
 
 namespace {
 LocalData& Record() {
@@ -40,17 +36,9 @@ constexpr int kSignSoft = 23;
 constexpr int kZhuanpanSoft = 13;
 constexpr int kSaveBankSoft = 16;
 constexpr int kQuickShowSoft = 5;
-constexpr int kSaveBankFull = 100;
-constexpr int kZhuanpanCd = 180;
 
 void SetShown(engine::GameObject* go, bool on) {
     if (go && go->activeSelf() != on) go->SetActive(on);
-}
-
-int64_t ParseStamp(const std::string& text, int64_t otherwise) {
-    int64_t v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    return ec == std::errc() && end == text.data() + text.size() ? v : otherwise;
 }
 
 const char* kFlyBone[] = {"SkeletonUtility-SkeletonRoot/root/szyidong",
@@ -246,22 +234,16 @@ void CreatPanel::CheckMaxOrderRedHot() {
 }
 
 void CreatPanel::CheckSignRedHot() {
-    const LocalData& r = Record();
-    SetShown(signRedHot,
-             r.soft > 22 &&
-                 !NumberUtil::IsSameDay(DateTime::Now(), NumberUtil::ConvertLongtoDataTime(r.lastSignTime)));
+    SetShown(signRedHot, Record().soft > 22 && HuodongMgr::CanSign());
 }
 
 void CreatPanel::CheckZhuanpanRedHot() {
-    const int free = PlayerPrefs::GetInt(DataObject::ZhuanPanFreeTimes, 3);
-    const int64_t stamp =
-        ParseStamp(PlayerPrefs::GetString(DataObject::ZhuanpanCdTime, ""), NumberUtil::LongAgo());
     SetShown(zhuanpanRedHot,
-             Record().soft > 15 && free > 0 && stamp + kZhuanpanCd - NumberUtil::GetCurTimeSeconds() <= 0);
+             Record().soft > 15 && ShopMgr::RouletteFreeSpins() > 0 && ShopMgr::RouletteCdLeft() <= 0);
 }
 
 void CreatPanel::CheckSaveBankRedHot() {
-    const bool full = Record().soft > 12 && PlayerPrefs::GetInt(DataObject::SaveBankExp, 0) >= kSaveBankFull;
+    const bool full = Record().soft > 12 && HuodongMgr::SaveBankFull();
     SetShown(saveBankRedHot, full);
     if (full) CreatMgr::Instance()->TriggerTaiTuzi();
 }
