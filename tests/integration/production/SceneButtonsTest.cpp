@@ -3,6 +3,7 @@
 #include "core/GameRules.h"
 #include "orders/OrderMgr.h"
 #include "save/ToolData.h"
+#include "shop/HuodongMgr.h"
 
 namespace {
 const std::string kScene = "World/creatBase/CreatScene(Clone)/";
@@ -104,4 +105,28 @@ TEST_F(SceneButtonsTest, TheHelperUsedFromTheWarehouseStandsOnTheScreenAndPaysWh
     game_.Relaunch(0);
     OpenScreen();
     EXPECT_TRUE(game_.Active(kScene + "Tool_liugenghong"));
+}
+
+// The overlay's sign-in dot says what the sign-in says, also after the clock went back.
+TEST_F(SceneButtonsTest, TheSignInDotFollowsTheSignInEvenAfterTheClockWentBack) {
+    const struct {
+        int64_t lastSign;
+        bool dot;
+    } cases[] = {
+        {now() + 2 * 86400, false},  // signed "in two days": the clock was set back since
+        {now() - 2 * 86400, true},
+        {now() - 60, false},
+    };
+    data().soft = GameRules::Gate::kSignIn;
+    data().sevenDaySign = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lastSign - now());
+        data().lastSignTime = c.lastSign;
+        SceneRoot::Instance()->ShowRelaxation();
+        game_.Advance(0.2);
+        SceneRoot::Instance()->ShowCreat();
+        game_.Advance(0.2);
+        EXPECT_EQ(HuodongMgr::CanSign(), c.dot);
+        EXPECT_EQ(game_.Active("CreatPanel/Left/signBtn/RedHot"), c.dot);
+    }
 }
