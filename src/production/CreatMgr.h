@@ -62,6 +62,8 @@ public:
     engine::Signal<> badgesChanged;
     // A locked line was asked for: the screen comes up and points at its lock.
     engine::Signal<int> lockedLineAsked;
+    // The hand over the third line's lock is wanted (it goes with the unlock).
+    engine::Signal<> unlockHandShown;
 
     // ---- what the manager asks the screens for ----
     engine::Request<void(int line, bool showGuideHand, bool showUplevelGuideHand)> openDishSelect{
@@ -132,6 +134,8 @@ public:
     bool BossOrderRedHot() const { return bossOrderRedHot_; }
     // Opens the dish selection of a line; a locked line shows its lock on the production screen.
     void OpenSelectPanel(int line, bool showGuideHand = false, bool showUplevelGuideHand = false);
+    // The hand over the third line's lock (the main task that unlocks it).
+    void ShowUnlockHand() { unlockHandShown.Invoke(); }
 
     void BossOrderBtnClick();
     void OutfoodOrderBtnClick();

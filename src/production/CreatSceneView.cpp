@@ -165,6 +165,9 @@ void CreatSceneView::Listen() {
     upgradeListener_ = mgr.upgradeStarted.AddListener(line(&CreatSceneView::PlayUpgrade));
     collectedListener_ = mgr.lineCollected.AddListener(line(&CreatSceneView::PlayCollected));
     lockListener_ = mgr.lockedLineAsked.AddListener(line(&CreatSceneView::PointAtLock));
+    handListener_ = mgr.unlockHandShown.AddListener([self] {
+        if (self) SetShown(self->unlockHandSpin, true);
+    });
     if (OrderMgr::Exists()) {
         orders_ = engine::Handle<OrderMgr>(OrderMgr::Instance());
         outFoodListener_ = orders_->outFoodChanged.AddListener([self] {
@@ -186,6 +189,7 @@ void CreatSceneView::OnDestroy() {
         mgr->upgradeStarted.RemoveListener(upgradeListener_);
         mgr->lineCollected.RemoveListener(collectedListener_);
         mgr->lockedLineAsked.RemoveListener(lockListener_);
+        mgr->unlockHandShown.RemoveListener(handListener_);
     }
     if (OrderMgr* orders = orders_.get()) orders->outFoodChanged.RemoveListener(outFoodListener_);
     if (laoshu) engine::tween::Kill(laoshu->transform());

@@ -88,6 +88,7 @@ private:
     engine::Handle<CreatMgr> creat_;
     engine::Handle<OrderMgr> orders_;
     int linesListener_ = 0, sceneListener_ = 0, unlockStartedListener_ = 0, unlockedListener_ = 0;
-    int upgradeListener_ = 0, collectedListener_ = 0, lockListener_ = 0, outFoodListener_ = 0;
+    int upgradeListener_ = 0, collectedListener_ = 0, lockListener_ = 0, handListener_ = 0;
+    int outFoodListener_ = 0;
     float speed_ = 1;
 };

@@ -130,3 +130,18 @@ TEST_F(SceneButtonsTest, TheSignInDotFollowsTheSignInEvenAfterTheClockWentBack) 
         EXPECT_EQ(game_.Active("CreatPanel/Left/signBtn/RedHot"), c.dot);
     }
 }
+
+// The hand over the third line's lock comes when asked and goes when the line is unlocked.
+TEST_F(SceneButtonsTest, TheUnlockHandPointsAtTheThirdLineUntilItOpens) {
+    line(2).level = 1;
+    data().soft = 100;
+    mgr_->UnlockCreatLine(2);
+    const std::string hand = kScene + "unlock2/unlockHandSpin";
+    EXPECT_FALSE(game_.Active(hand));
+    mgr_->ShowUnlockHand();
+    EXPECT_TRUE(game_.Active(hand));
+    ASSERT_TRUE(game_.Click(kScene + "unlock2"));
+    game_.Advance(3);
+    EXPECT_EQ(line(3).level, 1);
+    EXPECT_FALSE(game_.Active(hand));
+}
