@@ -57,6 +57,8 @@ CreatSceneView* CreatSceneView::Build() {
     // The screen lives as long as its manager: a scene loaded again finds it standing.
     if (CreatSceneView* built = current.get(); built && built->creat_.get() == CreatMgr::Instance()) {
         GameControl::Instance()->creat = built->gameObject();
+        built->ListenToOrders();
+        built->RefreshOutFoodButton();
         return built;
     }
     auto* ui = UIManager::Instance();
@@ -168,12 +170,17 @@ void CreatSceneView::Listen() {
     handListener_ = mgr.unlockHandShown.AddListener([self] {
         if (self) SetShown(self->unlockHandSpin, true);
     });
-    if (OrderMgr::Exists()) {
-        orders_ = engine::Handle<OrderMgr>(OrderMgr::Instance());
-        outFoodListener_ = orders_->outFoodChanged.AddListener([self] {
-            if (self) self->RefreshOutFoodButton();
-        });
-    }
+    ListenToOrders();
+}
+
+void CreatSceneView::ListenToOrders() {
+    if (!OrderMgr::Exists() || orders_.get() == OrderMgr::Instance()) return;
+    if (OrderMgr* old = orders_.get()) old->outFoodChanged.RemoveListener(outFoodListener_);
+    orders_ = engine::Handle<OrderMgr>(OrderMgr::Instance());
+    engine::Handle<CreatSceneView> self(this);
+    outFoodListener_ = orders_->outFoodChanged.AddListener([self] {
+        if (self) self->RefreshOutFoodButton();
+    });
 }
 
 void CreatSceneView::Start() {

@@ -73,6 +73,7 @@ protected:
 private:
     void Bind();
     void Listen();
+    void ListenToOrders();
     void RefreshLines(int line);
     void RefreshScene();
     void RefreshBossBadge();
