@@ -24,6 +24,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/RectTransform.h"
+#include "engine/Request.h"
 #include "engine/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -515,6 +516,7 @@ int ScriptRunner::Run(const std::filesystem::path& script, const Options& option
     for (std::string line; std::getline(in, line);) lines.push_back(line);
 
     ::Run run(options, out, err);
+    engine::RequestBase::ClearFaults();
     if (!run.Start()) return 1;
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string line = lines[i];
@@ -528,6 +530,13 @@ int ScriptRunner::Run(const std::filesystem::path& script, const Options& option
         if (line.empty()) continue;
         try {
             run.Line(line);
+            // A request of the rules nobody answered is a feature silently dead: the line that
+            // made it fails, as a test does.
+            if (const auto& faults = engine::RequestBase::Faults(); !faults.empty()) {
+                const std::string name = faults.front();
+                engine::RequestBase::ClearFaults();
+                throw Failure{"expected every request of the rules answered, got \"" + name + "\" unanswered"};
+            }
         } catch (const Failure& f) {
             err << script.string() << ":" << (i + 1) << ": " << f.message << "\n";
             return 1;

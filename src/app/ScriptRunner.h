@@ -25,7 +25,8 @@ class GameObject;
 // it would. `type` types into the input field that has the focus (click it first). `set-pref`
 // keeps the kind the key holds; a new key takes a whole number as a number, anything else (or a
 // value in double quotes) as text.
-// The run stops at the first failing line: "FILE:LINE: expected …, got …" on err, exit code 1.
+// The run stops at the first failing line: "FILE:LINE: expected …, got …" on err, exit code 1. A
+// line during which the rules made a request nobody answers fails as well.
 class ScriptRunner {
 public:
     struct Options {
