@@ -13,6 +13,7 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Request.h"
 #include "engine/World.h"
 
 namespace {
@@ -164,4 +165,18 @@ TEST_F(Shell, APathPicksTheNthShownSiblingOfAName) {
     EXPECT_EQ(ScriptRunner::Find("**/Row[3]"), rows[3]);
     EXPECT_EQ(ScriptRunner::Find("List/Row[4]"), nullptr);
     EXPECT_EQ(ScriptRunner::FindAll("List/Row").size(), 4u);  // without an index: all of them
+}
+
+TEST_F(Shell, ALineDuringWhichARequestWentUnansweredFails) {
+    engine::Request<void()> orphan{"orphan"};
+    ScriptRunner::Options options;
+    options.config.guide = false;
+    options.dataFolderReady = [&orphan] { orphan(); };  // asked while the game starts
+    const auto script = Write("s.txt", "advance 0.1\nadvance 0.1\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(ScriptRunner::Run(script, options, out, err), 1);
+    EXPECT_NE(err.str().find("s.txt:1: expected every request of the rules answered, got \"orphan\" unanswered"),
+              std::string::npos)
+        << err.str();
+    EXPECT_TRUE(engine::RequestBase::Faults().empty());
 }
