@@ -80,7 +80,8 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
                    "name[N] (the N-th shown sibling of that name, from 1)");
     app.add_option("--tour", tourDir_,
                    "photograph every screen and panel into this folder with a contact sheet, check their "
-                   "layout and quit (exit 1 on a text that does not fit or a button off the screen)");
+                   "layout and quit (exit 1 on a text that does not fit, a button off the screen or a close "
+                   "button something covers)");
     app.add_option("--tour-only", tourOnly_, "with --tour: only the screens whose name contains this");
     app.add_option("--tour-width", tourWidth_, "with --tour: pictures this many pixels wide (default 750)")
         ->check(CLI::Range(16, 750));
