@@ -512,7 +512,7 @@ private:
             auto* text = label->AddComponent<engine::Text>();
             const std::string& name = names_[static_cast<size_t>(i)];
             text->SetText(name);
-            text->SetFontSize(name.size() > 22 ? 12 : 14);
+            text->SetFontSize(name.size() > 20 ? 12 : 14);
             text->SetAlignment(engine::TextAnchor::MiddleCenter);
             text->SetColor(engine::Color::FromBytes(245, 232, 210));
         }
