@@ -447,12 +447,17 @@ std::vector<engine::GameObject*> ScriptRunner::FindAll(const std::string& path) 
     std::vector<engine::GameObject*> out;
     std::set<engine::GameObject*> seen;
     if (segs.empty()) return out;
+    int shownRoots = 0;
     for (engine::GameObject* r : engine::World::Get().roots()) {
         if (r->IsDestroyed()) continue;
-        if (segs[0].name == "**")
+        if (segs[0].name == "**") {
             Walk(r, segs, 0, out, seen);
-        else if (NameMatches(r->name, segs[0].name))
-            Walk(r, segs, 1, out, seen);
+        } else if (NameMatches(r->name, segs[0].name)) {
+            if (segs[0].nth == 0)
+                Walk(r, segs, 1, out, seen);
+            else if (r->activeSelf() && ++shownRoots == segs[0].nth)
+                Walk(r, segs, 1, out, seen);
+        }
     }
     std::stable_partition(out.begin(), out.end(),
                           [](engine::GameObject* g) { return g->activeInHierarchy(); });

@@ -165,6 +165,8 @@ TEST_F(Shell, APathPicksTheNthShownSiblingOfAName) {
     EXPECT_EQ(ScriptRunner::Find("**/Row[3]"), rows[3]);
     EXPECT_EQ(ScriptRunner::Find("List/Row[4]"), nullptr);
     EXPECT_EQ(ScriptRunner::FindAll("List/Row").size(), 4u);  // without an index: all of them
+    engine::GameObject* second = engine::GameObject::Create("List");
+    EXPECT_EQ(ScriptRunner::Find("List[2]"), second);
 }
 
 TEST_F(Shell, ALineDuringWhichARequestWentUnansweredFails) {
