@@ -65,16 +65,23 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
     app.add_flag("--summary", summary_, "print what the start-up produced and quit (no window)");
     app.add_flag("--print-record", printRecord_, "with --summary: the ready save record as JSON after it");
     app.add_option("--open", openPanel_,
-                   "show one panel after the start-up (PopTips:Diamond, HelpPanel, ...)");
+                   "show one panel with sample data after the start-up: NAME:SAMPLE (PopTips:Diamond), or "
+                   "NAME alone for its first sample (HelpPanel, ...)");
     app.add_option("--screenshot", screenshot_, "with --open: write the screen to this PNG and quit");
     app.add_option("--after", screenshotAfter_, "seconds to wait before the screenshot");
     app.add_option("--art-sheet", artSheet_,
                    "write a contact sheet of every sprite as PREFIX-1.png … and quit");
     app.add_option("--script", script_,
-                   "run a play script headless and quit (exit 1 at the first failing line)");
+                   "run a play script headless and quit (exit 1 at the first failing line). One command a "
+                   "line: advance S, away S, restart, click PATH, type TEXT (into the focused input "
+                   "field), key NAME, expect PATH active|inactive|text TEXT|contains TEXT, expect-save "
+                   "FIELD OP VALUE, set-save FIELD VALUE, set-pref KEY VALUE (keeps the key's kind; "
+                   "\"quoted\" is text), tree [PATH], shot FILE; PATH segments: name, ** (any depth), "
+                   "name[N] (the N-th shown sibling of that name, from 1)");
     app.add_option("--tour", tourDir_,
                    "photograph every screen and panel into this folder with a contact sheet, check their "
-                   "layout and quit (exit 1 on a text that does not fit or a button off the screen)");
+                   "layout and quit (exit 1 on a text that does not fit, a button off the screen or a close "
+                   "button something covers)");
     app.add_option("--tour-only", tourOnly_, "with --tour: only the screens whose name contains this");
     app.add_option("--tour-width", tourWidth_, "with --tour: pictures this many pixels wide (default 750)")
         ->check(CLI::Range(16, 750));

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "engine/Engine.h"
@@ -23,15 +24,19 @@ std::string PanelPreview::Show(const std::string& panel) {
 
     const size_t colon = panel.find(':');
     const std::string name = panel.substr(0, colon);
-    const std::string sample = colon == std::string::npos ? std::string() : panel.substr(colon + 1);
     if (name.empty()) return {};
     UIBase* shown = ui.OpenUI(name, ui.popTrans);
     if (!shown) return ui.openError;
+    // A bare name shows the panel's first sample ("PopTips" is "PopTips:Gold" …).
+    const std::vector<std::string> samples = shown->SampleNames();
+    const std::string sample = colon != std::string::npos ? panel.substr(colon + 1)
+                               : samples.empty()          ? std::string()
+                                                          : samples.front();
     if (shown->ShowSample(sample)) return {};
     std::ostringstream e;
     e << name << " has no sample \"" << sample << "\"; its samples:";
     const char* sep = " ";
-    for (const std::string& s : shown->SampleNames()) {
+    for (const std::string& s : samples) {
         e << sep << '"' << s << '"';
         sep = ", ";
     }

@@ -8,7 +8,8 @@
 class PanelPreview {
 public:
     // panel: a panel name, with one of the panel's samples after a colon ("PopTips:Soft"; see
-    // UIBase::SampleNames). Empty shot: run until the window is closed. Returns the exit code.
+    // UIBase::SampleNames); a name alone shows its first sample. Empty shot: run until the window
+    // is closed. Returns the exit code.
     static int Run(const std::string& panel, const std::string& shotFile, float afterSeconds,
                    std::ostream& err);
     // The same on the running canvas: the backdrop, then the panel in the pop-up layer filled with

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <set>
@@ -28,7 +30,9 @@
 #include "engine/World.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Surface.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutCheck.h"
@@ -50,7 +54,73 @@ struct Stop {
     std::function<std::string()> show;
 };
 
+std::string PathOf(const engine::GameObject* g) {
+    std::string path = g->name;
+    for (const engine::GameObject* p = g->parent(); p; p = p->parent()) path = p->name + "/" + path;
+    return path;
+}
+
+bool IsCloseButton(const engine::GameObject* g) {
+    std::string name = g->name;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name.rfind("close", 0) == 0;
+}
+
+// The close buttons a player can see: shown, not faded out, taking presses.
+void CollectCloseButtons(engine::GameObject* g, float alpha, std::vector<engine::Button*>& out) {
+    if (!g->activeSelf() || g->IsDestroyed()) return;
+    for (auto& c : g->components())
+        if (auto* cg = dynamic_cast<engine::CanvasGroup*>(c.get()); cg && cg->enabled())
+            alpha = cg->ignoreParentGroups ? cg->alpha() : alpha * cg->alpha();
+    if (alpha <= 0.001f) return;
+    if (auto* b = g->GetComponent<engine::Button>(); b && b->isActiveAndEnabled() && b->interactable() &&
+                                                     IsCloseButton(g))
+        out.push_back(b);
+    for (int i = 0; i < g->childCount(); ++i) CollectCloseButtons(g->GetChild(i), alpha, out);
+}
+
 }  // namespace
+
+std::vector<std::string> ScreenTour::CoveredCloseButtons() {
+    std::vector<std::string> problems;
+    engine::EventSystem& es = engine::EventSystem::Current();
+    for (engine::GameObject* root : engine::Canvas::RootsInDrawOrder()) {
+        if (!root->GetComponent<engine::Canvas>()) continue;
+        const engine::Rect screen = root->transform()->GetWorldBounds();
+        std::vector<engine::Button*> closes;
+        CollectCloseButtons(root, 1, closes);
+        for (engine::Button* close : closes) {
+            engine::GameObject* own = close->gameObject();
+            const engine::Rect r = close->transform()->GetWorldBounds();
+            // The middle and four points around it: a button over a corner of it takes taps too.
+            const engine::Vector2 c = r.center();
+            const float dx = r.width * 0.3f, dy = r.height * 0.3f;
+            for (const engine::Vector2 p : {c, engine::Vector2{c.x - dx, c.y - dy}, engine::Vector2{c.x + dx, c.y - dy},
+                                            engine::Vector2{c.x - dx, c.y + dy}, engine::Vector2{c.x + dx, c.y + dy}}) {
+                if (!screen.Contains(p)) continue;
+                engine::GameObject* hit = es.RaycastTop(p);
+                if (hit == own || (hit && hit->IsChildOf(own))) continue;
+                if (!hit) {
+                    problems.push_back("close button takes no tap: " + PathOf(own));
+                    break;
+                }
+                // What a player hits: the button the hit graphic belongs to, or the graphic itself.
+                engine::GameObject* cover = engine::EventSystem::GetEventHandler<engine::IPointerClickHandler>(hit);
+                if (!cover) cover = hit;
+                const engine::Rect coverRect = cover->transform()->GetWorldBounds();
+                // A dialog's backdrop over the whole screen: the panel waits below the dialog. The
+                // close button of a page laid over the window closes what is on top, as a player
+                // expects; it is checked in its own right.
+                const bool backdrop = coverRect.xMin() <= screen.xMin() + 0.5f && coverRect.xMax() >= screen.xMax() - 0.5f &&
+                                      coverRect.yMin() <= screen.yMin() + 0.5f && coverRect.yMax() >= screen.yMax() - 0.5f;
+                if (!backdrop && !IsCloseButton(cover))
+                    problems.push_back("close button covered: " + PathOf(own) + " is under " + PathOf(cover));
+                break;
+            }
+        }
+    }
+    return problems;
+}
 
 void ScreenTour::PlayedGame(LocalData& d) {
     d.manhuaShow = true;
@@ -202,6 +272,50 @@ private:
             err_ << "cannot keep the tour's game: " << ec.message() << "\n";
             return false;
         }
+        return FindBarTaps();
+    }
+
+    // The buttons the two bars show, as paths a tap can take ("Canvas/**/BottomPanel/Bar/taskBtn").
+    static std::vector<std::string> BarButtons() {
+        std::vector<std::string> paths;
+        for (const char* bar : {"TopBarPanel", "BottomPanel"}) {
+            engine::GameObject* root = ScriptRunner::Find(std::string("Canvas/**/") + bar);
+            if (!root || !root->activeInHierarchy()) continue;
+            std::function<void(engine::GameObject*, const std::string&)> walk = [&](engine::GameObject* g,
+                                                                                   const std::string& path) {
+                if (!g->activeSelf()) return;
+                if (auto* b = g->GetComponent<engine::Button>(); b && b->isActiveAndEnabled() && b->interactable())
+                    paths.push_back(path);
+                for (int i = 0; i < g->childCount(); ++i)
+                    walk(g->GetChild(i), path + "/" + g->GetChild(i)->name);
+            };
+            for (int i = 0; i < root->childCount(); ++i)
+                walk(root->GetChild(i), std::string("Canvas/**/") + bar + "/" + root->GetChild(i)->name);
+        }
+        return paths;
+    }
+
+    // The windows the bars open are seen where the game puts them (a window under the top bar, a
+    // pop-up over it): every button the bars show on entering is tapped at a stop of its own, and
+    // each button a first tap brings into view (the side bar's expander) at a stop after that tap.
+    bool FindBarTaps() {
+        if (!Boot(played_)) return false;
+        if (std::string e = EnterGame(); !e.empty()) {
+            err_ << "the bars: " << e << "\n";
+            return false;
+        }
+        const std::vector<std::string> first = BarButtons();
+        session_->Close();
+        for (const std::string& path : first) {
+            barTaps_.push_back({path});
+            if (!Boot(played_)) return false;
+            if (std::string e = EnterGame(); e.empty() && Tap(path).empty()) {
+                Advance(0.6);
+                for (const std::string& next : BarButtons())
+                    if (std::find(first.begin(), first.end(), next) == first.end()) barTaps_.push_back({path, next});
+            }
+            session_->Close();
+        }
         return true;
     }
 
@@ -276,6 +390,18 @@ private:
                              Advance(2.0);
                              return std::string();
                          }});
+        for (const std::vector<std::string>& taps : barTaps_) {
+            std::string label = "bar";
+            for (const std::string& path : taps) label += "-" + path.substr(path.rfind('/') + 1);
+            stops.push_back({label, [taps] {
+                                 if (std::string e = EnterGame(); !e.empty()) return e;
+                                 for (const std::string& path : taps) {
+                                     if (std::string e = Tap(path); !e.empty()) return e;
+                                     Advance(0.6);  // past the fade-in
+                                 }
+                                 return std::string();
+                             }});
+        }
         for (const auto& [panel, sample] : samples_) {
             const std::string label = "panel-" + panel + (sample.empty() ? "" : "-" + sample);
             stops.push_back({label, [panel = panel, sample = sample] {
@@ -309,6 +435,12 @@ private:
             const std::string text = engine::Describe(p);
             Seen& seen = problems_[std::to_string(static_cast<int>(p.kind)) + p.path];
             if (seen.first.empty()) seen.first = text;
+            seen.texts.insert(text);
+            if (seen.stops.empty() || seen.stops.back() != stop.name) seen.stops.push_back(stop.name);
+        }
+        for (const std::string& text : ScreenTour::CoveredCloseButtons()) {
+            Seen& seen = problems_["covered " + text];
+            seen.first = text;
             seen.texts.insert(text);
             if (seen.stops.empty() || seen.stops.back() != stop.name) seen.stops.push_back(stop.name);
         }
@@ -380,7 +512,7 @@ private:
             auto* text = label->AddComponent<engine::Text>();
             const std::string& name = names_[static_cast<size_t>(i)];
             text->SetText(name);
-            text->SetFontSize(name.size() > 22 ? 12 : 14);
+            text->SetFontSize(name.size() > 20 ? 12 : 14);
             text->SetAlignment(engine::TextAnchor::MiddleCenter);
             text->SetColor(engine::Color::FromBytes(245, 232, 210));
         }
@@ -399,6 +531,7 @@ private:
     std::unique_ptr<GameSession> session_;
     fs::path work_, data_, played_;
     std::vector<std::pair<std::string, std::string>> samples_;
+    std::vector<std::vector<std::string>> barTaps_;
     std::vector<SDL_Surface*> thumbs_;
     std::vector<std::string> names_;
     // Each place with a problem once: the first problem seen there, how many other texts at the

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "core/ConfigMgr.h"
 
@@ -11,7 +12,9 @@ struct LocalData;
 // pages, the bathhouse on each map, the production screen, then every registered panel with each
 // of its samples in front of the bathhouse of a game well under way. Writes DIR/<stop>.png for each
 // stop and DIR/contact-sheet.png with all of them, and checks every stop for texts that do not fit
-// their box and buttons partly off the screen. Exit code 1 when a stop could not be shown or a
+// their box, buttons partly off the screen and close buttons something else covers. Besides the
+// panels opened by themselves, the tour taps each button of the two bars, so the windows they open
+// are seen in the layers the game puts them in. Exit code 1 when a stop could not be shown or a
 // problem was found (each is listed on err).
 class ScreenTour {
 public:
@@ -27,6 +30,12 @@ public:
     };
 
     static int Run(const Options& options, std::ostream& out, std::ostream& err);
+
+    // Every close button shown on the canvases that a tap would not reach, with what takes the tap
+    // instead ("close button covered: CLOSE-PATH is under COVER-PATH"): a button of another layer
+    // over it, or an element of its own panel lying on it. A close button under a backdrop over the
+    // whole screen waits below a dialog and is not covered. Call it after the frame's layout.
+    static std::vector<std::string> CoveredCloseButtons();
 
     // Turns a record into the tour's game: well under way, so screens show what most of play looks
     // like (every map open with the first ones far along, each production line at a middling level, a

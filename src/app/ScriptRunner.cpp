@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/GamePanels.h"
 #include "app/GameSession.h"
 #include "core/GameRoot.h"
 #include "engine/Application.h"
@@ -23,6 +24,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/RectTransform.h"
+#include "engine/Request.h"
 #include "engine/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -54,23 +56,48 @@ std::string Word(std::string& rest) {
     return w;
 }
 
+// One segment of a path: a name, and with `name[N]` the N-th (from 1) of the shown siblings so named.
+struct Segment {
+    std::string name;
+    int nth = 0;  // 0: every sibling of that name
+};
+
+Segment ParseSegment(const std::string& text) {
+    const size_t open = text.rfind('[');
+    if (open == std::string::npos || open == 0 || text.back() != ']') return {text};
+    const std::string digits = text.substr(open + 1, text.size() - open - 2);
+    int nth = 0;
+    auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), nth);
+    if (digits.empty() || ec != std::errc() || p != digits.data() + digits.size() || nth < 1) return {text};
+    return {text.substr(0, open), nth};
+}
+
 bool NameMatches(const std::string& name, const std::string& segment) {
     return name == segment || name == segment + "(Clone)";
 }
 
-void Walk(engine::GameObject* g, const std::vector<std::string>& segs, size_t i,
-          std::vector<engine::GameObject*>& out, std::set<engine::GameObject*>& seen) {
+void Walk(engine::GameObject* g, const std::vector<Segment>& segs, size_t i, std::vector<engine::GameObject*>& out,
+          std::set<engine::GameObject*>& seen) {
     if (i == segs.size()) {
         if (seen.insert(g).second) out.push_back(g);
         return;
     }
-    if (segs[i] == "**") {
+    if (segs[i].name == "**") {
         Walk(g, segs, i + 1, out, seen);
         for (int c = 0; c < g->childCount(); ++c) Walk(g->GetChild(c), segs, i, out, seen);
         return;
     }
-    for (int c = 0; c < g->childCount(); ++c)
-        if (NameMatches(g->GetChild(c)->name, segs[i])) Walk(g->GetChild(c), segs, i + 1, out, seen);
+    int shown = 0;
+    for (int c = 0; c < g->childCount(); ++c) {
+        engine::GameObject* child = g->GetChild(c);
+        if (!NameMatches(child->name, segs[i].name)) continue;
+        if (segs[i].nth == 0) {
+            Walk(child, segs, i + 1, out, seen);
+        } else if (child->activeSelf() && !child->IsDestroyed() && ++shown == segs[i].nth) {
+            Walk(child, segs, i + 1, out, seen);
+            break;
+        }
+    }
 }
 
 double ParseSeconds(const std::string& text) {
@@ -174,7 +201,6 @@ public:
         engine::DeviceClock::SetFixedSeconds(options_.clock ? *options_.clock
                                                             : engine::DeviceClock::NowUnixSeconds());
         engine::Random::InitState(options_.seed);
-        engine::PlayerPrefs::Open(AssetData::Instance().PrefsPath());
         engine::EngineOptions eo;
         eo.headless = !options_.window;
         eo.title = "澡堂美食坊";
@@ -182,9 +208,7 @@ public:
         eo.height = options_.window ? 800 : 1334;
         eo.drawFrames = options_.window;
         if (!session_.OpenEngine(eo, err_)) return false;
-        if (!session_.Boot(options_.config, err_)) return false;
-        engine::World::Get().Step(0);
-        return true;
+        return Boot(err_);
     }
 
     ~Run() {
@@ -207,12 +231,13 @@ public:
         if (cmd == "expect-save") return ExpectSave(rest);
         if (cmd == "set-save") return SetSave(rest);
         if (cmd == "set-pref") return SetPref(rest);
+        if (cmd == "type") return Type(rest);
         if (cmd == "key") return Key(rest);
         if (cmd == "tree") return TreeOf(rest);
         if (cmd == "shot") return Shot(rest);
         throw Failure{
-            "expected a command (advance, away, restart, click, expect, expect-save, set-save, set-pref, "
-            "key, tree, shot), got \"" +
+            "expected a command (advance, away, restart, click, type, expect, expect-save, set-save, "
+            "set-pref, key, tree, shot), got \"" +
             cmd + "\""};
     }
 
@@ -243,15 +268,23 @@ private:
         engine::World::Get().Step(0);
     }
 
+    // The game as a new process of it starts: nothing left of the screens of the run before, the
+    // panels registered and the shell's answers made, the stored settings read, the start scene.
+    bool Boot(std::ostream& why) {
+        UiHooks::Reset();
+        GamePanels::RegisterAll();
+        engine::PlayerPrefs::Open(AssetData::Instance().PrefsPath());
+        if (!session_.Boot(options_.config, why)) return false;
+        engine::World::Get().Step(0);
+        return true;
+    }
+
+    // Quits as closing the window does, then starts the way the game starts.
     void Restart() {
         session_.Close();
         engine::PlayerPrefs::Close();
-        UiHooks::Reset();
-        engine::PlayerPrefs::Open(AssetData::Instance().PrefsPath());
         std::ostringstream why;
-        if (!session_.Boot(options_.config, why))
-            throw Failure{"expected the game to start again, got " + why.str()};
-        engine::World::Get().Step(0);
+        if (!Boot(why)) throw Failure{"expected the game to start again, got " + why.str()};
     }
 
     static engine::GameObject* Need(const std::string& path) {
@@ -332,15 +365,35 @@ private:
         root.NotifyCurrencyChanged();
     }
 
+    // A quoted value is text; otherwise the value keeps the kind the key holds (a stamp kept as
+    // text stays text even when it reads as a number), and a new key holds a whole number as a
+    // number, anything else as text.
     void SetPref(std::string rest) {
         const std::string key = Word(rest);
-        if (key.empty()) throw Failure{"expected a key and a value, got nothing"};
+        if (key.empty() || rest.empty()) throw Failure{"expected a key and a value, got \"" + key + "\""};
+        if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"')
+            return engine::PlayerPrefs::SetString(key, rest.substr(1, rest.size() - 2));
+        constexpr const char* kNoText = "\x01";
+        const bool holdsText =
+            engine::PlayerPrefs::HasKey(key) && engine::PlayerPrefs::GetString(key, kNoText) != kNoText;
+        const bool holdsNumber = engine::PlayerPrefs::HasKey(key) && !holdsText;
         int value = 0;
         auto [p, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-        if (!rest.empty() && ec == std::errc() && p == rest.data() + rest.size())
+        const bool isNumber = ec == std::errc() && p == rest.data() + rest.size();
+        if (holdsNumber && !isNumber)
+            throw Failure{"expected a whole number for " + key + " (it holds one), got \"" + rest + "\""};
+        if (isNumber && !holdsText)
             engine::PlayerPrefs::SetInt(key, value);
         else
             engine::PlayerPrefs::SetString(key, rest);
+    }
+
+    // Types into the input field that has the keyboard focus (a click on it gives it the focus).
+    void Type(const std::string& text) {
+        engine::EventSystem& es = engine::EventSystem::Current();
+        if (!es.focus()) throw Failure{"expected an input field with the focus (click one first), got none"};
+        es.TextInput(text);
+        engine::World::Get().Step(0);
     }
 
     void Key(const std::string& name) {
@@ -386,20 +439,25 @@ private:
 }  // namespace
 
 std::vector<engine::GameObject*> ScriptRunner::FindAll(const std::string& path) {
-    std::vector<std::string> segs;
+    std::vector<Segment> segs;
     std::stringstream parts(path);
     std::string part;
     while (std::getline(parts, part, '/'))
-        if (!part.empty()) segs.push_back(part);
+        if (!part.empty()) segs.push_back(ParseSegment(part));
     std::vector<engine::GameObject*> out;
     std::set<engine::GameObject*> seen;
     if (segs.empty()) return out;
+    int shownRoots = 0;
     for (engine::GameObject* r : engine::World::Get().roots()) {
         if (r->IsDestroyed()) continue;
-        if (segs[0] == "**")
+        if (segs[0].name == "**") {
             Walk(r, segs, 0, out, seen);
-        else if (NameMatches(r->name, segs[0]))
-            Walk(r, segs, 1, out, seen);
+        } else if (NameMatches(r->name, segs[0].name)) {
+            if (segs[0].nth == 0)
+                Walk(r, segs, 1, out, seen);
+            else if (r->activeSelf() && ++shownRoots == segs[0].nth)
+                Walk(r, segs, 1, out, seen);
+        }
     }
     std::stable_partition(out.begin(), out.end(),
                           [](engine::GameObject* g) { return g->activeInHierarchy(); });
@@ -463,6 +521,7 @@ int ScriptRunner::Run(const std::filesystem::path& script, const Options& option
     for (std::string line; std::getline(in, line);) lines.push_back(line);
 
     ::Run run(options, out, err);
+    engine::RequestBase::ClearFaults();
     if (!run.Start()) return 1;
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string line = lines[i];
@@ -476,6 +535,13 @@ int ScriptRunner::Run(const std::filesystem::path& script, const Options& option
         if (line.empty()) continue;
         try {
             run.Line(line);
+            // A request of the rules nobody answered is a feature silently dead: the line that
+            // made it fails, as a test does.
+            if (const auto& faults = engine::RequestBase::Faults(); !faults.empty()) {
+                const std::string name = faults.front();
+                engine::RequestBase::ClearFaults();
+                throw Failure{"expected every request of the rules answered, got \"" + name + "\" unanswered"};
+            }
         } catch (const Failure& f) {
             err << script.string() << ":" << (i + 1) << ": " << f.message << "\n";
             return 1;

@@ -15,12 +15,18 @@ class GameObject;
 
 // Plays a script of player actions and checks against the real game, headless or in the window.
 // One command a line, `#` starts a comment:
-//   advance S | away S | restart | click PATH | key NAME | tree [PATH] | shot FILE
+//   advance S | away S | restart | click PATH | type TEXT | key NAME | tree [PATH] | shot FILE
 //   expect PATH active|inactive | expect PATH text TEXT | expect PATH contains TEXT
 //   expect-save FIELD OP VALUE | set-save FIELD VALUE | set-pref KEY VALUE
-// PATH is slash-separated from a root object ("Canvas", "World"); `**` matches any depth and a
-// segment matches an object of that name with or without the "(Clone)" of an instance.
-// The run stops at the first failing line: "FILE:LINE: expected …, got …" on err, exit code 1.
+// PATH is slash-separated from a root object ("Canvas", "World"); `**` matches any depth, a
+// segment matches an object of that name with or without the "(Clone)" of an instance, and
+// `name[N]` only the N-th shown sibling of that name (from 1: `**/Content/Item[2]`, a list's
+// second row). `restart` quits as closing the window does and starts the game as a new process of
+// it would. `type` types into the input field that has the focus (click it first). `set-pref`
+// keeps the kind the key holds; a new key takes a whole number as a number, anything else (or a
+// value in double quotes) as text.
+// The run stops at the first failing line: "FILE:LINE: expected …, got …" on err, exit code 1. A
+// line during which the rules made a request nobody answers fails as well.
 class ScriptRunner {
 public:
     struct Options {

@@ -149,6 +149,7 @@ void MaxOrderPanel::OnEnter() {
     chefWorking->SetActive(false);
     chefIdle->SetActive(true);
     handBookNode->SetActive(false);
+    closeBtn->gameObject()->SetActive(true);
     newMark->SetActive(false);
     curChooseWan = -1;
     HideWarehouse();
@@ -342,6 +343,8 @@ void MaxOrderPanel::DoubleSaleBtnClick() {
 void MaxOrderPanel::OpenHandBookClick() {
     if (isCreat) return;
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
+    // The page has its own way back; the window's close button would peek out under it, untappable.
+    closeBtn->gameObject()->SetActive(false);
     for (int g = 0; g < static_cast<int>(handBookGroups.size()); ++g)
         handBookGroups[static_cast<size_t>(g)]->SetData(g + 1);
     handBookNode->SetActive(true);
@@ -351,6 +354,7 @@ void MaxOrderPanel::OpenHandBookClick() {
 void MaxOrderPanel::CloseHandBookClick() {
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
     handBookNode->SetActive(false);
+    closeBtn->gameObject()->SetActive(true);
     CheckHandBookRedHot();
 }
 

@@ -1,0 +1,84 @@
+// The screen tour's check of close buttons: one that another layer's button or an element of its
+// own panel covers cannot be tapped, and the tour names both.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "GameHarness.h"
+#include "app/ScreenTour.h"
+#include "engine/GameObject.h"
+#include "engine/RectTransform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "tasks/GameTaskPanel.h"
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+engine::GameObject* Box(const char* name, engine::Transform* parent, engine::Vector2 pos, engine::Vector2 size,
+                        bool button) {
+    auto* g = engine::GameObject::Create(name, parent->gameObject());
+    g->transform()->SetAnchoredPosition(pos);
+    g->transform()->SetSizeDelta(size);
+    g->AddComponent<engine::Image>();
+    if (button) g->AddComponent<engine::Button>();
+    return g;
+}
+}  // namespace
+
+TEST(ScreenTourCheck, ACoveredCloseButtonIsNamedWithWhatCoversIt) {
+    // A window in the base layer with its close button at the top right (the canvas's middle is 0,0).
+    struct Case {
+        const char* what;
+        const char* cover;  // what lies on top, and where it is put
+        engine::Transform* UIManager::*layer;
+        engine::Vector2 pos, size;
+        bool button;
+        const char* problem;  // "" when none
+    };
+    const Case cases[] = {
+        {"a button of a later layer over it", "helpBtn", &UIManager::popTrans, {290, 500}, {90, 90}, true,
+         "close button covered: Canvas/BaseLayer/Window/CloseBtn is under Canvas/PopLayer/helpBtn"},
+        {"a button over a corner of it", "helpBtn", &UIManager::popTrans, {330, 540}, {60, 60}, true,
+         "close button covered: Canvas/BaseLayer/Window/CloseBtn is under Canvas/PopLayer/helpBtn"},
+        {"a picture of its own panel laid over it", "Ribbon", &UIManager::baseTrans, {290, 500}, {200, 40}, false,
+         "close button covered: Canvas/BaseLayer/Window/CloseBtn is under Canvas/BaseLayer/Ribbon"},
+        {"a dialog's backdrop over the whole screen", "Backdrop", &UIManager::popTrans, {0, 0}, {2000, 3000}, true,
+         ""},
+        {"a page's own close button over it", "closePageBtn", &UIManager::baseTrans, {290, 500}, {80, 80}, true,
+         ""},
+        {"a button beside it", "helpBtn", &UIManager::popTrans, {100, 500}, {80, 80}, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameHarness game;
+        UIManager& ui = game.ui();
+        ui.CanvasTrans();
+        Box("Window", ui.baseTrans, {0, 0}, {640, 1100}, false);
+        Box("CloseBtn", ui.baseTrans->Find("Window"), {290, 500}, {80, 80}, true);
+        Box(c.cover, ui.*c.layer, c.pos, c.size, c.button);
+        game.Advance(0);
+        if (*c.problem)
+            EXPECT_THAT(ScreenTour::CoveredCloseButtons(), ElementsAre(c.problem));
+        else
+            EXPECT_THAT(ScreenTour::CoveredCloseButtons(), IsEmpty());
+    }
+}
+
+// The task panel opens under the top bar; the bar's help button, shown over it, takes the taps
+// meant for the panel's close button. The bar hides it for such windows; shown anyway, the check
+// finds it on the real screens.
+TEST(ScreenTourCheck, TheTopBarsHelpButtonOverTheTaskPanelsCloseButtonIsFound) {
+    GameHarness game;
+    game.EnterGame();
+    game.Advance(0.5);
+    ASSERT_THAT(ScreenTour::CoveredCloseButtons(), IsEmpty());
+    ASSERT_TRUE(game.Open<GameTaskPanel>(game.ui().baseTrans));
+    game.Advance(0.6);
+    engine::GameObject* help = game.Find("TopBarPanel/helpBtn");
+    ASSERT_TRUE(help);
+    help->SetActive(true);
+    EXPECT_THAT(ScreenTour::CoveredCloseButtons(),
+                ElementsAre("close button covered: Canvas/BaseLayer/GameTaskPanel(Clone)/Window/CloseBtn is under "
+                            "Canvas/PopLayer/TopBarPanel(Clone)/helpBtn"));
+}
