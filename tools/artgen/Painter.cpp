@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <mutex>
@@ -107,6 +108,93 @@ void BlurA8(cairo_surface_t* s, int radius) {
         pass(false);
     }
     cairo_surface_mark_dirty(s);
+}
+
+// SVG path data ("M 10 20 C … Z"): absolute and relative M L H V C S Q T Z, numbers separated
+// by spaces or commas. Emits the path into `cr` and widens the box [x0, y0, x1, y1] by its points.
+void SvgPath(cairo_t* cr, const std::string& d, double box[4]) {
+    size_t i = 0;
+    auto skip = [&] {
+        while (i < d.size() && (std::isspace(static_cast<unsigned char>(d[i])) || d[i] == ',')) ++i;
+    };
+    auto number = [&]() -> double {
+        skip();
+        size_t used = 0;
+        double x = std::stod(d.substr(i, 32), &used);
+        i += used;
+        return x;
+    };
+    auto hasNumber = [&] {
+        skip();
+        return i < d.size() && (std::isdigit(static_cast<unsigned char>(d[i])) || d[i] == '-' || d[i] == '+' || d[i] == '.');
+    };
+    double cx = 0, cy = 0, sx = 0, sy = 0, lx = 0, ly = 0;  // current, sub-path start, last control point
+    char cmd = 0, prev = 0;
+    auto widen = [&](double x, double y) {
+        box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+        box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+    };
+    while (true) {
+        skip();
+        if (i >= d.size()) break;
+        if (std::isalpha(static_cast<unsigned char>(d[i]))) cmd = d[i++];
+        else if (!cmd) throw std::runtime_error("path \"" + d.substr(0, 24) + "\" must start with a command");
+        bool rel = std::islower(static_cast<unsigned char>(cmd)) != 0;
+        double ox = rel ? cx : 0, oy = rel ? cy : 0;
+        char up = static_cast<char>(std::toupper(static_cast<unsigned char>(cmd)));
+        if (up == 'Z') {
+            cairo_close_path(cr);
+            cx = sx, cy = sy;
+            prev = 'Z';
+            cmd = 0;
+            continue;
+        }
+        if (!hasNumber()) throw std::runtime_error(std::string("path command '") + cmd + "' needs numbers");
+        if (up == 'M') {
+            cx = ox + number(), cy = oy + number();
+            cairo_move_to(cr, cx, cy);
+            sx = cx, sy = cy;
+            cmd = rel ? 'l' : 'L';  // further pairs are lines
+        } else if (up == 'L') {
+            cx = ox + number(), cy = oy + number();
+            cairo_line_to(cr, cx, cy);
+        } else if (up == 'H') {
+            cx = ox + number();
+            cairo_line_to(cr, cx, cy);
+        } else if (up == 'V') {
+            cy = oy + number();
+            cairo_line_to(cr, cx, cy);
+        } else if (up == 'C' || up == 'S') {
+            double x1, y1;
+            if (up == 'C') {
+                x1 = ox + number(), y1 = oy + number();
+            } else {
+                bool smooth = prev == 'C' || prev == 'S';
+                x1 = smooth ? 2 * cx - lx : cx, y1 = smooth ? 2 * cy - ly : cy;
+            }
+            double x2 = ox + number(), y2 = oy + number(), x = ox + number(), y = oy + number();
+            cairo_curve_to(cr, x1, y1, x2, y2, x, y);
+            widen(x1, y1), widen(x2, y2);
+            lx = x2, ly = y2, cx = x, cy = y;
+        } else if (up == 'Q' || up == 'T') {
+            double qx, qy;
+            if (up == 'Q') {
+                qx = ox + number(), qy = oy + number();
+            } else {
+                bool smooth = prev == 'Q' || prev == 'T';
+                qx = smooth ? 2 * cx - lx : cx, qy = smooth ? 2 * cy - ly : cy;
+            }
+            double x = ox + number(), y = oy + number();
+            cairo_curve_to(cr, cx + 2.0 / 3 * (qx - cx), cy + 2.0 / 3 * (qy - cy), x + 2.0 / 3 * (qx - x),
+                           y + 2.0 / 3 * (qy - y), x, y);
+            widen(qx, qy);
+            lx = qx, ly = qy, cx = x, cy = y;
+        } else {
+            throw std::runtime_error(std::string("path command '") + cmd + "' is not supported");
+        }
+        widen(cx, cy);
+        prev = up;
+    }
 }
 
 }  // namespace
@@ -323,9 +411,40 @@ struct Painter::Impl {
         }
     }
 
-    void Emoji(cairo_t* cr, const Json& layer, const Vars& v) const {
+    // A drawn picture in place of an emoji: the template named "pic_…", fitted into the same
+    // size × size box the emoji would fill, so lookups can name either.
+    std::function<void(cairo_t*)> Picture(const std::string& name, double size, const Vars& v) {
+        auto it = lib.templates.find(name);
+        if (it == lib.templates.end()) throw std::runtime_error("unknown picture '" + name + "' (no template of that name)");
+        const Json& t = it->second;
+        // "ink": [x, y, w, h] is the part of the canvas the drawing covers; it is what fills the box.
+        double x = 0, y = 0, w = t.at("w").get<double>(), h = t.at("h").get<double>();
+        if (t.contains("ink")) {
+            const Json& ink = t["ink"];
+            if (!ink.is_array() || ink.size() != 4) throw std::runtime_error("picture '" + name + "': ink must be [x, y, w, h]");
+            x = ink[0].get<double>(), y = ink[1].get<double>(), w = ink[2].get<double>(), h = ink[3].get<double>();
+        }
+        double s = size / std::max(w, h);
+        Vars inner = v;
+        MergeDefaults(t, inner, false);
+        return [this, &t, name, x, y, w, h, s, inner](cairo_t* c) {
+            if (++depth > 8) throw std::runtime_error("templates nest too deeply at '" + name + "'");
+            cairo_save(c);
+            cairo_scale(c, s, s);
+            cairo_translate(c, -x - w / 2, -y - h / 2);
+            Layers(c, t, inner, name);
+            cairo_restore(c);
+            --depth;
+        };
+    }
+
+    void Emoji(cairo_t* cr, const Json& layer, const Vars& v) {
         std::string text = Str(layer, "e", "", v);
         if (text.empty()) return;
+        if (text.rfind("pic_", 0) == 0) {
+            PaintPicture(cr, layer, v, Picture(text, Num(layer, "size", 64, v), v));
+            return;
+        }
         std::vector<cairo_glyph_t> glyphs;
         for (uint32_t cp : DecodeUtf8(text)) {
             if (cp == 0xFE0F || cp == 0xFE0E) continue;  // presentation selectors: the font is colour anyway
@@ -342,10 +461,6 @@ struct Painter::Impl {
         if (glyphs.size() > 1) throw std::runtime_error("emoji \"" + text + "\": one emoji per layer");
         double size = Num(layer, "size", 64, v);
         cairo_save(cr);
-        cairo_translate(cr, Num(layer, "cx", 0, v), Num(layer, "cy", 0, v));
-        cairo_rotate(cr, Num(layer, "rot", 0, v) * kPi / 180);
-        double flip = Num(layer, "flip", 0, v) != 0 ? -1 : 1;
-        cairo_scale(cr, flip, 1);
         cairo_set_font_face(cr, emoji);
         cairo_set_font_size(cr, size);
         cairo_text_extents_t ext;
@@ -358,6 +473,16 @@ struct Painter::Impl {
             cairo_set_font_size(c, size);
             cairo_show_glyphs(c, glyphs.data(), 1);
         };
+        cairo_restore(cr);
+        PaintPicture(cr, layer, v, draw);
+    }
+
+    // An emoji or a drawn picture centred on (cx, cy): rotated, flipped, shadowed, greyed or tinted.
+    void PaintPicture(cairo_t* cr, const Json& layer, const Vars& v, const std::function<void(cairo_t*)>& draw) {
+        cairo_save(cr);
+        cairo_translate(cr, Num(layer, "cx", 0, v), Num(layer, "cy", 0, v));
+        cairo_rotate(cr, Num(layer, "rot", 0, v) * kPi / 180);
+        cairo_scale(cr, Num(layer, "flip", 0, v) != 0 ? -1 : 1, 1);
         Shadow(cr, layer, v, draw);
         double alpha = Num(layer, "alpha", 1, v);
         std::string tint = Str(layer, "tint", "", v);
@@ -499,6 +624,26 @@ struct Painter::Impl {
                 if (closed) cairo_close_path(c);
             };
             PaintShape(cr, layer, v, path, x0, y0, x1, y1);
+        } else if (type == "path") {  // SVG path data in "d"; a list of strings is one compound shape
+            std::vector<std::string> parts;
+            if (layer.contains("d") && layer["d"].is_array())
+                for (auto& part : layer["d"]) parts.push_back(Substitute(part.get<std::string>(), v));
+            else
+                parts.push_back(Str(layer, "d", "", v));
+            double box[4] = {1e9, 1e9, -1e9, -1e9};
+            auto path = [&](cairo_t* c) {
+                for (auto& part : parts) {
+                    cairo_new_sub_path(c);
+                    SvgPath(c, part, box);
+                }
+            };
+            cairo_save(cr);
+            path(cr);  // measures the box for gradients
+            cairo_new_path(cr);
+            cairo_restore(cr);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            PaintShape(cr, layer, v, path, box[0], box[1], box[2], box[3]);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         } else if (type == "star") {
             double cx = Num(layer, "cx", 0, v), cy = Num(layer, "cy", 0, v), r = Num(layer, "r", 10, v);
             int n = static_cast<int>(Num(layer, "n", 5, v));
@@ -664,8 +809,9 @@ struct Painter::Impl {
                 for (auto& [k, val] : layer["vars"].items()) inner[k] = Substitute(val.get<std::string>(), v);
             cairo_save(cr);
             cairo_translate(cr, Num(layer, "x", 0, v), Num(layer, "y", 0, v));
+            cairo_rotate(cr, Num(layer, "rot", 0, v) * kPi / 180);  // about (x, y)
             double s = Num(layer, "scale", 1, v);
-            cairo_scale(cr, s, s);
+            cairo_scale(cr, Num(layer, "flip", 0, v) != 0 ? -s : s, s);
             Layers(cr, it->second, inner, name);
             cairo_restore(cr);
             --depth;
