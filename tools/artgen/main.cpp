@@ -117,12 +117,13 @@ void WriteBorders(const Plan& plan, const fs::path& outDir) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Renders the game's sprites from recipes and tables"};
-    std::string recipes, tables, out, sheet, stamp;
+    std::string recipes, tables, out, sheet, stamp, planFile;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     bool keepStale = false;
     app.add_option("--recipes", recipes, "recipe folder (assets/art)")->required();
     app.add_option("--tables", tables, "table sources (data/tables)")->required();
-    app.add_option("--out", out, "output folder for <name>.png")->required();
+    app.add_option("--out", out, "output folder for <name>.png (required unless --plan)");
+    app.add_option("--plan", planFile, "write every sprite's name, template and variables to this JSON file and render nothing");
     app.add_option("--sheet", sheet, "also write contact sheet pages PREFIX-1.png …");
     app.add_option("--stamp", stamp, "file to touch after a successful run");
     app.add_option("-j,--jobs", jobs, "threads");
@@ -132,6 +133,14 @@ int main(int argc, char** argv) {
     auto t0 = std::chrono::steady_clock::now();
     try {
         Plan plan = LoadPlan(recipes, tables);
+        if (!planFile.empty()) {  // for checks on the recipes themselves: which picture each name gets
+            Json all = Json::object();
+            for (const SpriteJob& j : plan.jobs) all[j.name] = {{"template", j.templ}, {"vars", j.vars}};
+            std::ofstream(planFile) << all.dump(1) << "\n";
+            std::printf("artgen: plan of %zu sprites at %s\n", plan.jobs.size(), planFile.c_str());
+            return 0;
+        }
+        if (out.empty()) throw std::runtime_error("--out is required");
         FontFiles fonts = FontFiles::FromFontconfig();
         fs::create_directories(out);
         RenderAll(plan, fonts, out, std::max(1, jobs));

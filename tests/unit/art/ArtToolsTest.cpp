@@ -152,6 +152,32 @@ TEST(Artgen, DrawsColourEmojiFromTheTables) {
     EXPECT_GT(red, 200);
 }
 
+// A lookup may name a drawn picture (a "pic_" template of path shapes) instead of an emoji; it is
+// fitted into the emoji's box.
+TEST(Artgen, DrawsAPictureNamedLikeAnEmoji) {
+    ArtFixture f;
+    f.dir.Write("art/b.json", R"({
+      "colors": {"jam": "#e02020"},
+      "templates": {"pic_jam": {"w": 32, "h": 32, "layers": [
+        {"type": "path", "d": "M 0 0 H 32 v 32 h -32 Z", "fill": "jam"}]}},
+      "emoji": {"dish": {"exact": {"food_1": "pic_jam"}}}
+    })");
+    RunResult r = f.Artgen();
+    ASSERT_EQ(r.code, 0) << r.err;
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    fs::path file = f.dir.Path() / "out" / "food_1.png";
+    ASSERT_TRUE(png_image_begin_read_from_file(&img, file.c_str())) << file;
+    img.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> px(PNG_IMAGE_SIZE(img));
+    ASSERT_TRUE(png_image_finish_read(&img, nullptr, px.data(), 0, nullptr));
+    // The 48-unit box centred on the 64-unit card: jam red inside, the cream card at the corner.
+    auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * img.width + x) * 4]; };
+    EXPECT_GT(at(32, 32)[0], 200);
+    EXPECT_LT(at(32, 32)[1], 60);
+    EXPECT_GT(at(4, 4)[1], 200);  // outside the box: cream
+}
+
 // Slice borders come from the entry or its template, scaled with the sprite, into borders.json.
 TEST(Artgen, WritesTheSliceBordersOfScalableSprites) {
     ArtFixture f;
@@ -195,6 +221,13 @@ TEST(Artgen, StopsWithAClearMessage) {
         {"slice borders wider than the sprite", [](const ArtFixture& f) {
              f.dir.Write("art/b.json", R"({"sprites": [{"name": "x", "template": "dish", "vars": {"emoji": "🍎"}, "slice": [40, 0, 30, 0]}]})"); },
          {"b.json sprites[0]", "slice borders are wider"}},
+        {"a picture no template draws", [](const ArtFixture& f) {
+             f.dir.Write("art/b.json", R"({"sprites": [{"name": "x", "template": "dish", "vars": {"emoji": "pic_nothing"}}]})"); },
+         {"sprite 'x'", "unknown picture 'pic_nothing'"}},
+        {"path data with an unknown command", [](const ArtFixture& f) {
+             f.dir.Write("art/b.json", R"({"templates": {"p": {"w": 8, "h": 8, "layers": [{"type": "path", "d": "M 0 0 X 4 4"}]}},
+                                           "sprites": [{"name": "x", "template": "p"}]})"); },
+         {"sprite 'x'", "path command 'X'"}},
         {"slice borders that are not four numbers", [](const ArtFixture& f) {
              f.dir.Write("art/b.json", R"({"sprites": [{"name": "x", "template": "dish", "vars": {"emoji": "🍎"}, "slice": [4, 4]}]})"); },
          {"b.json sprites[0]", "slice must be"}},
