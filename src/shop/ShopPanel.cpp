@@ -50,13 +50,16 @@ std::string MmSs(int64_t seconds) {
     return NumberUtil::UpdateTime(static_cast<int32_t>(std::clamp<int64_t>(seconds, 0, INT32_MAX)));
 }
 
-// The picture of a shop reward: the dish's own for a dish, the staff member's for staff, else its Drop row's.
+// The picture of a shop reward: the dish's own for a dish, the staff member's for staff, a pack by its size
+// for gold and diamonds, else its Drop row's.
 void SetGoodSprite(engine::Image* icon, int32_t rewardType, int32_t rewardId) {
     if (rewardType == Rewards::kDish) {
         auto food = Root().foodBaseDic.find(rewardId);
         if (food != Root().foodBaseDic.end() && Res().SetSprite(icon, food->second.resName)) return;
     } else if (rewardType == Rewards::kStaff) {
         if (Res().SetSprite(icon, std::to_string(rewardId) + "_whole")) return;
+    } else if (const std::string pack = RewardLook::PackSprite(rewardType, rewardId); !pack.empty()) {
+        if (Res().SetSprite(icon, pack)) return;
     }
     Res().SetSprite(icon, RewardLook::DropSprite(rewardType));
 }
