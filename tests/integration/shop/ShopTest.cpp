@@ -445,3 +445,35 @@ TEST_F(ShopFixture, PointsExchangeGivesAStaffMemberOnceAndOtherGoodsAgainAndAgai
     h.Click("ShopPanel/Window/GradeExchange/Box/CloseBtn");
     EXPECT_FALSE(h.Active("ShopPanel/Window/GradeExchange"));
 }
+
+TEST_F(ShopFixture, GoldAndDiamondPacksShowTheirSize) {
+    // A small bag of gold, a chest, a cart: the picture grows with the amount, on every shelf.
+    LocalData& d = h.data();
+    d.lastShop_refreshTime = Now();
+    d.shop_toolBuyNumList.emplace();
+    for (int32_t id : {1, 2, 3}) d.shop_toolBuyNumList->insert_or_assign(id, 10);
+    ShopPanel* panel = Open();
+    h.Click("ShopPanel/Window/ToolBtn");
+    std::map<int32_t, std::string> shelf;  // good id → its picture
+    for (const Shop_changeItem& item : panel->toolItems)
+        if (item.obj->activeSelf()) shelf[item.data.id] = item.icon->sprite();
+    EXPECT_EQ(shelf[1], "pack_gold_1");  // 一小袋金币, ten minutes of income
+    EXPECT_EQ(shelf[2], "pack_gold_3");  // 一大袋金币, an hour
+    EXPECT_EQ(shelf[3], "drop_book");    // other goods keep their own picture
+
+    h.Click("ShopPanel/Window/BusinessBtn");
+    std::map<std::string, std::string> prizes;  // prize → its picture
+    const auto& rows = GameControl::Instance()->shop_turn_dataList;
+    for (size_t i = 0; i < rows.size() && i < panel->cells.size(); ++i)
+        prizes[std::to_string(rows[i].rewardType) + "," + std::to_string(rows[i].rewardNum)] = panel->cells[i].icon->sprite();
+    EXPECT_EQ(prizes["1,5"], "pack_diamond_1");
+    EXPECT_EQ(prizes["1,20"], "pack_diamond_2");
+    EXPECT_EQ(prizes["2,300"], "pack_gold_1");
+    EXPECT_EQ(prizes["2,1200"], "pack_gold_2");
+
+    h.Click("ShopPanel/Window/BusinessView/ExchangeBtn");
+    std::map<int32_t, std::string> exchange;
+    for (const Shop_gradeItem& item : panel->gradeItems) exchange[item.data.id] = item.icon->sprite();
+    EXPECT_EQ(exchange[9], "pack_diamond_3");  // 30 diamonds
+    EXPECT_EQ(exchange[11], "pack_gold_2");    // half an hour of income
+}
