@@ -133,18 +133,26 @@ struct ArtFixture {
     }
 };
 
+// The pixels of a PNG file as RGBA rows; empty when it cannot be read.
+std::vector<unsigned char> ReadRgba(const fs::path& file, unsigned* width) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, file.c_str())) return {};
+    img.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> px(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) return {};
+    *width = img.width;
+    return px;
+}
+
 TEST(Artgen, DrawsColourEmojiFromTheTables) {
     ArtFixture f;
     RunResult r = f.Artgen();
     ASSERT_EQ(r.code, 0) << r.err;
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    fs::path file = f.dir.Path() / "out" / "food_1.png";
-    ASSERT_TRUE(png_image_begin_read_from_file(&img, file.c_str())) << file;
-    img.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> px(PNG_IMAGE_SIZE(img));
-    ASSERT_TRUE(png_image_finish_read(&img, nullptr, px.data(), 0, nullptr));
-    EXPECT_EQ(img.width, 64u);
+    unsigned width = 0;
+    const std::vector<unsigned char> px = ReadRgba(f.dir.Path() / "out" / "food_1.png", &width);
+    ASSERT_FALSE(px.empty());
+    EXPECT_EQ(width, 64u);
     // The apple must come out red: a mono or missing glyph would leave grey or the cream card.
     int red = 0;
     for (size_t i = 0; i < px.size(); i += 4)
@@ -164,15 +172,11 @@ TEST(Artgen, DrawsAPictureNamedLikeAnEmoji) {
     })");
     RunResult r = f.Artgen();
     ASSERT_EQ(r.code, 0) << r.err;
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    fs::path file = f.dir.Path() / "out" / "food_1.png";
-    ASSERT_TRUE(png_image_begin_read_from_file(&img, file.c_str())) << file;
-    img.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> px(PNG_IMAGE_SIZE(img));
-    ASSERT_TRUE(png_image_finish_read(&img, nullptr, px.data(), 0, nullptr));
+    unsigned width = 0;
+    const std::vector<unsigned char> px = ReadRgba(f.dir.Path() / "out" / "food_1.png", &width);
+    ASSERT_FALSE(px.empty());
     // The 48-unit box centred on the 64-unit card: jam red inside, the cream card at the corner.
-    auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * img.width + x) * 4]; };
+    auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * width + x) * 4]; };
     EXPECT_GT(at(32, 32)[0], 200);
     EXPECT_LT(at(32, 32)[1], 60);
     EXPECT_GT(at(4, 4)[1], 200);  // outside the box: cream
