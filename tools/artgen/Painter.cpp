@@ -164,31 +164,25 @@ void SvgPath(cairo_t* cr, const std::string& d, double box[4]) {
         } else if (up == 'V') {
             cy = oy + number();
             cairo_line_to(cr, cx, cy);
-        } else if (up == 'C' || up == 'S') {
-            double x1, y1;
-            if (up == 'C') {
-                x1 = ox + number(), y1 = oy + number();
-            } else {
-                bool smooth = prev == 'C' || prev == 'S';
-                x1 = smooth ? 2 * cx - lx : cx, y1 = smooth ? 2 * cy - ly : cy;
+        } else if (up == 'C' || up == 'S' || up == 'Q' || up == 'T') {
+            const bool cubic = up == 'C' || up == 'S';
+            // The first control point is given (C, Q) or the last one mirrored (S after C or S, T after Q or T).
+            double px = cx, py = cy;
+            if (up == 'C' || up == 'Q') {
+                px = ox + number(), py = oy + number();
+            } else if (prev == up || prev == (cubic ? 'C' : 'Q')) {
+                px = 2 * cx - lx, py = 2 * cy - ly;
             }
-            double x2 = ox + number(), y2 = oy + number(), x = ox + number(), y = oy + number();
-            cairo_curve_to(cr, x1, y1, x2, y2, x, y);
-            widen(x1, y1), widen(x2, y2);
+            double x2 = px, y2 = py;
+            if (cubic) x2 = ox + number(), y2 = oy + number();
+            const double x = ox + number(), y = oy + number();
+            if (cubic)
+                cairo_curve_to(cr, px, py, x2, y2, x, y);
+            else  // a quadratic as the cubic with the same curve
+                cairo_curve_to(cr, cx + 2.0 / 3 * (px - cx), cy + 2.0 / 3 * (py - cy), x + 2.0 / 3 * (px - x),
+                               y + 2.0 / 3 * (py - y), x, y);
+            widen(px, py), widen(x2, y2);
             lx = x2, ly = y2, cx = x, cy = y;
-        } else if (up == 'Q' || up == 'T') {
-            double qx, qy;
-            if (up == 'Q') {
-                qx = ox + number(), qy = oy + number();
-            } else {
-                bool smooth = prev == 'Q' || prev == 'T';
-                qx = smooth ? 2 * cx - lx : cx, qy = smooth ? 2 * cy - ly : cy;
-            }
-            double x = ox + number(), y = oy + number();
-            cairo_curve_to(cr, cx + 2.0 / 3 * (qx - cx), cy + 2.0 / 3 * (qy - cy), x + 2.0 / 3 * (qx - x),
-                           y + 2.0 / 3 * (qy - y), x, y);
-            widen(qx, qy);
-            lx = qx, ly = qy, cx = x, cy = y;
         } else {
             throw std::runtime_error(std::string("path command '") + cmd + "' is not supported");
         }
