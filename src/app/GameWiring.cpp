@@ -6,6 +6,7 @@
 #include "ui/UIManager.h"
 
 void GameWiring::ConnectShell() {
+    ConnectScreensShell();
     auto& notices = Notices::Get();
     notices.tip.Answer([](const std::string& text) { TipsPanel::Show(text); });
     notices.longTip.Answer([](const std::string& text, float seconds) {

@@ -14,5 +14,6 @@ private:
     // One part per group of features, each in its own file.
     static void ConnectProduction();
     static void ConnectScreens();
+    static void ConnectScreensShell();
     static void ConnectFeatures();
 };

@@ -28,9 +28,6 @@ void GameWiring::ConnectProduction() {
         auto* ui = UIManager::Instance();
         if (auto* pop = ui->OpenUI<PopTips>("", ui->popTrans)) pop->SetData(type, from);
     });
-    SceneRoot::Instance()->setUpCreatSelect = [](int32_t lineType) {
-        if (auto* panel = UIManager::Instance()->GetUI<Creat_SelectPanel>()) panel->SetType(lineType, false, false);
-    };
     GuideMgr::Links& guide = GuideMgr::links();
     guide.showMaxOrderBtn = [] {
         if (CreatSceneView* scene = CreatSceneView::Current(); scene && scene->maxOrderBtn)

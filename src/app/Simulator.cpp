@@ -13,7 +13,6 @@
 #include <string_view>
 
 #include "app/GameSession.h"
-#include "bathhouse/RelaxationLinks.h"
 #include "bathhouse/RelaxationMap.h"
 #include "bathhouse/RelaxationMgr.h"
 #include "bathhouse/RelaxationObjItem.h"
@@ -817,7 +816,7 @@ void Simulator::TechCards() {
 void Simulator::BathDiamonds() {
     // The bathhouse's pool is collected once it is half full (doubled by advertisement), or when
     // the main task asks for a collection.
-    const int32_t pool = relaxlinks::MaxTempDiamond();
+    const int32_t pool = SceneRoot::Instance()->maxTempDiamond;
     const GameTaskMgr& tasks = *GameTaskMgr::Instance();
     const bool asked =
         tasks.HasMainTask() && tasks.mainTaskData.type == kCollectTaskType && tasks.mainTaskData.state == 0;

@@ -5,12 +5,16 @@
 
 #include "base/Log.h"
 #include "bathhouse/RelaxaFlow.h"
-#include "bathhouse/RelaxationLinks.h"
 #include "bathhouse/RelaxationMgr.h"
 #include "bathhouse/RelaxationObjItem.h"
 #include "core/GameRoot.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
+#include "production/CreatMgr.h"
+#include "sdk/SDKMgr.h"
+#include "tasks/GameTaskMgr.h"
+#include "ui/TopBarPanel.h"
+#include "ui/UIManager.h"
 
 void RelaxationMap::Awake() {
     if (engine::GameObject* b = gameObject()->Find("Bg")) bg = b->GetComponent<engine::Image>();
@@ -74,17 +78,17 @@ void RelaxationMap::UpLevel(const RelaxationData& selectData) {
     root.ReduceGold(price);
     d.soft = static_cast<int32_t>(
         std::clamp<int64_t>(int64_t{d.soft} + selectData.cheerful, 0, std::numeric_limits<int32_t>::max()));
-    relaxlinks::RefreshProductionLocks();
+    CreatMgr::Instance()->RefreshUnlockCondiShow();
     const int64_t raise = L >= 2 ? selectData.GetBenefitGold(L) - selectData.GetBenefitGold(L - 1)
                                  : selectData.GetBenefitGold(1);
     d.goldSpeed += static_cast<float>(raise);
-    relaxlinks::ShowGoldReduce(price);
+    if (auto* bar = UIManager::Instance()->GetUI<TopBarPanel>()) bar->ShowGoldReduce(price);
     // What the upgrade counts for, with the purchase: a map change or a quit during the effect
     // loses none of it.
     d.dailyTask_upLevelRelaxNum += 1;
-    relaxlinks::ProgressMainTask(2, 1);
-    relaxlinks::RefreshMainTask();
-    relaxlinks::ReportRelaxUp(selectData.name, L);
+    GameTaskMgr::Instance()->ProgressMainTask(2, 1);
+    GameTaskMgr::Instance()->RefreshMainTask();
+    SDKMgr::Instance()->relaxUp(selectData.name, L);
     root.NotifyCurrencyChanged();
     root.SaveData();
     item->UpLevel();

@@ -5,13 +5,11 @@
 
 #include "base/Log.h"
 #include "bathhouse/RelaxaFlow.h"
-#include "bathhouse/RelaxationLinks.h"
 #include "bathhouse/RelaxationMap.h"
 #include "bathhouse/RelaxationObjItem.h"
-#include "bathhouse/RelaxationPanel.h"
-#include "bathhouse/RelaxationUpLevelPanel.h"
 #include "core/GameRoot.h"
 #include "core/GameRules.h"
+#include "core/Notices.h"
 #include "core/NumberUtil.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -22,18 +20,26 @@
 #include "engine/ui/Text.h"
 #include "game/GameControl.h"
 #include "game/SceneRoot.h"
+#include "sdk/SDKMgr.h"
 #include "services/ResourcesManager.h"
-#include "tasks/GuidePanel.h"
-#include "ui/TipsPanel.h"
-#include "ui/TopBarPanel.h"
+#include "staff/WorkerMgr.h"
 #include "ui/UIManager.h"
-#include "ui/UiHooks.h"
 
 namespace {
+// The bathhouse's world object of the game scene, once the scene has made it.
+engine::GameObject* RelaxWorldObject() {
+    return GameControl::Exists() ? GameControl::Instance()->relax.get() : nullptr;
+}
+
 constexpr const char* kNoUpgradeTip = "当前地图没有可以升级的建筑了,请移步下一个澡堂";
 constexpr const char* kMapLockedTip = "还没解锁，确认下状态！！！";
 constexpr const char* kNewMapTip = "解锁了新的澡堂，点击地图查看";
 }  // namespace
+
+RelaxationMgr::Screens& RelaxationMgr::screens() {
+    static Screens requests;
+    return requests;
+}
 
 void RelaxationMgr::Awake() {
     MonoSingleton::Awake();
@@ -49,33 +55,40 @@ void RelaxationMgr::Awake() {
     // The doubled-income period ends by the clock even while the bathhouse panel is hidden.
     InvokeRepeating("superAddSpeed", 1, 1, [this] { CheckSuperAddSpeed(); });
 
-    relaxlinks::StaffIncomeBonus();  // joins the staff bonus to the income tick
-    TopBarPanel::links().canUpgradeDecoration = [] {
-        return RelaxationMgr::Exists() &&
-               RelaxationMgr::Instance()->HasCanUpLevelRelax(RelaxationMgr::Instance()->ShownMapId());
-    };
-    UiHooks::Get().openUpgradeableDecoration = [] { RelaxationMgr::Instance()->OpenUpgradeableDecoration(); };
     engine::Handle<RelaxationMgr> self(this);
     shownListener_ = SceneRoot::Instance()->relaxationShown.AddListener([self] {
         if (!self) return;
         // The bathhouse screen lives in the scene's bathhouse object, hidden with it.
-        if (engine::GameObject* relax = relaxlinks::RelaxWorldObject();
+        if (engine::GameObject* relax = RelaxWorldObject();
             relax && self->gameObject()->parent() != relax)
             self->gameObject()->SetParent(relax, false);
         const int32_t highest = GameRoot::Instance()->localData().maxRelationMapID;
         if (self->ShownMapId() != highest) self->InitItems(highest);
     });
-    eventListener_ = GameControl::Instance()->bathEventTriggered.AddListener([](int32_t id) {
-        RelaxationPanel* panel = UIManager::Instance()->GetUI<RelaxationPanel>();
-        if (panel && panel->gameObject()->activeInHierarchy()) panel->TriggerEventById(id);
-    });
 }
 
 void RelaxationMgr::OpenUpgradeableDecoration() {
     RelaxationObjItem* item = GetCanUpLevelRelax(curMap.get());
-    if (!item) return;
-    UIManager& ui = *UIManager::Instance();
-    if (auto* panel = ui.OpenUI<RelaxationUpLevelPanel>("", ui.topTrans)) panel->SetData(item->useData);
+    if (item) screens().openUpgradeDialog(item->useData);
+}
+
+void RelaxationMgr::OpenDecorationUpgrade(int32_t mapId, int32_t decorationId) {
+    if (mapId != ShownMapId()) ChangeMap(mapId);
+    if (mapId != ShownMapId()) return;  // locked: ChangeMap said so
+    if (const std::vector<Bath>* rows = MapRows(mapId))
+        for (const Bath& row : *rows)
+            if (row.id == decorationId) return screens().openUpgradeDialog(RelaxationData::FromRow(row));
+    Log::PrintErr("澡堂装饰不存在: map " + std::to_string(mapId) + " id " + std::to_string(decorationId));
+}
+
+void RelaxationMgr::CollectPool(int32_t multiplier) {
+    GameRoot& root = *GameRoot::Instance();
+    const int64_t amount = int64_t{root.localData().tempDiamond} * multiplier;
+    root.localData().tempDiamond = 0;
+    root.AddGold(amount);
+    root.SaveData();
+    Notices::Get().rewardAnim.Invoke(2);
+    poolCollected.Invoke(amount);
 }
 
 void RelaxationMgr::Start() {
@@ -85,7 +98,7 @@ void RelaxationMgr::Start() {
 void RelaxationMgr::Update() {
     idleClock_ += engine::Time::deltaTime;
     if (idleClock_ < 1.0f / kIdleFps) return;
-    const float dt = idleClock_ * relaxlinks::RelaxAniFpsRate();
+    const float dt = idleClock_ * GameControl::Instance()->relaxAniFpsRate;
     idleClock_ = 0;
     if (gameObject()->activeInHierarchy()) StepIdle(dt);
     ShowFingerUnlessGuided();
@@ -93,7 +106,7 @@ void RelaxationMgr::Update() {
 
 void RelaxationMgr::ShowFingerUnlessGuided() {
     if (!fingerAni) return;
-    const bool guided = UIManager::Exists() && UIManager::Instance()->GetUIState<GuidePanel>() == UIState::Show;
+    const bool guided = UIManager::Exists() && UIManager::Instance()->GetUIState("GuidePanel") == UIState::Show;
     const bool show = fingerWanted_ && !guided;
     if (fingerAni->activeSelf() != show) fingerAni->SetActive(show);
 }
@@ -115,11 +128,10 @@ void RelaxationMgr::StepIdle(float dt) {
 
 void RelaxationMgr::OnDestroy() {
     if (SceneRoot::Exists()) SceneRoot::Instance()->relaxationShown.RemoveListener(shownListener_);
-    if (GameControl::Exists()) GameControl::Instance()->bathEventTriggered.RemoveListener(eventListener_);
 }
 
 engine::GameObject* RelaxationMgr::MapParent() {
-    if (engine::GameObject* relax = relaxlinks::RelaxWorldObject()) return relax;
+    if (engine::GameObject* relax = RelaxWorldObject()) return relax;
     UIManager& ui = *UIManager::Instance();
     ui.CanvasTrans();
     return ui.relaxBase ? ui.relaxBase->gameObject() : nullptr;
@@ -149,13 +161,13 @@ int32_t RelaxationMgr::MapUnlockSoft(int32_t mapId) {
 
 int64_t RelaxationMgr::GetUpLevelPrice(const RelaxationData& data, int32_t level) {
     return RelaxationData::DiscountedPrice(
-        data.GetUpLevelCost(level), relaxlinks::StaffPriceReduction(data.mapId), relaxlinks::CardBenefit(4));
+        data.GetUpLevelCost(level), WorkerMgr::Instance()->GetReduceGoldConsumeBenefitByWoker(data.mapId), GameControl::Instance()->GetCardBenefitByRewardId(4));
 }
 
 int64_t RelaxationMgr::IncomePerSecond() {
     // The income tick's own formula, one second of it: the text and the tick always agree.
-    return SceneRoot::Income(GameRoot::Instance()->localData().goldSpeed, relaxlinks::CardBenefit(1),
-                             relaxlinks::StaffIncomeBonus(), 1, SuperAddSpeedSecondsLeft() > 0);
+    return SceneRoot::Income(GameRoot::Instance()->localData().goldSpeed, GameControl::Instance()->GetCardBenefitByRewardId(1),
+                             SceneRoot::StaffGoldBonus(), 1, SuperAddSpeedSecondsLeft() > 0);
 }
 
 int32_t RelaxationMgr::SuperAddSpeedSecondsLeft() {
@@ -168,7 +180,7 @@ int32_t RelaxationMgr::SuperAddSpeedSecondsLeft() {
 void RelaxationMgr::CheckSuperAddSpeed() {
     if (!GameRoot::Instance()->data) return;
     const bool running = SuperAddSpeedSecondsLeft() > 0;
-    if (relaxlinks::SuperAddSpeed() && !running) relaxlinks::SetSuperAddSpeed(false);
+    if (SceneRoot::Instance()->superAddSpeed && !running) SceneRoot::Instance()->SetSuperAddSpeed(false);
 }
 
 void RelaxationMgr::InitItems(int32_t mapid) {
@@ -197,7 +209,7 @@ void RelaxationMgr::InitItems(int32_t mapid) {
 void RelaxationMgr::ChangeMap(int32_t aimMapId) {
     const LocalData& d = GameRoot::Instance()->localData();
     if (aimMapId > d.maxRelationMapID || !MapRows(aimMapId)) {
-        TipsPanel::Show(kMapLockedTip);
+        Notices::Get().tip(kMapLockedTip);
         return;
     }
     if (aimMapId == ShownMapId()) return;
@@ -219,10 +231,9 @@ void RelaxationMgr::CheckUnlockNewMap() {
     LocalData& d = root.localData();
     if (d.maxRelationMapID < kMapCount && d.soft >= MapUnlockSoft(d.maxRelationMapID + 1)) {
         d.maxRelationMapID += 1;
-        relaxlinks::ReportUnlockNewMap(d.maxRelationMapID);
-        UIManager& ui = *UIManager::Instance();
-        if (auto* tips = ui.OpenUI<TipsPanel>("", ui.popTrans)) tips->ShowTips(kNewMapTip, 2);
-        relaxlinks::RefreshWorkPlaceList();
+        SDKMgr::Instance()->unlockNewMap(d.maxRelationMapID);
+        Notices::Get().longTip(kNewMapTip, 2);
+        WorkerMgr::Instance()->RefreshWorkPlaceList();
         root.SaveData();
         unlockNewMap.Invoke(d.maxRelationMapID);
     }
@@ -256,7 +267,7 @@ RelaxationObjItem* RelaxationMgr::GetCanUpLevelRelax(RelaxationMap* map) {
         if (fingerRelaxText) fingerRelaxText->SetText(item->useData.name + " Lv." + std::to_string(l + 1));
         found = item;
     }
-    if (!found) TipsPanel::Show(kNoUpgradeTip);
+    if (!found) Notices::Get().tip(kNoUpgradeTip);
     return found;
 }
 

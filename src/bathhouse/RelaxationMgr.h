@@ -6,6 +6,7 @@
 #include "bathhouse/RelaxationData.h"
 #include "core/GameRules.h"
 #include "engine/Object.h"
+#include "engine/Request.h"
 #include "engine/Signal.h"
 
 struct Data;
@@ -47,6 +48,15 @@ public:
     engine::Signal<> upgraded;
     // The shown map changed (its id).
     engine::Signal<int32_t> mapChanged;
+    // The collection pool was paid out (its gold, after the record is saved).
+    engine::Signal<int64_t> poolCollected;
+    // What the screens answer (once for the process, app/GameWiringScreens.cpp).
+    struct Screens {
+        // The upgrade dialog of a decoration is opened over the bathhouse.
+        engine::Request<void(const RelaxationData& decoration)> openUpgradeDialog{
+            "RelaxationMgr.openUpgradeDialog"};
+    };
+    static Screens& screens();
 
     void InitItems(int32_t mapid);
     void ChangeMap(int32_t aimMapId);
@@ -60,6 +70,11 @@ public:
     static void DriveByIdleClock(engine::ClipAnimator* anim);
     // Opens the upgrade dialog of the decoration the finger suggests, if any.
     void OpenUpgradeableDecoration();
+    // Opens the upgrade dialog of decoration `decorationId` of map `mapId`, showing that map first
+    // (a locked map only shows its tip).
+    void OpenDecorationUpgrade(int32_t mapId, int32_t decorationId);
+    // Pays the collection pool out as gold, `multiplier` times (2 after the rewarded video).
+    void CollectPool(int32_t multiplier);
     // Shows the finger over `item` (hides it for none).
     void PlaceFinger(RelaxationObjItem* item);
     // The map shown now (0 before the first).
@@ -95,7 +110,7 @@ private:
     void CheckSuperAddSpeed();
     engine::GameObject* MapParent();
     void StepIdle(float dt);
-    int shownListener_ = 0, eventListener_ = 0;
+    int shownListener_ = 0;
     float idleClock_ = 0;
     void ShowFingerUnlessGuided();
     bool fingerWanted_ = false;

@@ -1,9 +1,9 @@
 #include "bathhouse/RelaxationObjItem.h"
 
-#include "bathhouse/RelaxationLinks.h"
 #include "bathhouse/RelaxationMgr.h"
 #include "bathhouse/RelaxationUpLevelPanel.h"
 #include "core/GameRoot.h"
+#include "core/Notices.h"
 #include "core/NumberUtil.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -11,13 +11,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/GameControl.h"
 #include "services/AudioMgr.h"
 #include "services/ResourcesManager.h"
 #include "tasks/GuideMgr.h"
 #include "ui/PopTips.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
-#include "ui/UiHooks.h"
 
 void RelaxationObjItem::Awake() {
     engine::GameObject* go = gameObject();
@@ -87,7 +87,7 @@ void RelaxationObjItem::ShowIdle(bool on) {
         if (!a) continue;
         a->SetActive(on);
         if (auto* anim = a->GetComponent<engine::ClipAnimator>())
-            anim->timeScale = relaxlinks::RelaxAniFpsRate();
+            anim->timeScale = GameControl::Instance()->relaxAniFpsRate;
     }
 }
 
@@ -140,7 +140,7 @@ void RelaxationObjItem::UpLevel() {
         ClearTx();
         return;
     }
-    anim->timeScale = relaxlinks::RelaxAniFpsRate();
+    anim->timeScale = GameControl::Instance()->relaxAniFpsRate;
     engine::Handle<RelaxationObjItem> self(this);
     engine::Handle<engine::GameObject> mine(fx);
     anim->Complete.AddListener([self, mine](const engine::TrackEntry&) {
@@ -157,6 +157,6 @@ void RelaxationObjItem::ClearTx() {
     if (upLevelTx) engine::GameObject::Destroy(upLevelTx.get());
     upLevelTx = nullptr;
     ShowLevel();
-    UiHooks::Get().topBarRewardAnim(3);
+    Notices::Get().rewardAnim.Invoke(3);
     GuideMgr::Instance()->DecorationUpgradeFinished();
 }

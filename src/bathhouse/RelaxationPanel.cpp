@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "bathhouse/RelaxationLinks.h"
 #include "bathhouse/RelaxationMapPanel.h"
 #include "bathhouse/RelaxationMgr.h"
 #include "core/GameRoot.h"
+#include "core/Notices.h"
 #include "core/NumberUtil.h"
 #include "engine/GameObject.h"
 #include "game/GameControl.h"
@@ -14,11 +14,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/SceneRoot.h"
 #include "save/DataObject.h"
+#include "rewards/DoubleGetDiamondPanel.h"
 #include "sdk/SDKMgr.h"
 #include "services/AudioMgr.h"
+#include "tasks/GameTaskMgr.h"
+#include "ui/BottomPanel.h"
 #include "ui/UIManager.h"
-#include "ui/UiHooks.h"
 
 namespace {
 constexpr const char* kDoubleCollectPos = "双倍收取金币";
@@ -62,10 +65,19 @@ void RelaxationPanel::Awake() {
     eventBtn->gameObject()->SetActive(false);
 
     superAddSpeedtimeCd = RelaxationMgr::SuperAddSpeedSecondsLeft();
-    relaxlinks::SetSuperAddSpeed(superAddSpeedtimeCd > 0);
+    SceneRoot::Instance()->SetSuperAddSpeed(superAddSpeedtimeCd > 0);
     RelaxationMgr& mgr = *RelaxationMgr::Instance();
     upgradedListener_ = mgr.upgraded.AddListener([this] { RefreshUI(); });
     mapListener_ = mgr.mapChanged.AddListener([this](int32_t id) { ResetBtnState(id); });
+    poolListener_ = mgr.poolCollected.AddListener([this](int64_t) {
+        RefreshUI();
+        poolRedDot->SetActive(false);
+        if (auto* bottom = UIManager::Instance()->GetUI<BottomPanel>()) bottom->ShowRelaxRedHot(false);
+    });
+    // A bathhouse event drawn while this screen is up is offered at once.
+    eventListener_ = GameControl::Instance()->bathEventTriggered.AddListener([this](int32_t id) {
+        if (gameObject()->activeInHierarchy()) TriggerEventById(id);
+    });
     InvokeRepeating("perSecond", 1, 1, [this] { PerSecond(); });
 }
 
@@ -74,7 +86,9 @@ void RelaxationPanel::OnDestroy() {
         RelaxationMgr& mgr = *RelaxationMgr::Instance();
         mgr.upgraded.RemoveListener(upgradedListener_);
         mgr.mapChanged.RemoveListener(mapListener_);
+        mgr.poolCollected.RemoveListener(poolListener_);
     }
+    if (GameControl::Exists()) GameControl::Instance()->bathEventTriggered.RemoveListener(eventListener_);
 }
 
 void RelaxationPanel::OnEnter() {
@@ -89,7 +103,7 @@ void RelaxationPanel::OnEnter() {
 }
 
 void RelaxationPanel::RefreshUI() {
-    UiHooks::Get().topBarRefresh();
+    GameRoot::Instance()->NotifyCurrencyChanged();
     superAddSpeedtimeCd = RelaxationMgr::SuperAddSpeedSecondsLeft();
     ShowIncome();
 }
@@ -101,7 +115,7 @@ void RelaxationPanel::PerSecond() {
 
 void RelaxationPanel::ShowIncome() {
     const LocalData& d = GameRoot::Instance()->localData();
-    const int32_t maxPool = relaxlinks::MaxTempDiamond();
+    const int32_t maxPool = SceneRoot::Instance()->maxTempDiamond;
     poolText->SetText(NumberUtil::Numdispose(d.tempDiamond, 1));
     const float fill =
         maxPool > 0 ? std::clamp(static_cast<float>(d.tempDiamond) / static_cast<float>(maxPool), 0.0f, 1.0f)
@@ -110,7 +124,7 @@ void RelaxationPanel::ShowIncome() {
     poolRedDot->SetActive(maxPool > 0 && fill >= 1.0f);
 
     const bool on = superAddSpeedtimeCd > 0;
-    if (relaxlinks::SuperAddSpeed() != on) relaxlinks::SetSuperAddSpeed(on);
+    if (SceneRoot::Instance()->superAddSpeed != on) SceneRoot::Instance()->SetSuperAddSpeed(on);
     doubleTag->SetActive(on);
     speedOn->SetActive(on);
     speedCdText->gameObject()->SetActive(on);
@@ -171,44 +185,33 @@ void RelaxationPanel::LastBtnClick() {
 }
 
 void RelaxationPanel::GetBtnClick() {
-    relaxlinks::ProgressMainTask(30, 1);
+    GameTaskMgr::Instance()->ProgressMainTask(30, 1);
     const LocalData& d = GameRoot::Instance()->localData();
-    const int32_t maxPool = relaxlinks::MaxTempDiamond();
+    const int32_t maxPool = SceneRoot::Instance()->maxTempDiamond;
     const bool halfFull =
         maxPool > 0 && static_cast<float>(d.tempDiamond) / static_cast<float>(maxPool) >= 0.5f;
     if (halfFull && engine::PlayerPrefs::GetInt(DataObject::GuideGetDiamond, 0) == 1) {
-        relaxlinks::OpenDoubleGetDiamond(NumberUtil::Numdispose(int64_t{d.tempDiamond} * 2, 1));
-        return;
+        UIManager& ui = *UIManager::Instance();
+        if (auto* dialog = ui.OpenUI<DoubleGetDiamondPanel>("", ui.popTrans)) {
+            dialog->SetData(NumberUtil::Numdispose(int64_t{d.tempDiamond} * 2, 1));
+            return;
+        }
     }
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
     CollectOnce();
 }
 
 void RelaxationPanel::CollectOnce() {
-    Collect(GameRoot::Instance()->localData().tempDiamond);
+    RelaxationMgr::Instance()->CollectPool(1);
 }
 
 void RelaxationPanel::GetDoubleBtnClick() {
     SDKMgr& sdk = *SDKMgr::Instance();
     sdk.adBtnClick(kDoubleCollectPos, kAdPosType);
     engine::Handle<RelaxationPanel> self(this);
-    sdk.PlayRewardAd([self] {
-        if (!self) return;
-        self->Collect(int64_t{GameRoot::Instance()->localData().tempDiamond} * 2);
-        UIManager& ui = *UIManager::Instance();
-        if (ui.GetUIState("DoubleGetDiamondPanel") == UIState::Show) ui.CloseUI("DoubleGetDiamondPanel");
+    sdk.PlayRewardAd([] {
+        if (RelaxationMgr::Exists()) RelaxationMgr::Instance()->CollectPool(2);
     });
-}
-
-void RelaxationPanel::Collect(int64_t amount) {
-    GameRoot& root = *GameRoot::Instance();
-    root.localData().tempDiamond = 0;
-    root.AddGold(amount);
-    root.SaveData();
-    UiHooks::Get().topBarRewardAnim(2);
-    RefreshUI();
-    poolRedDot->SetActive(false);
-    relaxlinks::HideBathRedDot();
 }
 
 void RelaxationPanel::TriggerEventById(int32_t id) {

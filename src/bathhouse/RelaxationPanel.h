@@ -67,6 +67,5 @@ protected:
 private:
     void PerSecond();
     void ShowIncome();
-    void Collect(int64_t amount);
-    int upgradedListener_ = 0, mapListener_ = 0;
+    int upgradedListener_ = 0, mapListener_ = 0, poolListener_ = 0, eventListener_ = 0;
 };

@@ -1,6 +1,5 @@
 #include "bathhouse/RelaxationUpLevelPanel.h"
 
-#include "bathhouse/RelaxationLinks.h"
 #include "bathhouse/RelaxationMgr.h"
 #include "core/GameRoot.h"
 #include "core/NumberUtil.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "services/AudioMgr.h"
+#include "tasks/GameTaskMgr.h"
 #include "tasks/GuideMgr.h"
 #include "ui/PopTips.h"
 #include "ui/TipsPanel.h"
@@ -58,7 +58,7 @@ bool RelaxationUpLevelPanel::OnBack() {
 void RelaxationUpLevelPanel::SetData(const RelaxationData& data) {
     selectData = data;
     titleText->SetText(data.name);
-    relaxlinks::RefreshMainTask();
+    GameTaskMgr::Instance()->RefreshMainTask();
     const LocalData& d = GameRoot::Instance()->localData();
     const int32_t l = RelaxationMgr::Level(d, data.mapId, data.id);
     if (l > RelaxationMgr::kMaxLevel - 1) {

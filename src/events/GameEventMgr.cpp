@@ -5,12 +5,12 @@
 
 #include "bathhouse/RelaxationPanel.h"
 #include "core/GameRoot.h"
+#include "core/Notices.h"
 #include "core/Rewards.h"
 #include "game/GameControl.h"
 #include "production/CreatPanel.h"
 #include "tasks/GameTaskMgr.h"
 #include "ui/UIManager.h"
-#include "ui/UiHooks.h"
 
 namespace {
 constexpr int32_t kBathEventFirstId = 4;
@@ -50,7 +50,7 @@ void GameEventMgr::Pay(const GameEvent& row, int64_t amount) const {
     if (amount <= 0) return;
     const bool gold = IsGold(row);
     Rewards::Grant(gold ? Rewards::kGold : Rewards::kDiamond, amount, 0, Rewards::GoldIn::Coins);
-    UiHooks::Get().topBarRewardAnim(gold ? 2 : 1);
+    Notices::Get().rewardAnim.Invoke(gold ? 2 : 1);
 }
 
 bool GameEventMgr::TakeFull(const EventOffer& offer) {

@@ -12,17 +12,11 @@
 #include "core/NumberUtil.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
-#include "engine/RectTransform.h"
 #include "save/DataObject.h"
 #include "sdk/SDKMgr.h"
 #include "services/AudioMgr.h"
-#include "services/ResourcesManager.h"
-#include "ui/BottomPanel.h"
-#include "ui/PopTipsType.h"
-#include "ui/TipsPanel.h"
-#include "ui/TopBarPanel.h"
-#include "ui/UIManager.h"
-#include "ui/UiHooks.h"
+#include "core/Notices.h"
+#include "game/SceneRoot.h"
 
 using engine::PlayerPrefs;
 
@@ -49,16 +43,14 @@ int64_t ParseStamp(const std::string& text) {
 }
 }  // namespace
 
+GameControl::Screens& GameControl::screens() {
+    static Screens requests;
+    return requests;
+}
+
 void GameControl::Awake() {
     MonoSingleton<GameControl>::Awake();
     BuildShopLists();
-    BottomPanel::links().workerAction = [] { GameControl::Instance()->WorkerBtnClick(); };
-    // The shortage pop-up announces every showing; the counts are this run's, for the shop's guide.
-    UiHooks::Get().countShortagePopUp = [](int type) {
-        GameControl* c = GameControl::Instance();
-        if (type == static_cast<int>(PopTipsType::Gold)) ++c->goldPopTimes;
-        if (type == static_cast<int>(PopTipsType::Diamond)) ++c->diamondPopTimes;
-    };
 }
 
 void GameControl::BuildShopLists() {
@@ -97,10 +89,8 @@ void GameControl::StartGameScene() {
     lastEventTime = lastRelaxEventTime = NumberUtil::GetCurTimeSeconds();
     RestoreEventSlots();
 
-    UIManager& ui = *UIManager::Instance();
-    ui.OpenUI<TopBarPanel>("", ui.popTrans);
-    ui.OpenUI<BottomPanel>("BottomPanel", ui.baseTrans);
-    if (BottomPanel::links().relaxAction) BottomPanel::links().relaxAction();
+    screens().openBars();
+    SceneRoot::Instance()->ShowRelaxation();
 
     if (GameRoot::Instance()->localData().guideStep > kOfflineGuideStep) OfferOfflineIncome();
 
@@ -112,8 +102,7 @@ void GameControl::OfferOfflineIncome() {
     const int32_t away = SecondsAway(GameRoot::Instance()->localData().lastOfflineTime);
     if (away < kOfflineMinSeconds) return;
     offlineSeconds = away;
-    UIManager& ui = *UIManager::Instance();
-    ui.OpenUI("OfflineBenefitPanel", ui.popTrans);
+    screens().openOfflineIncome();
 }
 
 void GameControl::CheckOrder() {
@@ -122,27 +111,18 @@ void GameControl::CheckOrder() {
     d.lastOfflineTime = NumberUtil::GetCurTimeSeconds();
     d.todayOnlineTimes += 1;
 
-    BottomPanel* bottom = UIManager::Instance()->GetUI<BottomPanel>();
-    if (bottom) {
-        bottom->CheckHuoDongRedHot();
-        bottom->CheckShopRedHot();
-        bottom->ShowDailyTaskRedHot(checkDailyTask ? checkDailyTask() : false);
-    }
-    CheckSkillRedHot();
+    redDotsDue.Invoke();
     onSecond.Invoke();
     CheckTriggerEvent();
 }
 
-void GameControl::CheckSkillRedHot() {
-    BottomPanel* bottom = UIManager::Instance()->GetUI<BottomPanel>();
-    if (!bottom) return;
+bool GameControl::SkillCardReady() const {
     GameRoot* root = GameRoot::Instance();
     const LocalData& d = root->localData();
     const auto& cards = root->ExcelData().gameCardsBaseDatas;
     const size_t owned = d.skillGetIdList.size();
-    bool show = false;
-    if (!((owned == 0 && d.soft < kSkillCardSoft) || owned >= cards.size())) show = CheckCondi(cards[owned]);
-    bottom->ShowSkillRedHot(show);
+    if ((owned == 0 && d.soft < kSkillCardSoft) || owned >= cards.size()) return false;
+    return CheckCondi(cards[owned]);
 }
 
 void GameControl::CheckTriggerEvent() {
@@ -280,16 +260,7 @@ void GameControl::SetCurScene(SceneObjType type) {
             if (relax) relax->SetActive(false);
             break;
         case SceneObjType::Relax:
-            if (!relax) {
-                UIManager& ui = *UIManager::Instance();
-                engine::GameObject* obj = ResourcesManager::Instance()->GetObjInstance(
-                    "relax", ui.relaxBase ? ui.relaxBase->gameObject() : nullptr);
-                if (obj) {
-                    obj->transform()->SetLocalPosition({0, 0, 0});
-                    obj->transform()->SetLocalScale({1, 1, 1});
-                    relax = obj;
-                }
-            }
+            if (!relax) relax = screens().buildRelaxWorld();
             if (relax) relax->SetActive(true);
             if (creat) creat->SetActive(false);
             curSelectObj = relax;
@@ -310,10 +281,7 @@ void GameControl::CheckHandBookRedHot() {
             show = true;
             break;
         }
-    if (BottomPanel* bottom = UIManager::Instance()->GetUI<BottomPanel>()) {
-        bottom->ShowHandBookRedHot(show);
-        bottom->CheckZhankaiRedHot();
-    }
+    handBookRedHotChanged.Invoke(show);
 }
 
 bool GameControl::CheckMaxHandBookRedHot() const {
@@ -336,12 +304,15 @@ bool GameControl::CheckMaxHandBookRedHot() const {
 
 void GameControl::WorkerBtnClick() {
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
-    if (GameRoot::Instance()->localData().soft >= kWorkerSoft) {
-        UIManager& ui = *UIManager::Instance();
-        ui.OpenUI("WorkerPanel", ui.popTrans);
-    } else {
-        TipsPanel::Show("愉悦度达到" + std::to_string(kWorkerSoft) + "解锁，快去升级澡堂吧！");
-    }
+    if (GameRoot::Instance()->localData().soft >= kWorkerSoft)
+        screens().openStaff();
+    else
+        Notices::Get().tip("愉悦度达到" + std::to_string(kWorkerSoft) + "解锁，快去升级澡堂吧！");
+}
+
+void GameControl::CountShortagePopUp(PopTipsType type) {
+    if (type == PopTipsType::Gold) ++goldPopTimes;
+    if (type == PopTipsType::Diamond) ++diamondPopTimes;
 }
 
 void GameControl::OnApplicationPause(bool pause) {

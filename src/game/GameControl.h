@@ -7,18 +7,20 @@
 #include "Scripts/Game/Model/GameEvent.h"
 #include "base/MonoSingleton.h"
 #include "engine/GameObject.h"
+#include "engine/Request.h"
 #include "engine/Signal.h"
 #include "game/SceneObjType.h"
 #include "game/Shop_ItemData.h"
 #include "game/Shop_TurnData.h"
 #include "save/OrderedMap.h"
+#include "ui/PopTipsType.h"
 
 // The game scene's clock and cross-cutting rules: what happens when the scene starts, the check
 // every second (online time, red dots, order timers, random events), the piggy bank every minute,
 // going to the background and returning, tech-card sums and which world object is shown.
 //
-// Features above this layer never get included here; they join through the signals and hooks below,
-// connected from their manager's Awake or from the game scene's set-up (app/GameScene.cpp).
+// Nothing here draws: the screens listen to the signals below and answer the requests in
+// app/GameWiringScreens.cpp.
 class GameControl : public MonoSingleton<GameControl> {
 public:
     // Scene references. `creat` is the production world object (the production screen registers
@@ -60,8 +62,25 @@ public:
     engine::Signal<> dailyResetDone;
     // The app went to the background (after `lastOfflineTime` was stamped) or came back.
     engine::Signal<> paused, resumed;
-    // Answers of other managers. Unset: the daily-task dot stays off, staff conditions are false.
-    std::function<bool()> checkDailyTask;  // GameTaskMgr::CheckDailyTask
+    // The bars' red dots are due for their check (each second, before onSecond).
+    engine::Signal<> redDotsDue;
+    // The staff handbook has (or no longer has) a staff member not yet looked at.
+    engine::Signal<bool> handBookRedHotChanged;
+
+    // ---- what the screens answer (once for the process, app/GameWiringScreens.cpp) ----
+    struct Screens {
+        // The top and bottom bars are opened as the scene starts.
+        engine::Request<void()> openBars{"GameControl.openBars"};
+        // The offline income dialog (it reads `offlineSeconds`).
+        engine::Request<void()> openOfflineIncome{"GameControl.openOfflineIncome"};
+        // The staff panel, past its happiness gate.
+        engine::Request<void()> openStaff{"GameControl.openStaff"};
+        // The bathhouse's world object, made on its first showing (null when it cannot be made).
+        engine::Request<engine::GameObject*()> buildRelaxWorld{"GameControl.buildRelaxWorld"};
+    };
+    static Screens& screens();
+
+    // Answers of other managers. Unset: staff conditions are false.
     std::function<bool(int32_t count, int32_t rankLevel, int32_t level)> checkWorkerNumByRankAndLevel;
     // The member dishes of a master-chef dish group (AdvFoodGroupData::members).
     std::function<std::vector<int32_t>(int32_t package)> advFoodGroupMembers;
@@ -89,8 +108,12 @@ public:
     void RefreshShopToolBuyList();
     void SetCurScene(SceneObjType type);
     void CheckHandBookRedHot();
+    // The next tech card's condition is met (the bottom bar's tech-card red dot).
+    bool SkillCardReady() const;
     bool CheckMaxHandBookRedHot() const;
     void WorkerBtnClick();
+    // A shortage pop-up was shown: this run's gold and diamond counts (the shop's tutorial prompt).
+    void CountShortagePopUp(PopTipsType type);
     // The start of the game scene (runs from Start; public for tools that build the scene by hand).
     void StartGameScene();
 
@@ -103,7 +126,6 @@ protected:
 private:
     void BuildShopLists();
     void OfferOfflineIncome();
-    void CheckSkillRedHot();
     // The slots' offers are kept in the key-value store: an offer outlives a restart until it runs
     // out, and one that was answered never comes back.
     void SaveEventSlots() const;

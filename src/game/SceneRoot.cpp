@@ -5,12 +5,10 @@
 
 #include "core/GameRoot.h"
 #include "game/GameControl.h"
+#include "production/CreatMgr.h"
 #include "services/AudioMgr.h"
 #include "services/ResourcesManager.h"
-#include "ui/BottomPanel.h"
-#include "ui/TopBarPanel.h"
-#include "ui/UIManager.h"
-#include "ui/UiHooks.h"
+#include "staff/WorkerMgr.h"
 
 namespace {
 int64_t SaturatingTruncate(double v) {
@@ -27,20 +25,6 @@ void SceneRoot::Awake() {
     for (auto [sprite, name] :
          {std::pair{&sp1, "icon201_shanzha"}, {&sp2, "icon11_kaoya"}, {&sp3, "icon1_tumihua"}})
         if (const Sprite* s = res.GetSpriteByName(name)) *sprite = *s;
-
-    BottomPanel::Links& bottom = BottomPanel::links();
-    bottom.relaxAction = [] { SceneRoot::Instance()->ShowRelaxation(); };
-    bottom.creatAction = [] { SceneRoot::Instance()->ShowCreat(); };
-    bottom.openDishSelect = [](int32_t line) { SceneRoot::Instance()->ClickCreat(line); };
-    TopBarPanel::links().goldRate = [] { return SceneRoot::Instance()->GoldPerSecond(); };
-    UiHooks& hooks = UiHooks::Get();
-    hooks.bathhouseAction = [] { SceneRoot::Instance()->ShowRelaxation(); };
-    hooks.topBarRefresh = [] {
-        if (TopBarPanel* top = UIManager::Instance()->GetUI<TopBarPanel>()) top->RefreshUI();
-    };
-    hooks.topBarRewardAnim = [](int kind) {
-        if (TopBarPanel* top = UIManager::Instance()->GetUI<TopBarPanel>()) top->PlayRewardAnim(kind);
-    };
 }
 
 void SceneRoot::Start() {
@@ -60,14 +44,21 @@ int64_t SceneRoot::IncomePerTick() const {
     GameRoot* root = GameRoot::Instance();
     if (!root->data) return 0;
     return Income(root->localData().goldSpeed, GameControl::Instance()->GetCardBenefitByRewardId(1),
-                  staffGoldBonus ? staffGoldBonus() : 0.0f, kBenefitSeconds, superAddSpeed);
+                  StaffGoldBonus(), kBenefitSeconds, superAddSpeed);
 }
 
 int64_t SceneRoot::GoldPerSecond() const {
     GameRoot* root = GameRoot::Instance();
     if (!root->data) return 0;
     return Income(root->localData().goldSpeed, GameControl::Instance()->GetCardBenefitByRewardId(1),
-                  staffGoldBonus ? staffGoldBonus() : 0.0f, 1, superAddSpeed);
+                  StaffGoldBonus(), 1, superAddSpeed);
+}
+
+void SceneRoot::SetSuperAddSpeed(bool on) {
+    GameControl::Instance()->relaxAniFpsRate = on ? 2.0f : 1.0f;
+    if (superAddSpeed == on) return;
+    superAddSpeed = on;
+    incomeRateChanged.Invoke();
 }
 
 void SceneRoot::BenefitCalculate() {
@@ -82,38 +73,30 @@ void SceneRoot::BenefitCalculate() {
     incomeCredited.Invoke(amount);
 }
 
+SceneRoot::Screens& SceneRoot::screens() {
+    static Screens requests;
+    return requests;
+}
+
+float SceneRoot::StaffGoldBonus() {
+    return WorkerMgr::Exists() ? WorkerMgr::Instance()->GetAddDiamondBenefitByWoker() : 0.0f;
+}
+
 void SceneRoot::ClickCreat(int32_t lineType) {
-    UIManager& ui = *UIManager::Instance();
-    if (ui.OpenUI("Creat_SelectPanel", ui.topTrans) && setUpCreatSelect) setUpCreatSelect(lineType);
+    CreatMgr::Instance()->OpenSelectPanel(lineType);
 }
 
 void SceneRoot::ShowRelaxation() {
-    UIManager& ui = *UIManager::Instance();
-    BottomPanel* bottom = ui.GetUI<BottomPanel>();
-    if (bottom && bottom->curSelectPanel) ui.CloseUI(bottom->curSelectPanel.get());
     AudioMgr::Instance()->PlayBgm(AudioMgr::RelaxBgm);
     GameControl::Instance()->SetCurScene(SceneObjType::Relax);
-    UIBase* panel = ui.OpenUI("RelaxationPanel", ui.baseTrans);
+    screens().showScreen(SceneObjType::Relax);
     curScreen_ = SceneObjType::Relax;
-    if (bottom) {
-        bottom->curSelectPanel = panel;
-        bottom->ShowSwitchFace(true);
-        bottom->ShowRelaxRedHot(false);
-    }
     relaxationShown.Invoke();
 }
 
 void SceneRoot::ShowCreat() {
-    UIManager& ui = *UIManager::Instance();
-    BottomPanel* bottom = ui.GetUI<BottomPanel>();
-    if (bottom && bottom->curSelectPanel) ui.CloseUI(bottom->curSelectPanel.get());
-    UIBase* panel = ui.OpenUI("CreatPanel", ui.baseTrans);
+    screens().showScreen(SceneObjType::Creat);
     GameControl::Instance()->SetCurScene(SceneObjType::Creat);
     curScreen_ = SceneObjType::Creat;
-    if (bottom) {
-        bottom->curSelectPanel = panel;
-        bottom->ShowSwitchFace(false);
-    }
     creatShown.Invoke();
-    if (bottom) bottom->ShowCreatRedHot(false);
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 
 #include "base/MonoSingleton.h"
 #include "engine/GameObject.h"
+#include "engine/Request.h"
 #include "engine/Signal.h"
 #include "game/SceneObjType.h"
 #include "services/Sprite.h"
@@ -12,13 +12,13 @@
 // carries the super-speed flag and two scene settings, and switches between the bathhouse screen
 // and the production screen for the bottom bar.
 //
-// The production and bathhouse screens join through the hooks and signals below (set them from
-// the manager's Awake or from app/GameScene.cpp); nothing here includes them.
+// The screens are drawn by the views: the switch asks for the screen through `showScreen`
+// (answered in app/GameWiringScreens.cpp) and announces it through the two signals below.
 class SceneRoot : public MonoSingleton<SceneRoot> {
 public:
     Sprite sp1, sp2, sp3;  // icons of production lines 1, 2, 3
     engine::Handle<engine::GameObject> upLevelTx, qiaochuiziSpin, jumutouSpin, qiaochuizi4;
-    // The super-speed boost runs: income is doubled.
+    // The super-speed boost runs: income is doubled (set it through SetSuperAddSpeed).
     bool superAddSpeed = false;
     // Capacity of the bathhouse diamond counter.
     int32_t maxTempDiamond = 30;
@@ -32,6 +32,9 @@ public:
     // A production line with nothing to collect was tapped: the dish selection panel for it.
     void ClickCreat(int32_t lineType);
     void RefreshOrderBenefitAddition() {}
+    // The boost starts or ends: income doubles or not from now on, the bathhouse's animations run
+    // at double or normal speed, and incomeRateChanged tells the screens.
+    void SetSuperAddSpeed(bool on);
 
     // Gold of one tick and the rate per second shown in the top bar, with tech cards, staff and
     // the boost; 64-bit and saturating.
@@ -46,15 +49,21 @@ public:
     void ShowCreat();
     SceneObjType curScreen() const { return curScreen_; }
 
-    // ---- joining points for features above ----
-    // Staff gold-income bonus (WorkerMgr::GetAddDiamondBenefitByWoker); unset counts as 0.
-    std::function<float()> staffGoldBonus;
-    // Sets the dish selection panel up for a line once it is open (production).
-    std::function<void(int32_t lineType)> setUpCreatSelect;
+    // Staff gold-income bonus of the income tick (0 before the staff manager is built).
+    static float StaffGoldBonus();
+
+    // What the screens answer (once for the process, app/GameWiringScreens.cpp).
+    struct Screens {
+        // The main panel of a screen is shown and the bottom bar switched to it.
+        engine::Request<void(SceneObjType screen)> showScreen{"SceneRoot.showScreen"};
+    };
+    static Screens& screens();
     // After the bathhouse screen is shown (the bathhouse shows map `maxRelationMapID`).
     engine::Signal<> relaxationShown;
     // After the production screen is shown (the tutorial's production-button hooks).
     engine::Signal<> creatShown;
+    // The income per second changed other than through a currency change (the boost).
+    engine::Signal<> incomeRateChanged;
     // An income tick credited this much gold.
     engine::Signal<int64_t> incomeCredited;
 

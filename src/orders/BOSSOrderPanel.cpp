@@ -124,7 +124,7 @@ void BOSSOrderPanel::BoxClick(int i) {
     if (diamonds <= 0) return;  // not reached yet, or already opened
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
     UiHooks::Get().showReward(Rewards::kDiamond, diamonds, nullptr);
-    UiHooks::Get().topBarRefresh();
+    GameRoot::Instance()->NotifyCurrencyChanged();
     const size_t s = static_cast<size_t>(i);
     openSpins[s]->gameObject()->SetActive(true);
     boxImgs[s]->SetEnabled(false);

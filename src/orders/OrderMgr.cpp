@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "bathhouse/RelaxationMgr.h"
 #include "core/GameRoot.h"
+#include "core/Notices.h"
 #include "core/NumberUtil.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
@@ -17,7 +18,6 @@
 #include "sdk/SDKMgr.h"
 #include "staff/WorkerMgr.h"
 #include "tasks/GameTaskMgr.h"
-#include "ui/UiHooks.h"
 
 namespace {
 
@@ -448,7 +448,7 @@ bool OrderMgr::GetOrderReward(int32_t index) {
         r.curCdOrderBenefit = SaturatingIntAdd(r.curCdOrderBenefit, o.benifit);
     }
     Root().AddGold(std::max<int64_t>(0, int64_t{o.benifit} + r.relaxAdd));
-    UiHooks::Get().topBarRefresh();
+    GameRoot::Instance()->NotifyCurrencyChanged();
     GameControl::Instance()->AddSaveBankExp(kOrderBankExp);
     o.id = 0;
     TakeFromWarehouse(o.aimNum);
@@ -473,7 +473,7 @@ bool OrderMgr::OverAllBenefit(float rate) {
     for (int32_t i = 0; i < kSlots; ++i) SupplyOrder(i);
     Root().SaveData();
     ordersChanged.Invoke();
-    UiHooks::Get().topBarRewardAnim(2);
+    Notices::Get().rewardAnim.Invoke(2);
     return true;
 }
 
@@ -601,8 +601,8 @@ bool OrderMgr::BossOrder_Submit(int32_t k) {
     r.todayBossOrderOverNum = SaturatingIntAdd(r.todayBossOrderOverNum, 1);
     it->second = BossOrderUseData{};
     Root().AddGold(std::max(0, rec.benefit));
-    UiHooks::Get().topBarRewardAnim(2);
-    UiHooks::Get().topBarRefresh();
+    Notices::Get().rewardAnim.Invoke(2);
+    GameRoot::Instance()->NotifyCurrencyChanged();
     bossOrdersChanged.Invoke();
     CheckBossOrderRedHot();
     return true;
@@ -626,7 +626,7 @@ int32_t OrderMgr::OpenBossChest(int32_t i) {
     r.todayBossOrderBoxOverState[static_cast<size_t>(i)] = 1;
     const int32_t diamonds = BossChestDiamonds(i);
     Root().AddDiamond(diamonds);  // saves the record with the chest marked opened
-    UiHooks::Get().topBarRefresh();
+    GameRoot::Instance()->NotifyCurrencyChanged();
     bossOrdersChanged.Invoke();
     CheckBossOrderRedHot();
     return diamonds;
@@ -764,9 +764,9 @@ bool OrderMgr::SubmitOutFoodOrder(int32_t rewardRate) {
     r.outFoodOrderOverTime = NumberUtil::GetCurTimeSeconds();
     curOutFoodUse = OutFoodOrderUseData{};
     Root().AddGold(std::max<int64_t>(0, SaturatingMul(rewardRate, rec.benefit)));
-    UiHooks::Get().topBarRewardAnim(2);
+    Notices::Get().rewardAnim.Invoke(2);
     GameControl::Instance()->AddSaveBankExp(kOutFoodBankExp);
-    UiHooks::Get().topBarRefresh();
+    GameRoot::Instance()->NotifyCurrencyChanged();
     outFoodChanged.Invoke();
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/GameRoot.h"
+#include "core/Notices.h"
 #include "core/NumberUtil.h"
 #include "engine/GameObject.h"
 #include "engine/assets/TemplateBinder.h"
@@ -19,7 +20,6 @@
 #include "tasks/GuideMgr.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
-#include "ui/UiHooks.h"
 
 namespace {
 LocalData& Record() {
@@ -128,7 +128,7 @@ void OrderPanel::ResetItems() {
 
 void OrderPanel::OnRowCompleted(int32_t index) {
     handSpin->SetActive(false);
-    if (OrderMgr::Instance()->GetOrderReward(index)) UiHooks::Get().topBarRewardAnim(2);
+    if (OrderMgr::Instance()->GetOrderReward(index)) Notices::Get().rewardAnim.Invoke(2);
     ResetItems();
     if (Record().guideStep == 16) GuideMgr::Instance()->GuideStep17();
     if (!Record().OverOrderGuide && Record().curCdOrderOverNum > OrderMgr::kSlots - 1)
@@ -157,7 +157,7 @@ void OrderPanel::SingleOverBtnClick() {
     OrderMgr::Instance()->OverAllBenefit(0.1f);
     RefreshTotals();
     GameRoot::Instance()->SaveData();
-    UiHooks::Get().topBarRewardAnim(2);
+    Notices::Get().rewardAnim.Invoke(2);
 }
 
 void OrderPanel::DoubleGetBtnClick() {
@@ -179,14 +179,14 @@ void OrderPanel::DoubleGetBtnClick() {
                 self->singleNode->SetActive(false);
                 self->doubleNode->SetActive(false);
             }
-            UiHooks::Get().topBarRewardAnim(2);
+            Notices::Get().rewardAnim.Invoke(2);
         });
     } else {
         OrderMgr::Instance()->OverAllBenefit(1.0f);
         singleNode->SetActive(false);
         doubleNode->SetActive(false);
         RefreshTotals();
-        UiHooks::Get().topBarRewardAnim(2);
+        Notices::Get().rewardAnim.Invoke(2);
         Record().OverOrderGuide = true;
         GuideMgr::Instance()->CloseGuide();
     }

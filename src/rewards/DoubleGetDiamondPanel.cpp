@@ -1,25 +1,11 @@
 #include "rewards/DoubleGetDiamondPanel.h"
 
-#include "base/Log.h"
+#include "bathhouse/RelaxationMgr.h"
 #include "engine/assets/TemplateBinder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "sdk/SDKMgr.h"
 #include "services/AudioMgr.h"
-
-namespace {
-void Call(const std::function<void()>& fn, const char* what) {
-    if (fn)
-        fn();
-    else
-        Log::Print(std::string("澡堂收取尚未接入: ") + what);
-}
-}  // namespace
-
-DoubleGetDiamondPanel::Links& DoubleGetDiamondPanel::links() {
-    static Links l;
-    return l;
-}
 
 void DoubleGetDiamondPanel::Awake() {
     UIBase::Awake();
@@ -42,12 +28,19 @@ void DoubleGetDiamondPanel::SetData(const std::string& showNum) {
 }
 
 void DoubleGetDiamondPanel::AdBtnClick() {
-    Call(links().doubleCollect, "双倍收取");
+    AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
+    SDKMgr& sdk = *SDKMgr::Instance();
+    sdk.adBtnClick(kAdPos, kAdPosType);
+    engine::Handle<DoubleGetDiamondPanel> self(this);
+    sdk.PlayRewardAd([self] {
+        if (RelaxationMgr::Exists()) RelaxationMgr::Instance()->CollectPool(2);
+        if (DoubleGetDiamondPanel* p = self.get()) p->Close();
+    });
 }
 
 void DoubleGetDiamondPanel::SingleBtnClick() {
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
-    Call(links().singleCollect, "普通收取");
+    if (RelaxationMgr::Exists()) RelaxationMgr::Instance()->CollectPool(1);
     Close();
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,22 +9,14 @@ class Button;
 class Text;
 }  // namespace engine
 
-// The bathhouse's diamond collection when its store is at least half full: plain, or doubled for an
-// advertisement. The collections themselves are the bathhouse's (links set once by it).
+// The bathhouse's collection when its pool is at least half full: plain, or doubled for a rewarded
+// video. The collection itself is the bathhouse manager's (RelaxationMgr::CollectPool).
 class DoubleGetDiamondPanel : public UIBase {
 public:
     engine::Text* numText = nullptr;
     engine::Button* adBtn = nullptr;
     engine::Button* singleBtn = nullptr;
     engine::Button* closeBtn = nullptr;
-
-    struct Links {
-        // Plays the advertisement and, when watched, collects twice and closes this panel.
-        std::function<void()> doubleCollect;
-        // Collects the store as it is.
-        std::function<void()> singleCollect;
-    };
-    static Links& links();
 
     // The doubled amount, as text.
     void SetData(const std::string& showNum);

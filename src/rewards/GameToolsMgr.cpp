@@ -103,7 +103,7 @@ void GameToolsMgr::StartSuperSpeedUp() {
     GameRoot& root = *GameRoot::Instance();
     root.localData().lastSuperAddSpeedStarTime = NumberUtil::GetCurTimeSeconds();
     root.SaveData();
-    SceneRoot::Instance()->superAddSpeed = true;
+    SceneRoot::Instance()->SetSuperAddSpeed(true);
     GameControl::Instance()->relaxAniFpsRate = kSuperSpeedUpAniFpsRate;
     superSpeedUpStarted.Invoke();
 }

@@ -7,12 +7,12 @@
 #include "core/DateTime.h"
 #include "core/GameRoot.h"
 #include "core/GameRules.h"
+#include "core/Notices.h"
 #include "core/NumberUtil.h"
 #include "engine/PlayerPrefs.h"
 #include "game/GameControl.h"
 #include "save/DataObject.h"
 #include "sdk/SDKMgr.h"
-#include "ui/UiHooks.h"
 
 using engine::PlayerPrefs;
 namespace rules = GameRules;
@@ -205,7 +205,7 @@ HuodongMgr::BankClaim HuodongMgr::ClaimSaveBank(std::function<void(int64_t paid)
         PlayerPrefs::SetInt(DataObject::SaveBankExp, 0);
         PlayerPrefs::SetInt(DataObject::SaveBankGold, 0);
         const RewardGrant paid = Rewards::Grant(Rewards::kGold, gold, 0, Rewards::GoldIn::Coins);
-        UiHooks::Get().topBarRewardAnim(kGoldAnim);
+        Notices::Get().rewardAnim.Invoke(kGoldAnim);
         if (GameControl* control = GameControl::Instance()) control->saveBankChanged.Invoke();
         if (onPaid) onPaid(paid.amount);
     });

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/GameRoot.h"
+#include "core/Notices.h"
 #include "core/NumberUtil.h"
 #include "core/Rewards.h"
 #include "engine/assets/TemplateBinder.h"
@@ -12,7 +13,6 @@
 #include "game/GameControl.h"
 #include "sdk/SDKMgr.h"
 #include "services/AudioMgr.h"
-#include "ui/UiHooks.h"
 
 namespace {
 constexpr const char* kAdPos = "离线收益_多倍金币";
@@ -85,7 +85,7 @@ void OfflineBenefitPanel::Pay(int64_t gold) {
     if (paid_) return;
     paid_ = true;
     Rewards::Grant(Rewards::kGold, gold, 0, Rewards::GoldIn::Coins);
-    UiHooks::Get().topBarRewardAnim(kGoldAnim);
+    Notices::Get().rewardAnim.Invoke(kGoldAnim);
     Close();
 }
 

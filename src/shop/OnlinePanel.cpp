@@ -52,7 +52,7 @@ void onlineRewardItem::OnClick() {
     }
     const RewardGrant paid = HuodongMgr::ClaimOnline(data);
     if (paid) {
-        UiHooks::Get().topBarRefresh();
+        GameRoot::Instance()->NotifyCurrencyChanged();
         UiHooks::Get().showReward(data.reward_type, static_cast<int>(RewardLook::Shown(paid)), {});
     }
     SetData(data);

@@ -16,7 +16,6 @@
 #include "shop/HuodongMgr.h"
 #include "shop/RewardLook.h"
 #include "ui/TipsPanel.h"
-#include "ui/UiHooks.h"
 
 namespace {
 const AdvCollect* Row(size_t index) {
@@ -127,12 +126,12 @@ void PassPanel::SelectGetClick(const AdvCollect& row) {
     const RewardGrant paid = HuodongMgr::ClaimPass(row);
     if (paid) {
         if (row.benefitType == Rewards::kDiamond)
-            UiHooks::Get().topBarRewardAnim(1);
+            Notices::Get().rewardAnim.Invoke(1);
         else if (row.benefitType == Rewards::kGold)
-            UiHooks::Get().topBarRewardAnim(2);
+            Notices::Get().rewardAnim.Invoke(2);
         else
             Notices::Get().reward(paid, {});
-        UiHooks::Get().topBarRefresh();
+        GameRoot::Instance()->NotifyCurrencyChanged();
     }
     RefreshState();
 }

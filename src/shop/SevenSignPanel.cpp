@@ -1,6 +1,7 @@
 #include "shop/SevenSignPanel.h"
 
 #include "core/GameRoot.h"
+#include "core/Notices.h"
 #include "core/NumberUtil.h"
 #include "core/Rewards.h"
 #include "engine/GameObject.h"
@@ -102,8 +103,8 @@ void SevenSignPanel::GetReward(int32_t day) {
     if (prize.dropId == Rewards::kStaff)
         UiHooks::Get().showReward(Rewards::kStaff, static_cast<int>(prize.num), {});
     else
-        UiHooks::Get().topBarRewardAnim(prize.dropId == Rewards::kGold ? 2 : 1);
-    UiHooks::Get().topBarRefresh();
+        Notices::Get().rewardAnim.Invoke(prize.dropId == Rewards::kGold ? 2 : 1);
+    GameRoot::Instance()->NotifyCurrencyChanged();
 }
 
 bool SevenSignPanel::OnBack() {

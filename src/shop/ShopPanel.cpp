@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "core/GameRoot.h"
+#include "core/Notices.h"
 #include "core/NumberUtil.h"
 #include "core/Rewards.h"
 #include "engine/Engine.h"
@@ -21,11 +22,11 @@
 #include "services/AudioMgr.h"
 #include "services/ResourcesManager.h"
 #include "shop/RewardLook.h"
+#include "tasks/GuideMgr.h"
 #include "ui/PopTips.h"
 #include "ui/TipsPanel.h"
 #include "ui/TopBarPanel.h"
 #include "ui/UIManager.h"
-#include "ui/UiHooks.h"
 
 namespace {
 constexpr const char* kDrawAdPos = "商城抽奖";
@@ -199,7 +200,7 @@ void ShopPanel::OnEnter() {
     CancelInvoke("OverCd");
     InvokeRepeating("OverCd", 1, 1, [this] { OverCd(); });
     // The tutorial's free-gold prompt points at the pick-ups.
-    Invoke("GuideCheck", 0.1f, [this] { UiHooks::Get().guideShopOpened(currencyNode); });
+    Invoke("GuideCheck", 0.1f, [] { GuideMgr::Instance()->GuideGetGold(); });
     SDKMgr::Instance()->FuncBtnClick("Shop");
     ShowNativeAd();
 }
@@ -311,7 +312,7 @@ void ShopPanel::TakeFreePickUp(int64_t secondsLeft, void (*take)(), int anim) {
         TipsPanel::Show("领取时间还没到");
     } else {
         take();
-        UiHooks::Get().topBarRewardAnim(anim);
+        Notices::Get().rewardAnim.Invoke(anim);
     }
     RefreshCurShow(1);
 }
@@ -477,7 +478,7 @@ void ShopPanel::EndDraw() {
     drawEnd = true;
     isOnClickPlaying = false;
     const RewardGrant paid = ShopMgr::PayDraw();
-    UiHooks::Get().topBarRefresh();
+    GameRoot::Instance()->NotifyCurrencyChanged();
     ShowBusinessTexts();
     ShowPaid(paid);
 }
@@ -544,7 +545,7 @@ void ShopPanel::ExchangeItem(size_t index) {
         case ShopMgr::Exchange::Exchanged:
             break;
     }
-    UiHooks::Get().topBarRefresh();
+    GameRoot::Instance()->NotifyCurrencyChanged();
     ShowPaid(paid);
     ShowExchange();
 }

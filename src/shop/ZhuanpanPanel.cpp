@@ -21,7 +21,6 @@
 #include "shop/RewardLook.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
-#include "ui/UiHooks.h"
 
 namespace {
 constexpr const char* kAdPos = "转盘抽奖";
@@ -221,7 +220,7 @@ void ZhuanpanPanel::GetReward() {
     if (paid)
         if (ComGetRewardPanel* pop = ComGetRewardPanel::Open()) pop->ShowGrant(paid);
     ShowSectors();
-    UiHooks::Get().topBarRefresh();
+    GameRoot::Instance()->NotifyCurrencyChanged();
     wheel->SetLocalEulerAngles({0, 0, 0});
     canOperate = true;
 }

@@ -188,24 +188,14 @@ void SkillCardPanel::PopNodeOperateBtnClick() {
 
 void SkillCardPanel::LeadToMainTask() {
     const MainTaskUseData& task = GameTaskMgr::Instance()->mainTaskData;
-    auto& links = BottomPanel::links();
-    UIManager& ui = *UIManager::Instance();
     switch (task.type) {
+        case 2:
         case 3:
-            ui.OpenUI("OrderPanel", ui.topTrans);
-            break;
+        case 4:
         case 5:
         case 15:
         case 16:
-            if (links.relaxAction) links.relaxAction();
-            if (links.openDecorationUpgrade)
-                links.openDecorationUpgrade(task.type == 5 ? 1 : task.type - 13, task.aimId);
-            break;
-        case 4:
-            if (links.creatAction) links.creatAction();
-            break;
-        case 2:
-            if (links.relaxAction) links.relaxAction();
+            BottomPanel::GoToMainTask(task.type, task.aimId, task.aimNum);
             break;
         default:
             break;

@@ -15,7 +15,6 @@
 #include "game/GameControl.h"
 #include "sdk/SDKMgr.h"
 #include "tasks/GameTaskMgr.h"
-#include "ui/BottomPanel.h"
 #include "ui/PopTips.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
@@ -93,7 +92,6 @@ void WorkerMgr::Awake() {
     MonoSingleton<WorkerMgr>::Awake();
     BuildUseData();
     if (GameControl::Exists()) LinkGameControl();
-    LinkBottomBar();
     if (GameRoot::Exists() && Root().data) {
         RefreshWorkPlaceList();
         SortSaveList();
@@ -116,13 +114,10 @@ bool WorkerMgr::GrantStaff(int32_t staffId) {
     return true;
 }
 
-void WorkerMgr::LinkBottomBar() {
+void WorkerMgr::OpenWorkerManage() {
     // The main-task line's "go" for staff levelling opens the management tab.
-    BottomPanel::links().openWorkerManage = [] {
-        UIManager& ui = *UIManager::Instance();
-        if (auto* panel = dynamic_cast<WorkerPanel*>(ui.OpenUI("WorkerPanel", ui.popTrans)))
-            panel->MgrBtnClick();
-    };
+    UIManager& ui = *UIManager::Instance();
+    if (auto* panel = dynamic_cast<WorkerPanel*>(ui.OpenUI("WorkerPanel", ui.popTrans))) panel->MgrBtnClick();
 }
 
 void WorkerMgr::LinkGameControl() {

@@ -108,7 +108,8 @@ public:
     // Answers the game control's staff questions (tech-card conditions); done when the manager is
     // created if the game control exists, and again by whoever creates the game control later.
     void LinkGameControl();
-    static void LinkBottomBar();
+    // The staff panel on its management tab (the main task's "go" for staff levelling).
+    static void OpenWorkerManage();
 
     // Builds the descriptions from the loaded tables (done when the manager is created).
     void BuildUseData();

@@ -7,15 +7,14 @@
 #include "Scripts/Game/Model/TableText.h"
 #include "base/Log.h"
 #include "core/GameRoot.h"
+#include "core/Notices.h"
 #include "engine/PlayerPrefs.h"
 #include "game/GameControl.h"
 #include "save/DataObject.h"
 #include "save/LocalData.h"
 #include "sdk/SDKMgr.h"
-#include "ui/BottomPanel.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
-#include "ui/UiHooks.h"
 
 using engine::PlayerPrefs;
 
@@ -122,10 +121,6 @@ void GameTaskMgr::DailyReset(LocalData& r, const Data&) {
 
 void GameTaskMgr::Awake() {
     MonoSingleton<GameTaskMgr>::Awake();
-    mainTaskChanged.AddListener([] {
-        if (!UIManager::Exists()) return;
-        if (BottomPanel* bar = UIManager::Instance()->GetUI<BottomPanel>()) bar->RefreshMainTask();
-    });
     // A watched rewarded video counts for the daily tasks and for main tasks of type 12.
     SDKMgr::Instance()->onRewardAdWatched.AddListener([] {
         if (!GameTaskMgr::Exists()) return;
@@ -136,16 +131,7 @@ void GameTaskMgr::Awake() {
 }
 
 void GameTaskMgr::JoinGameScene() {
-    BottomPanel::Links& bar = BottomPanel::links();
-    bar.mainTask = []() -> std::optional<MainTaskLine> {
-        GameTaskMgr& tasks = *Instance();
-        if (!tasks.HasMainTask()) return std::nullopt;
-        const MainTaskUseData& m = tasks.mainTaskData;
-        return MainTaskLine{m.desc, m.type, m.aimId, m.aimNum, m.pro, m.state == 1};
-    };
-    bar.completeMainTask = [] { Instance()->OverMainTask(); };
     GameControl& control = *GameControl::Instance();
-    control.checkDailyTask = [] { return Instance()->CheckDailyTask(); };
     control.dailyResetDone.AddListener([] { Instance()->Init(); });
 }
 
@@ -278,7 +264,7 @@ RewardGrant GameTaskMgr::OverSingleDailyTask(int32_t taskId) {
         r.dailyTaskState.resize(static_cast<size_t>(taskId), 0);
     r.dailyTaskState[static_cast<size_t>(taskId - 1)] = 2;
     const RewardGrant paid = Rewards::Grant(Rewards::kDiamond, root.GetSupplyByType(1, it->reward));
-    UiHooks::Get().topBarRefresh();
+    GameRoot::Instance()->NotifyCurrencyChanged();
     root.SaveData();
     SDKMgr::Instance()->dailyTask(taskId, it->desc);
     dailyTaskChanged.Invoke();
@@ -389,14 +375,14 @@ RewardGrant GameTaskMgr::OverMainTask() {
     RewardGrant paid;
     if (mainTaskData.rewardType == 1) {
         paid = Rewards::Grant(Rewards::kDiamond, GameRoot::Instance()->GetSupplyByType(1, reward));
-        UiHooks::Get().topBarRewardAnim(1);
+        Notices::Get().rewardAnim.Invoke(1);
     } else {
         paid = Rewards::Grant(Rewards::kGold, GameRoot::Instance()->GetSupplyByType(1, reward), 0,
                               Rewards::GoldIn::Coins);
-        UiHooks::Get().topBarRewardAnim(2);
+        Notices::Get().rewardAnim.Invoke(2);
     }
     SDKMgr::Instance()->mainTask(mainTaskData.id, mainTaskData.desc);
-    UiHooks::Get().topBarRefresh();
+    GameRoot::Instance()->NotifyCurrencyChanged();
     GetNextMainTask();
     GameRoot::Instance()->SaveData();
     return paid;

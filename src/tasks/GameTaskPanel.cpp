@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "base/Log.h"
 #include "core/GameRoot.h"
+#include "core/Notices.h"
 #include "core/NumberUtil.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameControl.h"
+#include "game/SceneRoot.h"
 #include "services/AudioMgr.h"
 #include "services/ResourcesManager.h"
 #include "tasks/DailyTaskItem.h"
@@ -23,14 +24,6 @@
 #include "ui/UiHooks.h"
 
 namespace {
-template <class Fn, class... Args>
-void Go(const Fn& fn, const char* where, Args... args) {
-    if (fn)
-        fn(args...);
-    else
-        Log::Print(std::string("任务前往的去处尚未接入: ") + where);
-}
-
 std::string BoxSprite(int index, bool open) {
     return "task_box" + std::to_string(index) + (open ? "_open" : "");
 }
@@ -114,7 +107,7 @@ void GameTaskPanel::Refill() {
             if (self) self->GoToDailyTask(it);
         };
         item->onClaimed = [self](DailyTaskItem&) {
-            UiHooks::Get().topBarRewardAnim(1);
+            Notices::Get().rewardAnim.Invoke(1);
             if (self) self->CheckRedPoint();
         };
         items.push_back(item);
@@ -243,50 +236,17 @@ void GameTaskPanel::MainTaskOperateBtnClick() {
 }
 
 void GameTaskPanel::GoToMainTask() {
+    // The same way as the bottom bar's main-task line.
     const MainTaskUseData& m = GameTaskMgr::Instance()->mainTaskData;
-    const BottomPanel::Links& l = BottomPanel::links();
-    UIManager& ui = *UIManager::Instance();
-    switch (m.type) {
-        case 3:
-            Go(l.creatAction, "生产");
-            ui.OpenUI("OrderPanel", ui.topTrans);
-            break;
-        case 4:
-        case 13:
-            Go(l.creatAction, "生产");
-            break;
-        case 5:
-        case 15:
-        case 16:
-        case 17:
-            Go(l.relaxAction, "澡堂");
-            Go(l.openDecorationUpgrade, "装饰升级", m.type == 5 ? 1 : m.type - 13, m.aimId);
-            break;
-        case 26:
-            GameControl::Instance()->WorkerBtnClick();
-            break;
-        case 27:
-            Go(l.creatAction, "生产");
-            ui.OpenUI("RecruitPanel", ui.popTrans);
-            break;
-        case 30:
-            Go(l.relaxAction, "澡堂");
-            break;
-        case 19:
-            Go(l.bossOrderAction, "老板订单");
-            break;
-        default:
-            break;
-    }
+    BottomPanel::GoToMainTask(m.type, m.aimId, m.aimNum);
 }
 
 void GameTaskPanel::GoToDailyTask(const DailyTaskItem& item) {
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
-    const BottomPanel::Links& l = BottomPanel::links();
     UIManager& ui = *UIManager::Instance();
     switch (item.data.type) {
         case 2:
-            Go(l.relaxAction, "澡堂");
+            SceneRoot::Instance()->ShowRelaxation();
             break;
         case 3:
             ui.OpenUI("OrderPanel", ui.topTrans);

@@ -20,7 +20,6 @@
 #include "ui/BottomPanel.h"
 #include "ui/PanelLinks.h"
 #include "ui/UIManager.h"
-#include "ui/UiHooks.h"
 
 namespace {
 
@@ -121,19 +120,6 @@ GuideMgr::Links& GuideMgr::links() {
 }
 
 void GuideMgr::Awake() {
-    BottomPanel::Links& bar = BottomPanel::links();
-    bar.guideCheck = [] { GuideMgr::Instance()->CheckGuide(); };
-    bar.mainTaskCompletedInGuide = [] { GuideMgr::Instance()->CloseGuide(); };
-    UiHooks& hooks = UiHooks::Get();
-    hooks.guidePointAt = [](engine::GameObject* target) {
-        if (GuideOn()) GuideMgr::Instance()->GuideGoGet(target);
-    };
-    hooks.guidePointAtShopButton = [] {
-        if (!GuideOn()) return;
-        if (auto* bottom = UIManager::Instance()->GetUI<BottomPanel>())
-            GuideMgr::Instance()->GuideGoGet(bottom->shop_redHot->parent());
-    };
-    hooks.guideShopOpened = [](engine::GameObject*) { GuideMgr::Instance()->GuideGetGold(); };
     creatShownListener_ = SceneRoot::Instance()->creatShown.AddListener([] {
         if (GuideMgr::Exists()) GuideMgr::Instance()->CreatShown();
     });
@@ -229,7 +215,7 @@ void GuideMgr::Force(GuidePanel* p, engine::GameObject* target) {
 }
 
 void GuideMgr::OpenCreatView() {
-    if (BottomPanel::links().creatAction) BottomPanel::links().creatAction();
+    SceneRoot::Instance()->ShowCreat();
 }
 
 // ---- the introduction: the bathhouse, the first dish and the first order ----
@@ -703,6 +689,10 @@ void GuideMgr::GuideGoGet(engine::GameObject* target) {
         auto* panel = UIManager::Instance()->GetUI<GuidePanel>();
         if (panel && pointed && panel->HighlightTarget() == pointed.get()) GuideMgr::Instance()->CloseGuide();
     });
+}
+
+void GuideMgr::PointAt(engine::GameObject* target) {
+    if (GuideOn()) GuideGoGet(target);
 }
 
 void GuideMgr::GuideGetGold() {

@@ -96,6 +96,8 @@ public:
     void GuideOverOrder();
     // Highlights one element only (no text, no analytics).
     void GuideGoGet(engine::GameObject* target);
+    // The same while the tutorial is switched on (a shortage pop-up's button, the shop button).
+    void PointAt(engine::GameObject* target);
     // The shop's free gold, once, after the first shortage pop-up of the run.
     void GuideGetGold();
     // The bathhouse's collection pool, once per game: when the bathhouse screen shows a pool at

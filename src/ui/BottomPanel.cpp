@@ -2,19 +2,23 @@
 
 #include <string>
 
-#include "base/Log.h"
+#include "bathhouse/RelaxationMgr.h"
 #include "core/GameRoot.h"
 #include "core/GameRules.h"
 #include "core/NumberUtil.h"
-#include "engine/PlayerPrefs.h"
 #include "engine/World.h"
 #include "engine/anim/ClipAnimator.h"
 #include "engine/assets/TemplateBinder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "save/DataObject.h"
+#include "game/GameControl.h"
+#include "game/SceneRoot.h"
+#include "production/CreatMgr.h"
 #include "services/AudioMgr.h"
-#include "ui/PanelLinks.h"
+#include "shop/HuodongMgr.h"
+#include "staff/WorkerMgr.h"
+#include "tasks/GameTaskMgr.h"
+#include "tasks/GuideMgr.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
 
@@ -25,25 +29,17 @@ constexpr int32_t kGuideLastStep = 48;
 constexpr int32_t kGuideOver = 100;
 constexpr int32_t kShopLockedGuideStep = 24;
 constexpr int32_t kTaskBtnIsMainTaskUntil = 18;
-constexpr int32_t kSaveBankFull = 100;
 
 void SetActiveIfChanged(engine::GameObject* go, bool on) {
     if (go && go->activeSelf() != on) go->SetActive(on);
 }
 
-// Calls a link that a higher layer sets; an unset one logs the missing part once per call.
-template <class F, class... A>
-void CallLink(const F& fn, const char* what, A... args) {
-    if (fn)
-        fn(args...);
-    else
-        Log::Print(std::string("底栏功能尚未接入: ") + what);
+// The main task on offer, null when the chain is done (or the game scene has no task manager).
+const MainTaskUseData* MainTask() {
+    if (!GameTaskMgr::Exists() || !GameTaskMgr::Instance()->HasMainTask()) return nullptr;
+    return &GameTaskMgr::Instance()->mainTaskData;
 }
 }  // namespace
-
-BottomPanel::Links& BottomPanel::links() {
-    return PanelLinks<Links>();
-}
 
 void BottomPanel::Awake() {
     UIBase::Awake();
@@ -78,9 +74,9 @@ void BottomPanel::Awake() {
     guanzhuBtnNode = bind.Object("Side/guanzhuBtnNode");
     guanzhuBtn = bind.Get<engine::Button>("Side/guanzhuBtnNode/guanzhuBtn");
 
-    OnClick(relaxBtn, [] { CallLink(links().relaxAction, "澡堂"); });
-    OnClick(creatBtn, [] { CallLink(links().creatAction, "生产"); });
-    OnClick(workerBtn, [] { CallLink(links().workerAction, "员工"); });
+    OnClick(relaxBtn, [] { SceneRoot::Instance()->ShowRelaxation(); });
+    OnClick(creatBtn, [] { SceneRoot::Instance()->ShowCreat(); });
+    OnClick(workerBtn, [] { GameControl::Instance()->WorkerBtnClick(); });
     OnClick(mainTaskBtn, [this] { OnMainTaskBtn(); });
     OnClick(taskBtn, [this] { OnTaskBtn(); });
     OnClick(shopBtn, [this] { OnShopBtn(); });
@@ -107,16 +103,46 @@ void BottomPanel::Awake() {
     engine::Handle<BottomPanel> self(this);
     taskBoxSpin->Complete.AddListener([self](const engine::TrackEntry&) {
         if (!self) return;
-        const auto task = links().mainTask ? links().mainTask() : std::nullopt;
-        if (!task || !task->complete) self->taskBoxSpin->gameObject()->SetActive(false);
+        const MainTaskUseData* task = MainTask();
+        if (!task || task->state != 1) self->taskBoxSpin->gameObject()->SetActive(false);
     });
+    // The bar lives as long as the game scene: it listens from here to its end.
+    if (GameTaskMgr::Exists())
+        mainTaskListener_ = GameTaskMgr::Instance()->mainTaskChanged.AddListener([self] {
+            if (self) self->RefreshMainTask();
+        });
+    if (GameControl::Exists()) {
+        GameControl& control = *GameControl::Instance();
+        redDotListener_ = control.redDotsDue.AddListener([self] {
+            if (self) self->CheckRedDots();
+        });
+        handBookListener_ = control.handBookRedHotChanged.AddListener([self](bool show) {
+            if (self) self->ShowHandBookRedHot(show);
+        });
+    }
+}
+
+void BottomPanel::OnDestroy() {
+    if (GameTaskMgr::Exists()) GameTaskMgr::Instance()->mainTaskChanged.RemoveListener(mainTaskListener_);
+    if (GameControl::Exists()) {
+        GameControl::Instance()->redDotsDue.RemoveListener(redDotListener_);
+        GameControl::Instance()->handBookRedHotChanged.RemoveListener(handBookListener_);
+    }
+    UIBase::OnDestroy();
+}
+
+void BottomPanel::CheckRedDots() {
+    CheckHuoDongRedHot();
+    CheckShopRedHot();
+    ShowDailyTaskRedHot(GameTaskMgr::Exists() && GameTaskMgr::Instance()->CheckDailyTask());
+    ShowSkillRedHot(GameControl::Instance()->SkillCardReady());
 }
 
 void BottomPanel::Start() {
     GameRoot* root = GameRoot::Instance();
     LocalData& d = root->localData();
     if (root->configMgr.guide && d.guideStep < kGuideLastStep) {
-        CallLink(links().guideCheck, "新手引导");
+        GuideMgr::Instance()->CheckGuide();
     } else {
         d.guideStep = kGuideOver;
     }
@@ -148,78 +174,78 @@ void BottomPanel::OnShopBtn() {
 }
 
 void BottomPanel::RefreshMainTask() {
-    const auto task = links().mainTask ? links().mainTask() : std::nullopt;
+    const MainTaskUseData* task = MainTask();
     engine::GameObject* box = taskBoxSpin->gameObject();
     if (!task) {
         mainTaskDescText->SetText("");
         SetActiveIfChanged(box, false);
         return;
     }
-    if (task->complete) {
+    if (task->state == 1) {
         mainTaskDescText->SetText("<color=yellow>" + task->desc + "</color>\n已完成");
         SetActiveIfChanged(box, true);
         if (taskBoxSpin->AnimationName() != "tixing") taskBoxSpin->SetAnimation(0, "tixing", true);
     } else {
-        mainTaskDescText->SetText(task->desc + "(" + std::to_string(task->progress) + "/" +
-                                  std::to_string(task->targetCount) + ")");
+        mainTaskDescText->SetText(task->desc + "(" + std::to_string(task->pro) + "/" +
+                                  std::to_string(task->aimNum) + ")");
         SetActiveIfChanged(box, false);
     }
 }
 
 void BottomPanel::OnMainTaskBtn() {
-    const auto task = links().mainTask ? links().mainTask() : std::nullopt;
+    const MainTaskUseData* task = MainTask();
     if (!task) return;
-    if (task->complete) {
+    if (task->state == 1) {
         AudioMgr::Instance()->PlaySfx(AudioMgr::OverTask);
-        CallLink(links().completeMainTask, "主线任务");
-        if (GameRoot::Instance()->localData().guideStep == kTaskBtnIsMainTaskUntil &&
-            links().mainTaskCompletedInGuide)
-            links().mainTaskCompletedInGuide();
+        GameTaskMgr::Instance()->OverMainTask();
+        // The tutorial's step 18 waits on this claim with its panel open.
+        if (GameRoot::Instance()->localData().guideStep == kTaskBtnIsMainTaskUntil)
+            GuideMgr::Instance()->CloseGuide();
         RefreshMainTask();
         return;
     }
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
-    Navigate(*task);
+    GoToMainTask(task->type, task->aimId, task->aimNum);
 }
 
-void BottomPanel::Navigate(const MainTaskLine& task) {
+void BottomPanel::GoToMainTask(int32_t type, int32_t targetId, int32_t targetCount) {
     UIManager& ui = *UIManager::Instance();
-    const Links& l = links();
-    switch (task.type) {
+    SceneRoot& scene = *SceneRoot::Instance();
+    switch (type) {
         case 2:
         case 30:
-            CallLink(l.relaxAction, "澡堂");
+            scene.ShowRelaxation();
             break;
         case 3:
             ui.OpenUI("OrderPanel", ui.topTrans);
             break;
         case 4:
-            CallLink(l.creatAction, "生产");
+            scene.ShowCreat();
             break;
         case 5:
         case 15:
         case 16:
-        case 17: {
-            CallLink(l.relaxAction, "澡堂");
-            const int32_t map = task.type == 5 ? 1 : task.type - 13;
-            CallLink(l.openDecorationUpgrade, "装饰升级", map, task.targetId);
+        case 17:
+            // A decoration of map 1 (type 5) or of maps 2, 3, 4: its upgrade dialog on its map.
+            scene.ShowRelaxation();
+            RelaxationMgr::Instance()->OpenDecorationUpgrade(type == 5 ? 1 : type - 13, targetId);
             break;
-        }
         case 13:
-            CallLink(l.creatAction, "生产");
-            if (task.targetCount == 1 && task.targetId == 3)
-                CallLink(l.showUnlockHand, "解锁引导");
+            scene.ShowCreat();
+            if (targetCount == 1 && targetId == 3)
+                CreatMgr::Instance()->ShowUnlockHand();
             else
-                CallLink(l.openDishSelect, "选择菜品", task.targetId);
+                CreatMgr::Instance()->OpenSelectPanel(targetId);
             break;
         case 19:
-            CallLink(l.bossOrderAction, "老板订单");
+            scene.ShowCreat();
+            CreatMgr::Instance()->BossOrderBtnClick();
             break;
         case 22:
             ui.OpenUI("SkillCardPanel", ui.topTrans);
             break;
         case 26:
-            CallLink(l.openWorkerManage, "员工管理");
+            WorkerMgr::Instance()->OpenWorkerManage();
             break;
         case 27:
             ui.OpenUI("RecruitPanel", ui.popTrans);
@@ -230,6 +256,18 @@ void BottomPanel::Navigate(const MainTaskLine& task) {
         default:
             break;
     }
+}
+
+void BottomPanel::ShowScreen(SceneObjType screen) {
+    UIManager& ui = *UIManager::Instance();
+    BottomPanel* bottom = ui.GetUI<BottomPanel>();
+    if (bottom && bottom->curSelectPanel) ui.CloseUI(bottom->curSelectPanel.get());
+    const bool relax = screen == SceneObjType::Relax;
+    UIBase* panel = ui.OpenUI(relax ? "RelaxationPanel" : "CreatPanel", ui.baseTrans);
+    if (!bottom) return;
+    bottom->curSelectPanel = panel;
+    bottom->ShowSwitchFace(relax);
+    (relax ? bottom->relaxBtnRedHot : bottom->creatBtnRedHot)->SetActive(false);
 }
 
 void BottomPanel::ShowRelaxRedHot(bool show) {
@@ -262,25 +300,10 @@ void BottomPanel::CheckShopRedHot() {
 }
 
 void BottomPanel::CheckHuoDongRedHot() {
-    GameRoot* root = GameRoot::Instance();
-    const LocalData& d = root->localData();
-    sign = !NumberUtil::IsSameDay(DateTime::Now(), NumberUtil::ConvertLongtoDataTime(d.lastSignTime)) &&
-           d.sevenDaySign < 7;
-    saveBank = engine::PlayerPrefs::GetInt(DataObject::SaveBankExp, 0) >= kSaveBankFull;
-    online = false;
-    const auto& onlineRows = root->ExcelData().onlineRewardsBaseDatas;
-    for (size_t i = 0; i < onlineRows.size() && !online; ++i) {
-        const bool taken = d.todayOnlineGetRecordList && i < d.todayOnlineGetRecordList->size() &&
-                           (*d.todayOnlineGetRecordList)[i] != 0;
-        online = !taken && int64_t{onlineRows[i].times} * 60 <= d.todayOnlineTimes;
-    }
-    pass = false;
-    const auto& passRows = root->ExcelData().advCollectBaseDatas;
-    for (size_t i = 0; i < passRows.size() && !pass; ++i) {
-        const bool taken =
-            d.passGetRecordList && i < d.passGetRecordList->size() && (*d.passGetRecordList)[i] != 0;
-        pass = !taken && passRows[i].adv_num <= d.adTimes;
-    }
+    sign = HuodongMgr::CanSign();
+    saveBank = HuodongMgr::SaveBankFull();
+    online = HuodongMgr::AnyOnlineReady();
+    pass = HuodongMgr::AnyPassReady();
     SetActiveIfChanged(huodong_redHot, sign || saveBank || online || pass);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Object.h"
+#include "game/SceneObjType.h"
 #include "ui/UIBase.h"
 
 namespace engine {
@@ -13,16 +14,6 @@ class ClipAnimator;
 class GameObject;
 class Text;
 }  // namespace engine
-
-// The current main task as the bottom bar shows it.
-struct MainTaskLine {
-    std::string desc;
-    int32_t type = 0;
-    int32_t targetId = 0;
-    int32_t targetCount = 0;
-    int32_t progress = 0;
-    bool complete = false;
-};
 
 // The bottom bar of the game scene (base layer): the bathhouse/production switch, the main-task
 // line, the feature buttons behind their happiness gates and the red dots other screens set.
@@ -44,33 +35,16 @@ public:
                    *zhankaiBtn = nullptr, *shouBtn = nullptr;
     bool sign = false, saveBank = false, online = false, pass = false;
 
-    // What the bar asks of the layers above; each sets its part once (from its manager's Awake or
-    // the game scene's set-up). Unset links log one line when needed and do nothing.
-    struct Links {
-        std::function<void()> relaxAction;   // the scene root: show the bathhouse screen
-        std::function<void()> creatAction;   // the scene root: show the production screen
-        std::function<void()> workerAction;  // the game control: the staff button
-        // The task manager: the current main task (none: the line is empty) and completing it.
-        std::function<std::optional<MainTaskLine>()> mainTask;
-        std::function<void()> completeMainTask;
-        // The tutorial: the bar starts with the tutorial on and `guideStep` < 48.
-        std::function<void()> guideCheck;
-        // The tutorial at step 18 with its panel open: close it after the main task completes.
-        std::function<void()> mainTaskCompletedInGuide;
-        // Main-task navigation that lands on screens above this layer.
-        std::function<void(int32_t map, int32_t decoration)> openDecorationUpgrade;  // bathhouse
-        std::function<void(int32_t line)> openDishSelect;                            // production
-        std::function<void()> showUnlockHand;                                        // production
-        std::function<void()> bossOrderAction;                                       // orders
-        std::function<void()> openWorkerManage;                                      // staff
-    };
-    static Links& links();
-
-    // The main-task line from the task manager's current task.
+    // The main-task line from the task manager's current task (it listens while the bar is up).
     void RefreshMainTask();
     // The main-task button: complete a finished task, or go where the task is done.
     void OnMainTaskBtn();
-    void Navigate(const MainTaskLine& task);
+    // Where a main task of `type` is done: the screen, and the panel or dialog on it. The task
+    // panel's "go" leads the same way.
+    static void GoToMainTask(int32_t type, int32_t targetId, int32_t targetCount);
+    // The scene root switched to a screen: its main panel replaces the other one, the switch
+    // button shows the other face and that screen's red dot goes out.
+    static void ShowScreen(SceneObjType screen);
 
     // Red dots.
     void ShowRelaxRedHot(bool show);
@@ -90,9 +64,13 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
     void Gate(int32_t need, const char* panel, engine::Transform* layer);
     void OnTaskBtn();
     void OnShopBtn();
+    // The game control's checks each second and its staff handbook check.
+    void CheckRedDots();
+    int mainTaskListener_ = 0, redDotListener_ = 0, handBookListener_ = 0;
 };

@@ -252,7 +252,7 @@ bool HelpPanel::HandOutStep() {
             Log::Print("兑换奖励不发放: key = " + item.key + ", count = " + std::to_string(item.count));
             continue;
         }
-        UiHooks::Get().topBarRefresh();
+        GameRoot::Instance()->NotifyCurrencyChanged();
         engine::Handle<HelpPanel> self(this);
         UiHooks::Get().showReward(dropId, item.count, [self] {
             if (HelpPanel* p = self.get()) p->HandOutNext();

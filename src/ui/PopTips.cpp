@@ -2,6 +2,12 @@
 
 #include <utility>
 
+#include "bathhouse/RelaxationMgr.h"
+#include "core/Notices.h"
+#include "game/GameControl.h"
+#include "game/SceneRoot.h"
+#include "tasks/GuideMgr.h"
+#include "ui/BottomPanel.h"
 #include "services/AudioMgr.h"
 #include "save/DataObject.h"
 #include "core/GameRoot.h"
@@ -9,7 +15,6 @@
 #include "services/ResourcesManager.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
-#include "ui/UiHooks.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/assets/TemplateBinder.h"
@@ -91,7 +96,7 @@ void PopTips::SetData(PopTipsType type, UIBase* from) {
     m_moneyIcImg->transform()->SetAnchoredPosition({withAd ? -120.0f : 0.0f, 0});
     ResourcesManager::Instance()->SetSprite(m_moneyIcImg, icon);
     fromUI = from;
-    UiHooks::Get().countShortagePopUp(static_cast<int>(type));
+    GameControl::Instance()->CountShortagePopUp(type);
 
     engine::Handle<PopTips> self(this);
     Invoke(
@@ -99,7 +104,7 @@ void PopTips::SetData(PopTipsType type, UIBase* from) {
             PopTips* p = self.get();
             if (p && p->m_type == PopTipsType::Gold &&
                 engine::PlayerPrefs::GetInt(DataObject::GuideGetDiamond, 0) == 0)
-                UiHooks::Get().guidePointAt(p->operateBtn->gameObject());
+                GuideMgr::Instance()->PointAt(p->operateBtn->gameObject());
         },
         0.1f);
 }
@@ -134,17 +139,17 @@ void PopTips::OnOperate() {
     const bool guided = engine::PlayerPrefs::GetInt(DataObject::GuideGetDiamond, 0) != 0;
     switch (m_type) {
         case PopTipsType::Soft:
-            UiHooks::Get().bathhouseAction();
-            if (guided) UiHooks::Get().openUpgradeableDecoration();
+            SceneRoot::Instance()->ShowRelaxation();
+            if (guided) RelaxationMgr::Instance()->OpenUpgradeableDecoration();
             break;
         case PopTipsType::Diamond:
-            UiHooks::Get().bathhouseAction();
+            SceneRoot::Instance()->ShowRelaxation();
             break;
         case PopTipsType::Gold:
             if (guided)
                 UIManager::Instance()->OpenUI("OrderPanel", UIManager::Instance()->topTrans);
-            else
-                UiHooks::Get().guidePointAtShopButton();
+            else if (auto* bottom = UIManager::Instance()->GetUI<BottomPanel>())
+                GuideMgr::Instance()->PointAt(bottom->shopBtn->gameObject());
             break;
     }
     Close();
@@ -175,8 +180,8 @@ void PopTips::OfferAd(int32_t LocalData::*limit, const char* pos, int animKind,
         pay(r);
         r.localData().*limit += 1;
         r.SaveData();
-        UiHooks::Get().topBarRewardAnim(animKind);
-        UiHooks::Get().topBarRefresh();
+        Notices::Get().rewardAnim.Invoke(animKind);
+        GameRoot::Instance()->NotifyCurrencyChanged();
         if (PopTips* p = self.get()) p->Close();
     });
 }

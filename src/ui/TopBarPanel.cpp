@@ -3,22 +3,23 @@
 #include <cstdlib>
 #include <string>
 
+#include "bathhouse/RelaxationMgr.h"
 #include "core/GameRoot.h"
 #include "core/GameRules.h"
+#include "core/Notices.h"
 #include "core/NumberUtil.h"
 #include "engine/World.h"
 #include "engine/anim/ClipAnimator.h"
 #include "engine/assets/TemplateBinder.h"
 #include "engine/tween/TransformTweens.h"
+#include "game/SceneRoot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "services/AudioMgr.h"
 #include "ui/BottomPanel.h"
-#include "ui/PanelLinks.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
-#include "ui/UiHooks.h"
 
 namespace {
 constexpr int32_t kHelpSoft = GameRules::Gate::kHelp;
@@ -29,10 +30,6 @@ void SetIfChanged(engine::Text* text, const std::string& value) {
     if (text && text->text() != value) text->SetText(value);
 }
 }  // namespace
-
-TopBarPanel::Links& TopBarPanel::links() {
-    return PanelLinks<Links>();
-}
 
 void TopBarPanel::Awake() {
     UIBase::Awake();
@@ -77,13 +74,14 @@ void TopBarPanel::Awake() {
     currencyListener_ = GameRoot::Instance()->currencyChanged.AddListener([self] {
         if (self) self->RefreshUI();
     });
-    // The common pop-ups animate and refresh the bar through their hooks.
-    UiHooks::Get().topBarRewardAnim = [self](int kind) {
+    // A speed-up starting or ending changes the rate at once, between two income ticks.
+    if (SceneRoot::Exists())
+        rateListener_ = SceneRoot::Instance()->incomeRateChanged.AddListener([self] {
+            if (self) self->RefreshUI();
+        });
+    rewardAnimListener_ = Notices::Get().rewardAnim.AddListener([self](int kind) {
         if (self) self->PlayRewardAnim(kind);
-    };
-    UiHooks::Get().topBarRefresh = [self] {
-        if (self) self->RefreshUI();
-    };
+    });
 }
 
 void TopBarPanel::Start() {
@@ -118,15 +116,15 @@ bool TopBarPanel::PanelUnderBar() const {
 
 void TopBarPanel::OnDestroy() {
     if (GameRoot::Exists()) GameRoot::Instance()->currencyChanged.RemoveListener(currencyListener_);
-    UiHooks::Get().topBarRewardAnim = {};
-    UiHooks::Get().topBarRefresh = {};
+    if (SceneRoot::Exists()) SceneRoot::Instance()->incomeRateChanged.RemoveListener(rateListener_);
+    Notices::Get().rewardAnim.RemoveListener(rewardAnimListener_);
 }
 
 void TopBarPanel::RefreshUI() {
     GameRoot* root = GameRoot::Instance();
     if (!root->data) return;
     const LocalData& d = root->localData();
-    const int64_t rate = links().goldRate ? links().goldRate() : 0;
+    const int64_t rate = SceneRoot::Exists() ? SceneRoot::Instance()->GoldPerSecond() : 0;
     SetIfChanged(goldText, NumberUtil::Numdispose(d.gold, 1));
     SetIfChanged(goldSpeedText, NumberUtil::Numdispose(rate, 1) + "/秒");
     SetIfChanged(diamondText, NumberUtil::Numdispose(d.rareDiamond, 1));
@@ -199,7 +197,8 @@ void TopBarPanel::PlayRewardAnim(int32_t kind) {
         goldSpinAni->gameObject()->SetActive(true);
         goldSpinAni->SetSkin(gold ? "JB" : "ZS");
         goldSpinAni->SetAnimation(0, "coin_fly", false);
-        if (gold && links().canUpgradeDecoration && links().canUpgradeDecoration())
+        if (gold && RelaxationMgr::Exists() &&
+            RelaxationMgr::Instance()->HasCanUpLevelRelax(RelaxationMgr::Instance()->ShownMapId()))
             if (BottomPanel* bottom = UIManager::Instance()->GetUI<BottomPanel>())
                 bottom->ShowRelaxRedHot(true);
     }

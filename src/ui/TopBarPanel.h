@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 
 #include "ui/UIBase.h"
 
@@ -13,7 +12,9 @@ class Text;
 }  // namespace engine
 
 // The top bar of the game scene (pop-up layer): gold, the gold rate, diamonds and happiness, the
-// help and supply buttons, and the currency animations. Refreshes itself on GameRoot::currencyChanged.
+// help and supply buttons, and the currency animations. While shown it refreshes on
+// GameRoot::currencyChanged and on the scene root's income rate change, and plays the fly-in of
+// Notices::rewardAnim.
 class TopBarPanel : public UIBase {
 public:
     engine::Text* goldText = nullptr;
@@ -34,15 +35,6 @@ public:
     engine::Button* supplyBtn = nullptr;
     int32_t rewardType = 0;
 
-    // What the bar asks of the layers above; they set these once (the scene root, the bathhouse).
-    struct Links {
-        // Income per second as the scene root computes it (0 while unset).
-        std::function<int64_t()> goldRate;
-        // Whether the bathhouse's shown map has a decoration that can be upgraded now.
-        std::function<bool()> canUpgradeDecoration;
-    };
-    static Links& links();
-
     void RefreshUI();
     void ShowGoldReduce(int64_t n);
     void ShowDiamondReduce(int32_t n);
@@ -62,5 +54,5 @@ private:
     void OnSupply();
     // Whether a panel is drawn under the bar (the panel layer, or a pop-up opened before the bar).
     bool PanelUnderBar() const;
-    int currencyListener_ = 0;
+    int currencyListener_ = 0, rateListener_ = 0, rewardAnimListener_ = 0;
 };

@@ -192,10 +192,14 @@ UIState UIManager::GetUIState(const std::string& name) const {
 void UIManager::CloseUI(const std::string& name) {
     UIBase* panel = Find(name);
     if (!panel) return;
-    if (!uIBases.Empty()) {
-        uIBases.RemoveLast();
-        if (!uIBases.Empty() && uIBases.Last()) uIBases.Last()->OnResume();
-    }
+    // The closing panel leaves the order of opening wherever it stands; the one opened before it
+    // resumes only when the closing one was in front and that one is still on screen (a screen
+    // closed earlier, such as the production screen under the bathhouse, stays closed).
+    const engine::Handle<UIBase> closing(panel);
+    const bool inFront = !uIBases.Empty() && uIBases.Last() == closing;
+    uIBases.Remove(closing);
+    if (inFront && !uIBases.Empty() && uIBases.Last() && uIBases.Last()->gameObject()->activeSelf())
+        uIBases.Last()->OnResume();
     panel->OnExit();
     ShowNextQueued(panel);
     RefreshBlockMouse();

@@ -3,10 +3,6 @@
 #include <string>
 #include <utility>
 
-namespace engine {
-class GameObject;
-}
-
 // One call from the common pop-ups into a screen that a higher layer owns. The owner answers it by
 // assignment (`UiHooks::Get().topBarRefresh = [] { ... };`); callers call it like a function. Until
 // someone answers, a call writes one log line naming the hook and runs the hook's fallback, if any.
@@ -40,24 +36,8 @@ private:
     Fn answer_;
 };
 
-// The hooks of the common pop-ups: the top bar, the bottom bar, the tutorial, the reward pop-up and
-// the game control's counters.
+// The hook of the common reward pop-up.
 struct UiHooks {
-    // A shortage pop-up of a PopTipsType (0 gold, 1 diamonds, 2 happiness) was shown; the game
-    // control keeps the counts it needs.
-    UiHook<void(int type)> countShortagePopUp{"countShortagePopUp"};
-    // The bottom bar's bathhouse button action.
-    UiHook<void()> bathhouseAction{"bathhouseAction"};
-    // Opens the upgrade panel for a decoration of the shown map that can be upgraded now, if any.
-    UiHook<void()> openUpgradeableDecoration{"openUpgradeableDecoration"};
-    // The tutorial points at an object, or at the bottom bar's shop button.
-    UiHook<void(engine::GameObject* target)> guidePointAt{"guidePointAt"};
-    UiHook<void()> guidePointAtShopButton{"guidePointAtShopButton"};
-    // The shop opened (0.1 s before): the tutorial's free-gold prompt may point at its pick-ups.
-    UiHook<void(engine::GameObject* currencyNode)> guideShopOpened{"guideShopOpened"};
-    // The top bar: reward animation of a kind (1 diamonds, 2 gold, 3 happiness) and a refresh.
-    UiHook<void(int kind)> topBarRewardAnim{"topBarRewardAnim"};
-    UiHook<void()> topBarRefresh{"topBarRefresh"};
     // The common reward pop-up for a Drop id and amount; onClose runs when the player closes it.
     // `num` is the amount to show as it stands: gold (2) from a gift code is the gold added, not
     // seconds of income, so whoever answers this must not scale it by the gold rate. A pop-up that

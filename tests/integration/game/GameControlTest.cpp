@@ -5,6 +5,7 @@
 #include <set>
 
 #include "GameHarness.h"
+#include "core/Notices.h"
 #include "core/NumberUtil.h"
 #include "engine/Application.h"
 #include "engine/PlayerPrefs.h"
@@ -14,7 +15,9 @@
 #include "save/Save.h"
 #include "ui/BottomPanel.h"
 #include "ui/TopBarPanel.h"
-#include "ui/UiHooks.h"
+#include "production/CreatMgr.h"
+#include "tasks/GameTaskMgr.h"
+#include "ui/UIManager.h"
 
 using engine::PlayerPrefs;
 
@@ -82,22 +85,21 @@ TEST_F(InGame, SaturatedGoldStaysAtTheLimitAndTheRateShowsInUnits) {
     EXPECT_EQ(h.Text("TopBarPanel/Gold/goldSpeedText"), "3aa/秒");
 }
 
-TEST_F(InGame, TopBarAnswersTheRefreshAndRewardAnimationOfThePopUps) {
-    // Gold paid without the currency signal shows with the next refresh the pop-ups ask for.
+TEST_F(InGame, TopBarFollowsTheCurrencySignalAndPlaysTheRewardAnimations) {
+    // Gold changed in the record shows once the change is announced.
     h.data().gold = 123456;
-    UiHooks::Get().topBarRefresh();
+    h.root().NotifyCurrencyChanged();
     EXPECT_EQ(h.Text("TopBarPanel/Gold/goldText"), NumberUtil::Numdispose(123456, 1));
     struct {
         int kind;
         const char* shown;
     } cases[] = {{1, "TopBarPanel/goldSpinAni"}, {2, "TopBarPanel/goldSpinAni"}, {3, "TopBarPanel/Soft/softSpinAni"}};
     for (const auto& c : cases) {
-        UiHooks::Get().topBarRewardAnim(c.kind);
+        Notices::Get().rewardAnim.Invoke(c.kind);
         EXPECT_TRUE(h.Active(c.shown)) << c.kind;
         h.Advance(3);
         EXPECT_FALSE(h.Active(c.shown)) << c.kind;  // the animation ran to its end
     }
-    EXPECT_FALSE(h.Logged("topBarRefresh"));
     EXPECT_FALSE(h.Logged("topBarRewardAnim"));
 }
 
@@ -352,43 +354,83 @@ TEST_F(InGame, ShopDotShowsWhenEitherFreePickUpIsReady) {
 }
 
 TEST_F(InGame, MainTaskLineShowsProgressOrTheFinishedTaskAndItsPressCompletes) {
-    BottomPanel& bar = *UIManager::Instance()->GetUI<BottomPanel>();
-    MainTaskLine task{"升级澡堂", 2, 1, 5, 3, false};
-    int completed = 0;
-    BottomPanel::links().mainTask = [&] { return std::optional<MainTaskLine>(task); };
-    BottomPanel::links().completeMainTask = [&] { ++completed; };
-    bar.RefreshMainTask();
+    MainTaskUseData& task = GameTaskMgr::Instance()->mainTaskData;
+    ASSERT_TRUE(GameTaskMgr::Instance()->HasMainTask());
+    const int32_t first = h.data().mainTaskId;
+    task.desc = "升级澡堂";
+    task.type = 2;
+    task.aimNum = 5;
+    task.pro = 3;
+    task.state = 0;
+    GameTaskMgr::Instance()->mainTaskChanged.Invoke();  // the bar listens
     EXPECT_EQ(h.Text("BottomPanel/MainTask/mainTaskDescText"), "升级澡堂(3/5)");
     EXPECT_FALSE(h.Active("BottomPanel/MainTask/taskBoxSpin"));
 
-    task.complete = true;
-    bar.RefreshMainTask();
+    task.state = 1;
+    GameTaskMgr::Instance()->mainTaskChanged.Invoke();
     EXPECT_EQ(h.Text("BottomPanel/MainTask/mainTaskDescText"), "<color=yellow>升级澡堂</color>\n已完成");
     EXPECT_TRUE(h.Active("BottomPanel/MainTask/taskBoxSpin"));
     ASSERT_TRUE(h.Click("BottomPanel/MainTask"));
-    EXPECT_EQ(completed, 1);
+    EXPECT_NE(h.data().mainTaskId, first);  // claimed: the chain moved on
 }
 
-TEST_F(InGame, MainTaskPressGoesWhereTheTaskIsDone) {
+// The main task's "go", from the bottom bar's line and from the task panel's button, lands on the
+// screen and panel where the task is done.
+TEST_F(InGame, MainTaskGoLeadsWhereTheTaskIsDone) {
     struct Case {
         int32_t type, targetId, targetCount;
-        const char* logged;
+        const char* opened;  // the panel that opens, or null
+        SceneObjType screen;
     };
     const Case cases[] = {
-        {3, 0, 1, "OrderPanel"},      {4, 0, 1, "CreatPanel"},    {13, 2, 1, "Creat_SelectPanel"},
-        {22, 0, 1, "SkillCardPanel"}, {27, 0, 1, "RecruitPanel"}, {29, 0, 1, "MaxOrderPanel"},
-        {2, 0, 1, "RelaxationPanel"},
+        {3, 0, 1, "OrderPanel", SceneObjType::Relax},
+        {4, 0, 1, "CreatPanel", SceneObjType::Creat},
+        {13, 1, 1, "Creat_SelectPanel", SceneObjType::Creat},
+        {22, 0, 1, "SkillCardPanel", SceneObjType::Relax},
+        {27, 0, 1, "RecruitPanel", SceneObjType::Relax},
+        {29, 0, 1, "MaxOrderPanel", SceneObjType::Relax},
+        {2, 0, 1, "RelaxationPanel", SceneObjType::Relax},
+        {5, 1, 2, "RelaxationUpLevelPanel", SceneObjType::Relax},
+        {19, 0, 1, "BOSSOrderPanel", SceneObjType::Creat},
     };
-    MainTaskLine task;
-    BottomPanel::links().mainTask = [&] { return std::optional<MainTaskLine>(task); };
-    for (const Case& c : cases) {
-        task = MainTaskLine{"任务", c.type, c.targetId, c.targetCount, 0, false};
-        h.ClearLog();
-        ASSERT_TRUE(h.Click("BottomPanel/MainTask"));
-        EXPECT_TRUE(h.Logged(c.logged)) << c.type;
-        h.ui().CloseUI(c.logged);  // a panel that exists covers the bar
-        h.Advance(0.5);
+    h.data().soft = 40;  // past the boss orders' gate
+    h.data().gold = 1000000;
+    MainTaskUseData& task = GameTaskMgr::Instance()->mainTaskData;
+    for (bool fromTaskPanel : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.type) + (fromTaskPanel ? " task panel" : " bottom bar"));
+            ASSERT_TRUE(h.Click("BottomPanel/Bar/relaxBtn") || SceneRoot::Instance()->curScreen() == SceneObjType::Relax);
+            task.type = c.type;
+            task.aimId = c.targetId;
+            task.aimNum = c.targetCount;
+            task.state = 0;
+            if (fromTaskPanel) {
+                h.ui().OpenUI("GameTaskPanel", h.ui().baseTrans);
+                h.Advance(0.5);
+                ASSERT_TRUE(h.Click("GameTaskPanel/Window/MainContent/OperateBtn"));
+            } else {
+                ASSERT_TRUE(h.Click("BottomPanel/MainTask"));
+            }
+            h.Advance(0.5);
+            EXPECT_EQ(h.ui().GetUIState(c.opened), UIState::Show);
+            EXPECT_EQ(SceneRoot::Instance()->curScreen(), c.screen);
+            if (c.screen == SceneObjType::Relax) h.ui().CloseUI(c.opened);
+            if (c.type == 13 || c.type == 19) h.ui().CloseUI(c.opened);
+            h.Advance(0.5);
+        }
     }
+}
+
+TEST_F(InGame, UnlockTaskOfTheThirdLineShowsTheHandOnItsLock) {
+    MainTaskUseData& task = GameTaskMgr::Instance()->mainTaskData;
+    task.type = 13;
+    task.aimId = 3;
+    task.aimNum = 1;
+    task.state = 0;
+    ASSERT_FALSE(CreatMgr::Instance()->unlockHandSpin->activeSelf());
+    ASSERT_TRUE(h.Click("BottomPanel/MainTask"));
+    EXPECT_EQ(SceneRoot::Instance()->curScreen(), SceneObjType::Creat);
+    EXPECT_TRUE(CreatMgr::Instance()->unlockHandSpin->activeSelf());
 }
 
 TEST_F(InGame, SwitchButtonTogglesBetweenTheTwoScreens) {

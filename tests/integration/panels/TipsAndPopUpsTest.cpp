@@ -8,7 +8,11 @@
 #include "core/NumberUtil.h"
 #include "ui/PopTips.h"
 #include "ui/TipsPanel.h"
-#include "ui/UiHooks.h"
+#include "bathhouse/RelaxationUpLevelPanel.h"
+#include "core/Notices.h"
+#include "game/SceneRoot.h"
+#include "tasks/GuideMgr.h"
+#include "tasks/GuidePanel.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/RectTransform.h"
@@ -79,11 +83,8 @@ TEST(ShortagePopUp, ShowsTheTextsOfEachKind) {
          false, ""},
     };
     GameHarness h;
-    std::vector<int> announced;  // the game control counts what it needs from these
-    UiHooks::Get().countShortagePopUp = [&](int type) { announced.push_back(type); };
     for (const Case& c : cases) {
         PopTips* pop = ShowShortage(h, c.type);
-        EXPECT_EQ(announced.back(), static_cast<int>(c.type));
         EXPECT_EQ(h.Text("PopTips/Window/TitleBar/Title"), c.title);
         EXPECT_EQ(h.Text("PopTips/Window/TipsText"), c.text);
         EXPECT_EQ(h.Text("PopTips/Window/OperateBtn/Text"), c.operate);
@@ -152,7 +153,7 @@ TEST(ShortagePopUp, DiamondAdAtTheDailyLimitIsRefusedOnlyWhenAdsAreOn) {
 TEST(ShortagePopUp, GoldAdPaysTheSupplyAndClosesTheCallerToo) {
     GameHarness h;
     int animKind = 0;
-    UiHooks::Get().topBarRewardAnim = [&](int kind) { animKind = kind; };
+    const int listener = Notices::Get().rewardAnim.AddListener([&](int kind) { animKind = kind; });
     UIBase* caller = h.Open<GuanzhuPanel>();
     const int64_t before = h.data().gold;
     const int32_t supply = h.root().GetSupplyByType(2, 4);
@@ -161,36 +162,48 @@ TEST(ShortagePopUp, GoldAdPaysTheSupplyAndClosesTheCallerToo) {
     EXPECT_EQ(h.data().gold, before + supply);
     EXPECT_EQ(h.data().adGoldLimit, 1);
     EXPECT_EQ(animKind, 2);
+    Notices::Get().rewardAnim.RemoveListener(listener);
     EXPECT_FALSE(caller->gameObject()->activeSelf());
     EXPECT_TRUE(h.Logged("kivaro_game_button_click"));
 }
 
 TEST(ShortagePopUp, OperateButtonGoesWhereTheResourceIsEarned) {
-    GameHarness h;
-    int bathhouse = 0, upgrade = 0, shopHand = 0;
-    engine::GameObject* pointed = nullptr;
-    UiHooks::Get().bathhouseAction = [&] { ++bathhouse; };
-    UiHooks::Get().openUpgradeableDecoration = [&] { ++upgrade; };
-    UiHooks::Get().guidePointAtShopButton = [&] { ++shopHand; };
-    UiHooks::Get().guidePointAt = [&](engine::GameObject* g) { pointed = g; };
+    HarnessOptions o;
+    o.config.guide = true;
+    GameHarness h(o);
+    h.data().guideStep = GuideMgr::kDone;
+    h.EnterGame();
+    ASSERT_TRUE(h.Click("BottomPanel/Bar/creatBtn"));
+    auto highlighted = [&]() -> const engine::RectTransform* {
+        GuidePanel* guide = h.ui().GetUI<GuidePanel>();
+        return guide && h.ui().GetUIState<GuidePanel>() == UIState::Show ? guide->HighlightTarget() : nullptr;
+    };
 
+    // Before the diamond guide was seen the tutorial points at the operate button, then the shop's.
     PopTips* pop = ShowShortage(h, PopTipsType::Gold);
-    h.Advance(0.15);  // the tutorial points at the operate button before the diamond guide was seen
-    EXPECT_EQ(pointed, pop->operateBtn->gameObject());
+    h.Advance(0.15);
+    EXPECT_EQ(highlighted(), pop->operateBtn->transform());
     EXPECT_TRUE(h.Click("PopTips/Window/OperateBtn"));
-    EXPECT_EQ(shopHand, 1);
+    EXPECT_EQ(highlighted(), h.Find("BottomPanel/Bar/shopBtn")->transform());
     EXPECT_EQ(h.ui().GetUIState<PopTips>(), UIState::Hide);
+    GuideMgr::Instance()->CloseGuide();
 
+    // Happiness: the bathhouse, and the upgrade dialog only once the diamond guide has been seen.
     ShowShortage(h, PopTipsType::Soft);
-    h.Click("PopTips/Window/OperateBtn");
-    EXPECT_EQ(bathhouse, 1);
-    EXPECT_EQ(upgrade, 0);  // only once the diamond guide has been seen
+    EXPECT_TRUE(h.Click("PopTips/Window/OperateBtn"));
+    EXPECT_EQ(SceneRoot::Instance()->curScreen(), SceneObjType::Relax);
+    EXPECT_NE(h.ui().GetUIState<RelaxationUpLevelPanel>(), UIState::Show);
     engine::PlayerPrefs::SetInt(DataObject::GuideGetDiamond, 1);
+    ASSERT_TRUE(h.Click("BottomPanel/Bar/creatBtn"));
     ShowShortage(h, PopTipsType::Soft);
-    h.Click("PopTips/Window/OperateBtn");
-    EXPECT_EQ(bathhouse, 2);
-    EXPECT_EQ(upgrade, 1);
+    EXPECT_TRUE(h.Click("PopTips/Window/OperateBtn"));
+    EXPECT_EQ(SceneRoot::Instance()->curScreen(), SceneObjType::Relax);
+    EXPECT_EQ(h.ui().GetUIState<RelaxationUpLevelPanel>(), UIState::Show);
+    h.ui().CloseUI<RelaxationUpLevelPanel>();
+
+    // Diamonds: the bathhouse.
+    ASSERT_TRUE(h.Click("BottomPanel/Bar/creatBtn"));
     ShowShortage(h, PopTipsType::Diamond);
-    h.Click("PopTips/Window/OperateBtn");
-    EXPECT_EQ(bathhouse, 3);
+    EXPECT_TRUE(h.Click("PopTips/Window/OperateBtn"));
+    EXPECT_EQ(SceneRoot::Instance()->curScreen(), SceneObjType::Relax);
 }

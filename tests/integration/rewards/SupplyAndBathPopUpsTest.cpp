@@ -71,21 +71,28 @@ TEST(BathPopUps, SuperSpeedUpStartsAndIsStamped) {
     GameToolsMgr::Instance()->superSpeedUpStarted.RemoveListener(listener);
 }
 
-TEST(BathPopUps, DoubleCollectionOffersBothWays) {
-    GameHarness h;
-    int doubled = 0, single = 0;
-    DoubleGetDiamondPanel::links() = {[&] { ++doubled; }, [&] { ++single; }};
-    DoubleGetDiamondPanel* panel = h.Open<DoubleGetDiamondPanel>();
-    panel->SetData("240");
-    h.Advance(0.5);
-    EXPECT_EQ(h.Text("DoubleGetDiamondPanel/Window/NumText"), "X240");
-    EXPECT_TRUE(h.Click("DoubleGetDiamondPanel/Window/AdBtn"));
-    EXPECT_EQ(doubled, 1);
-    EXPECT_TRUE(h.Active("DoubleGetDiamondPanel"));  // the doubled collection closes it when watched
-    EXPECT_TRUE(h.Click("DoubleGetDiamondPanel/Window/SingleBtn"));
-    EXPECT_EQ(single, 1);
-    EXPECT_FALSE(h.Active("DoubleGetDiamondPanel"));
-    DoubleGetDiamondPanel::links() = {};
+TEST(BathPopUps, DoubleCollectionPaysThePoolOnceOrTwice) {
+    struct Case {
+        const char* button;
+        int64_t paid;  // of a pool of 120
+    };
+    for (const Case c : {Case{"DoubleGetDiamondPanel/Window/SingleBtn", 120},
+                         Case{"DoubleGetDiamondPanel/Window/AdBtn", 240}}) {
+        SCOPED_TRACE(c.button);
+        GameHarness h;
+        h.EnterGame();
+        h.data().tempDiamond = 120;
+        const int64_t before = h.data().gold;
+        DoubleGetDiamondPanel* panel = h.Open<DoubleGetDiamondPanel>();
+        panel->SetData("240");
+        h.Advance(0.5);
+        EXPECT_EQ(h.Text("DoubleGetDiamondPanel/Window/NumText"), "X240");
+        EXPECT_TRUE(h.Click(c.button));
+        h.Advance(0.5);
+        EXPECT_EQ(h.data().gold, before + c.paid);
+        EXPECT_EQ(h.data().tempDiamond, 0);
+        EXPECT_FALSE(h.Active("DoubleGetDiamondPanel"));
+    }
 }
 
 TEST(TappableGold, PaysAFifthOfASecondOfIncomeOnceASecond) {
