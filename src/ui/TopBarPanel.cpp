@@ -103,6 +103,19 @@ bool TopBarPanel::PanelUnderBar() const {
         for (int i = 0; i < layer->childCount(); ++i)
             if (layer->GetChild(i)->activeSelf()) return true;
     }
+    // The base layer holds the two screens and the bottom bar, always there; any other panel on it
+    // is a window (the task panel, the staff handbook, the warehouse …) whose close button sits
+    // under the bar's corners.
+    if (ui.baseTrans) {
+        engine::GameObject* layer = ui.baseTrans->gameObject();
+        for (int i = 0; i < layer->childCount(); ++i) {
+            engine::GameObject* child = layer->GetChild(i);
+            const UIBase* panel = child->activeSelf() ? child->GetComponent<UIBase>() : nullptr;
+            if (panel && panel->uiName != "RelaxationPanel" && panel->uiName != "CreatPanel" &&
+                panel->uiName != "BottomPanel")
+                return true;
+        }
+    }
     engine::GameObject* own = gameObject();
     engine::GameObject* layer = own->parent();
     if (!layer) return false;

@@ -457,3 +457,29 @@ TEST_F(InGame, BarSideButtonsStepAsideForAPanelUnderTheBar) {
     EXPECT_TRUE(h.Active("TopBarPanel/helpBtn"));
     EXPECT_TRUE(h.Active("TopBarPanel/supplyBtn"));
 }
+
+// The windows of the base layer sit under the bar too: their close buttons take the tap, and the
+// bar's buttons come back on either screen once the window is closed.
+TEST_F(InGame, WindowsOfTheBaseLayerCloseUnderTheBar) {
+    h.data().soft = 100;  // past the handbook's gate
+    struct Case {
+        const char* button;  // on the bottom bar
+        const char* window;
+    };
+    for (const Case c : {Case{"BottomPanel/Bar/taskBtn", "GameTaskPanel"},
+                         Case{"BottomPanel/Side/tujianBtnNode/tujianBtn", "HandBookPanel"},
+                         Case{"BottomPanel/Side/cangkuBtnNode/cangkuBtn", "WareHousePanel"}}) {
+        SCOPED_TRACE(c.window);
+        if (!h.Active(c.button)) ASSERT_TRUE(h.Click("BottomPanel/Side/zhankaiBtnNode/zhankaiBtn"));
+        ASSERT_TRUE(h.Click(c.button));
+        h.Advance(0.6);
+        ASSERT_EQ(h.ui().GetUIState(c.window), UIState::Show);
+        EXPECT_FALSE(h.Active("TopBarPanel/helpBtn"));
+        EXPECT_FALSE(h.Active("TopBarPanel/supplyBtn"));
+        EXPECT_TRUE(h.Click(std::string(c.window) + "/Window/CloseBtn"));
+        h.Advance(0.6);
+        EXPECT_EQ(h.ui().GetUIState(c.window), UIState::Hide);
+        EXPECT_TRUE(h.Active("TopBarPanel/helpBtn"));
+        EXPECT_TRUE(h.Active("TopBarPanel/supplyBtn"));
+    }
+}
