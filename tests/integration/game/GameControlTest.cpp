@@ -16,6 +16,7 @@
 #include "ui/BottomPanel.h"
 #include "ui/TopBarPanel.h"
 #include "production/CreatMgr.h"
+#include "shop/HuodongMgr.h"
 #include "tasks/GameTaskMgr.h"
 #include "ui/UIManager.h"
 
@@ -460,6 +461,36 @@ TEST_F(InGame, BarSideButtonsStepAsideForAPanelUnderTheBar) {
 
 // The windows of the base layer sit under the bar too: their close buttons take the tap, and the
 // bar's buttons come back on either screen once the window is closed.
+TEST_F(InGame, TheRateShowsTheSpeedUpAsSoonAsItStarts) {
+    h.data().goldSpeed = 10;
+    h.root().NotifyCurrencyChanged();
+    EXPECT_EQ(h.Text("TopBarPanel/Gold/goldSpeedText"), "10/秒");
+    h.Advance(1);  // between two income ticks
+    ASSERT_TRUE(h.Click("RelaxationPanel/SpeedBtn"));
+    h.Advance(0.5);
+    ASSERT_TRUE(h.Click("AddSpeedDiamondPanel/Window/OprateBtn"));
+    h.Advance(0.1);
+    EXPECT_EQ(h.Text("TopBarPanel/Gold/goldSpeedText"), "20/秒");
+}
+
+// The activity button's dot for the sign-in follows the activity rules: after the clock has been
+// set back to before the last sign-in no day is open, on the button as in its panel.
+TEST_F(InGame, ActivityDotOffersTheSignInOnlyWhenTheRulesAllowIt) {
+    const int64_t now = NumberUtil::GetCurTimeSeconds();
+    h.data().sevenDaySign = 1;
+    h.data().todayOnlineTimes = 0;
+    struct Case {
+        int64_t lastSign;
+        bool dot;
+    };
+    for (const Case c : {Case{now - 86400, true}, Case{now, false}, Case{now + 2 * 86400, false}}) {
+        h.data().lastSignTime = c.lastSign;
+        h.Advance(1.1);  // the game control's check each second
+        EXPECT_EQ(HuodongMgr::CanSign(), c.dot) << c.lastSign - now;
+        EXPECT_EQ(h.Active("BottomPanel/Bar/huodongBtn/huodong_redHot"), c.dot) << c.lastSign - now;
+    }
+}
+
 TEST_F(InGame, WindowsOfTheBaseLayerCloseUnderTheBar) {
     h.data().soft = 100;  // past the handbook's gate
     struct Case {
