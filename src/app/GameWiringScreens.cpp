@@ -1,6 +1,7 @@
 #include "app/GameWiring.h"
 
 #include "bathhouse/RelaxationMgr.h"
+#include "bathhouse/RelaxationSceneView.h"
 #include "bathhouse/RelaxationUpLevelPanel.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -41,6 +42,9 @@ void GameWiring::ConnectScreensShell() {
 
     SceneRoot::screens().showScreen.Answer([](SceneObjType screen) { BottomPanel::ShowScreen(screen); });
 
+    RelaxationMgr::screens().drawBathhouse.Answer([](RelaxationMgr& bathhouse) {
+        bathhouse.gameObject()->AddComponent<RelaxationSceneView>();
+    });
     RelaxationMgr::screens().openUpgradeDialog.Answer([](const RelaxationData& decoration) {
         UIManager& ui = *UIManager::Instance();
         if (auto* dialog = ui.OpenUI<RelaxationUpLevelPanel>("", ui.topTrans)) dialog->SetData(decoration);

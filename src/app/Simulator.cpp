@@ -660,11 +660,12 @@ bool Simulator::Build() {
     // The bathhouse screen, the map list, then the decoration's upgrade button.
     if (SceneRoot::Instance()->curScreen() != SceneObjType::Relax) SceneRoot::Instance()->ShowRelaxation();
     if (bath.ShownMapId() != bestMap) bath.ChangeMap(bestMap);
-    if (!bath.curMap) return true;
-    RelaxationObjItem* item = bath.curMap->Item(bestId);
-    if (!item) return true;
+    const std::vector<Bath>* rows = RelaxationMgr::MapRows(bestMap);
+    auto row = rows ? std::find_if(rows->begin(), rows->end(), [&](const Bath& b) { return b.id == bestId; })
+                    : std::vector<Bath>::const_iterator{};
+    if (!rows || row == rows->end() || bath.ShownMapId() != bestMap) return true;
     const int32_t before = d.soft;
-    bath.UpLevel(item->useData);
+    bath.UpLevel(RelaxationData::FromRow(*row));
     if (Record().soft != before) ++tally_.upgrades;
     return true;
 }

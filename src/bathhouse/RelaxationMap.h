@@ -20,9 +20,6 @@ public:
 
     // Binds the decorations of the map object (Items/Deco1 … Deco10) and shows the saved levels.
     void InitData(int32_t _mapId, const std::vector<Bath>& bathDatas);
-    // Buys one level of the decoration described by `selectData`: level, gold, happiness, income,
-    // counters, task progress and the save all happen here, before the effect plays.
-    void UpLevel(const RelaxationData& selectData);
     RelaxationObjItem* Item(int32_t id) const;
 
 protected:

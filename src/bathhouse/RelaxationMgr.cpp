@@ -4,33 +4,18 @@
 #include <limits>
 
 #include "base/Log.h"
-#include "bathhouse/RelaxaFlow.h"
-#include "bathhouse/RelaxationMap.h"
-#include "bathhouse/RelaxationObjItem.h"
 #include "core/GameRoot.h"
 #include "core/GameRules.h"
 #include "core/Notices.h"
 #include "core/NumberUtil.h"
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
-#include "engine/Time.h"
-#include "engine/World.h"
-#include "engine/anim/ClipAnimator.h"
-#include "engine/assets/TemplateBinder.h"
-#include "engine/ui/Text.h"
 #include "game/GameControl.h"
 #include "game/SceneRoot.h"
+#include "production/CreatMgr.h"
 #include "sdk/SDKMgr.h"
-#include "services/ResourcesManager.h"
 #include "staff/WorkerMgr.h"
-#include "ui/UIManager.h"
+#include "tasks/GameTaskMgr.h"
 
 namespace {
-// The bathhouse's world object of the game scene, once the scene has made it.
-engine::GameObject* RelaxWorldObject() {
-    return GameControl::Exists() ? GameControl::Instance()->relax.get() : nullptr;
-}
-
 constexpr const char* kNoUpgradeTip = "当前地图没有可以升级的建筑了,请移步下一个澡堂";
 constexpr const char* kMapLockedTip = "还没解锁，确认下状态！！！";
 constexpr const char* kNewMapTip = "解锁了新的澡堂，点击地图查看";
@@ -43,33 +28,22 @@ RelaxationMgr::Screens& RelaxationMgr::screens() {
 
 void RelaxationMgr::Awake() {
     MonoSingleton::Awake();
-    if (engine::GameObject* parent = MapParent()) gameObject()->SetParent(parent, false);
-    engine::GameObject* finger = ResourcesManager::Instance()->GetObjInstance("relaxFinger", gameObject());
-    if (finger) {
-        fingerAni = finger;
-        engine::TemplateBinder bind(finger);
-        fingerRelaxText = bind.Get<engine::Text>("Caption/Text");
-        DriveByIdleClock(finger->GetComponent<engine::ClipAnimator>());
-        finger->SetActive(false);
-    }
+    screens().drawBathhouse(*this);
     // The doubled-income period ends by the clock even while the bathhouse panel is hidden.
     InvokeRepeating("superAddSpeed", 1, 1, [this] { CheckSuperAddSpeed(); });
 
     engine::Handle<RelaxationMgr> self(this);
+    // Showing the bathhouse shows its highest unlocked map.
     shownListener_ = SceneRoot::Instance()->relaxationShown.AddListener([self] {
         if (!self) return;
-        // The bathhouse screen lives in the scene's bathhouse object, hidden with it.
-        if (engine::GameObject* relax = RelaxWorldObject();
-            relax && self->gameObject()->parent() != relax)
-            self->gameObject()->SetParent(relax, false);
         const int32_t highest = GameRoot::Instance()->localData().maxRelationMapID;
         if (self->ShownMapId() != highest) self->InitItems(highest);
     });
 }
 
 void RelaxationMgr::OpenUpgradeableDecoration() {
-    RelaxationObjItem* item = GetCanUpLevelRelax(curMap.get());
-    if (item) screens().openUpgradeDialog(item->useData);
+    const int32_t id = SuggestedDecoration();
+    if (id > 0) OpenDecorationUpgrade(ShownMapId(), id);
 }
 
 void RelaxationMgr::OpenDecorationUpgrade(int32_t mapId, int32_t decorationId) {
@@ -92,53 +66,11 @@ void RelaxationMgr::CollectPool(int32_t multiplier) {
 }
 
 void RelaxationMgr::Start() {
-    if (!curMap && GameRoot::Instance()->data) InitItems(GameRoot::Instance()->localData().maxRelationMapID);
-}
-
-void RelaxationMgr::Update() {
-    idleClock_ += engine::Time::deltaTime;
-    if (idleClock_ < 1.0f / kIdleFps) return;
-    const float dt = idleClock_ * GameControl::Instance()->relaxAniFpsRate;
-    idleClock_ = 0;
-    if (gameObject()->activeInHierarchy()) StepIdle(dt);
-    ShowFingerUnlessGuided();
-}
-
-void RelaxationMgr::ShowFingerUnlessGuided() {
-    if (!fingerAni) return;
-    const bool guided = UIManager::Exists() && UIManager::Instance()->GetUIState("GuidePanel") == UIState::Show;
-    const bool show = fingerWanted_ && !guided;
-    if (fingerAni->activeSelf() != show) fingerAni->SetActive(show);
-}
-
-void RelaxationMgr::DriveByIdleClock(engine::ClipAnimator* anim) {
-    if (!anim) return;
-    if (anim->AnimationName().empty() && !anim->startClip.empty())
-        anim->SetAnimation(0, anim->startClip, anim->startLoop);
-    anim->SetEnabled(false);
-}
-
-void RelaxationMgr::StepIdle(float dt) {
-    // Idle animators are switched off so the engine leaves them alone; effects run every frame.
-    for (engine::ClipAnimator* a : gameObject()->GetComponentsInChildren<engine::ClipAnimator>())
-        if (!a->enabled()) a->Advance(dt);
-    if (curMap)
-        if (auto* flow = curMap->gameObject()->GetComponentInChildren<RelaxaFlow>()) flow->Advance(dt);
+    if (!shownMapId_ && GameRoot::Instance()->data) InitItems(GameRoot::Instance()->localData().maxRelationMapID);
 }
 
 void RelaxationMgr::OnDestroy() {
     if (SceneRoot::Exists()) SceneRoot::Instance()->relaxationShown.RemoveListener(shownListener_);
-}
-
-engine::GameObject* RelaxationMgr::MapParent() {
-    if (engine::GameObject* relax = RelaxWorldObject()) return relax;
-    UIManager& ui = *UIManager::Instance();
-    ui.CanvasTrans();
-    return ui.relaxBase ? ui.relaxBase->gameObject() : nullptr;
-}
-
-int32_t RelaxationMgr::ShownMapId() const {
-    return curMap ? curMap->mapId : 0;
 }
 
 const std::vector<Bath>* RelaxationMgr::MapRows(int32_t mapId) {
@@ -184,25 +116,9 @@ void RelaxationMgr::CheckSuperAddSpeed() {
 }
 
 void RelaxationMgr::InitItems(int32_t mapid) {
-    if (curMap) {
-        engine::GameObject::Destroy(curMap->gameObject());
-        curMap = nullptr;
-    }
-    const std::vector<Bath>* rows = MapRows(mapid);
-    engine::GameObject* obj =
-        ResourcesManager::Instance()->GetObjInstance("relaxMap" + std::to_string(mapid), gameObject());
-    if (!obj) {
-        Log::PrintErr("澡堂地图不存在: " + std::to_string(mapid));
-        return;
-    }
-    obj->transform()->SetLocalPosition({0, 0, 0});
-    obj->transform()->SetLocalScale({1, 1, 1});
-    auto* map = obj->GetComponent<RelaxationMap>();
-    if (!map) map = obj->AddComponent<RelaxationMap>();
-    curMap = map;
-    map->InitData(mapid, rows ? *rows : std::vector<Bath>{});
+    shownMapId_ = mapid;
+    mapShown.Invoke(mapid);
     CheckUnlockNewMap();
-    if (fingerAni) fingerAni->SetAsLastSibling();
     mapChanged.Invoke(mapid);
 }
 
@@ -217,11 +133,44 @@ void RelaxationMgr::ChangeMap(int32_t aimMapId) {
 }
 
 void RelaxationMgr::UpLevel(const RelaxationData& data) {
-    if (!curMap || data.mapId != curMap->mapId) {
+    if (!shownMapId_ || data.mapId != shownMapId_) {
         Log::PrintErr("地图信息不匹配");
         return;
     }
-    curMap->UpLevel(data);
+    GameRoot& root = *GameRoot::Instance();
+    LocalData& d = root.localData();
+    const std::vector<Bath>* rows = MapRows(shownMapId_);
+    const bool described = rows && std::any_of(rows->begin(), rows->end(),
+                                                [&](const Bath& row) { return row.id == data.id; });
+    auto levels = d.relaxationData.levelData.find(shownMapId_);
+    if (!described || levels == d.relaxationData.levelData.end() || data.id < 1 ||
+        static_cast<size_t>(data.id) > levels->second.size()) {
+        Log::PrintErr("澡堂装饰不存在: map " + std::to_string(shownMapId_) + " id " + std::to_string(data.id));
+        return;
+    }
+    int32_t& level = levels->second[static_cast<size_t>(data.id - 1)];
+    if (level >= kMaxLevel) {
+        Log::PrintErr("已经达到最高级: " + data.name);
+        return;
+    }
+    const int32_t L = level + 1;
+    level = L;
+    const int64_t price = GetUpLevelPrice(data, L - 1);
+    root.ReduceGold(price);
+    d.soft = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{d.soft} + data.cheerful, 0, std::numeric_limits<int32_t>::max()));
+    CreatMgr::Instance()->RefreshUnlockCondiShow();
+    const int64_t raise = L >= 2 ? data.GetBenefitGold(L) - data.GetBenefitGold(L - 1) : data.GetBenefitGold(1);
+    d.goldSpeed += static_cast<float>(raise);
+    // What the upgrade counts for, with the purchase: a map change or a quit during the effect
+    // loses none of it.
+    d.dailyTask_upLevelRelaxNum += 1;
+    GameTaskMgr::Instance()->ProgressMainTask(2, 1);
+    GameTaskMgr::Instance()->RefreshMainTask();
+    SDKMgr::Instance()->relaxUp(data.name, L);
+    root.NotifyCurrencyChanged();
+    root.SaveData();
+    decorationUpgraded.Invoke(data, price);
     CheckUnlockNewMap();
     upgraded.Invoke();
 }
@@ -237,36 +186,21 @@ void RelaxationMgr::CheckUnlockNewMap() {
         root.SaveData();
         unlockNewMap.Invoke(d.maxRelationMapID);
     }
-    if (!curMap) return;
-    PlaceFinger(GetCanUpLevelRelax(curMap.get()));
+    if (shownMapId_) fingerDue.Invoke();
 }
 
-void RelaxationMgr::PlaceFinger(RelaxationObjItem* item) {
-    if (!fingerAni) return;
-    fingerWanted_ = item && item->showUplevelPos;
-    if (!fingerWanted_) {
-        fingerAni->SetActive(false);
-        return;
-    }
-    const engine::Vector3 at = item->showUplevelPos->position();
-    // The caption sits on the decoration itself, just above its own sign: above or beside the hand
-    // it would cover the sign of the row above or the picture of the neighbour.
-    fingerAni->transform()->SetPosition(at);
-    ShowFingerUnlessGuided();
-    fingerAni->SetAsLastSibling();
-}
-
-RelaxationObjItem* RelaxationMgr::GetCanUpLevelRelax(RelaxationMap* map) {
-    if (!map) return nullptr;
-    const int32_t soft = GameRoot::Instance()->localData().soft;
-    RelaxationObjItem* found = nullptr;
-    for (RelaxationObjItem* item : map->relaxationItems) {
-        if (!item || item->useData.upLevelNeedSoft.empty()) continue;
-        const int32_t l = item->Level();
-        if (l > kMaxLevel - 1 || soft < item->useData.NeedSoft(l)) continue;
-        if (fingerRelaxText) fingerRelaxText->SetText(item->useData.name + " Lv." + std::to_string(l + 1));
-        found = item;
-    }
+int32_t RelaxationMgr::SuggestedDecoration() const {
+    const std::vector<Bath>* rows = MapRows(shownMapId_);
+    const LocalData& d = GameRoot::Instance()->localData();
+    int32_t found = 0;
+    if (rows)
+        for (const Bath& row : *rows) {
+            const RelaxationData item = RelaxationData::FromRow(row);
+            if (item.upLevelNeedSoft.empty()) continue;
+            const int32_t l = Level(d, shownMapId_, row.id);
+            if (l > kMaxLevel - 1 || d.soft < item.NeedSoft(l)) continue;
+            found = row.id;
+        }
     if (!found) Notices::Get().tip(kNoUpgradeTip);
     return found;
 }

@@ -11,19 +11,12 @@
 
 struct Data;
 struct LocalData;
-class RelaxationMap;
-class RelaxationObjItem;
 
-namespace engine {
-class ClipAnimator;
-class GameObject;
-class Text;
-}  // namespace engine
-
-// The bathhouse: shows the highest unlocked map in the world layer, performs decoration upgrades
-// and map unlocks, and places the pointing finger at the decoration to build next. It also keeps
-// the bathhouse's share of the save record (levels, unlocked maps, income and happiness); the daily
-// upgrade counter is the task manager's.
+// The bathhouse's rules: which map is shown, decoration upgrades and map unlocks, the decoration
+// to build next, the collection pool and the doubled-income period. It also keeps the bathhouse's
+// share of the save record (levels, unlocked maps, income and happiness); the daily upgrade counter
+// is the task manager's. The world layer's drawing of it is RelaxationSceneView, which follows the
+// signals below.
 class RelaxationMgr : public MonoSingleton<RelaxationMgr> {
 public:
     static constexpr int32_t kMapCount = GameRules::kMaps;
@@ -31,17 +24,14 @@ public:
     static constexpr int32_t kMaxLevel = GameRules::kLevels;
     // The doubled-income period lasts this long from its start.
     static constexpr int32_t kSuperAddSpeedSeconds = 180;
-    // The idle animations (steam, twinkles, the finger, the guests) step at this rate: the screen
-    // redraws a few times a second instead of every frame while they run.
-    static constexpr float kIdleFps = 8;
 
-    engine::Handle<RelaxationMap> curMap;
-    engine::Text* fingerRelaxText = nullptr;
-    engine::Handle<engine::GameObject> fingerAni;
-    // The finger shows where it was placed unless the tutorial's overlay is up: the tutorial's own
-    // hand is then the only one pointing.
-    bool FingerWanted() const { return fingerWanted_; }
-
+    // A map is being shown (its id): the view draws it before the finger is placed.
+    engine::Signal<int32_t> mapShown;
+    // The decoration to build next may have changed: the view moves the finger (SuggestedDecoration).
+    engine::Signal<> fingerDue;
+    // A decoration's level was bought (its data and the gold paid), after the record is saved: the
+    // view plays the upgrade.
+    engine::Signal<const RelaxationData&, int64_t> decorationUpgraded;
     // A map was unlocked (its id), after the record is saved.
     engine::Signal<int32_t> unlockNewMap;
     // A decoration was upgraded and the record is saved: the bathhouse panel refreshes.
@@ -50,24 +40,30 @@ public:
     engine::Signal<int32_t> mapChanged;
     // The collection pool was paid out (its gold, after the record is saved).
     engine::Signal<int64_t> poolCollected;
+
     // What the screens answer (once for the process, app/GameWiringScreens.cpp).
     struct Screens {
+        // The world layer's drawing of the bathhouse joins the manager as it is built.
+        engine::Request<void(RelaxationMgr& bathhouse)> drawBathhouse{"RelaxationMgr.drawBathhouse"};
         // The upgrade dialog of a decoration is opened over the bathhouse.
         engine::Request<void(const RelaxationData& decoration)> openUpgradeDialog{
             "RelaxationMgr.openUpgradeDialog"};
     };
     static Screens& screens();
 
+    // Shows map `mapid` (no check: ChangeMap is the player's way).
     void InitItems(int32_t mapid);
     void ChangeMap(int32_t aimMapId);
+    // Buys one level of the decoration described by `data` on the shown map: level, gold,
+    // happiness, income, counters, task progress and the save all happen here, before the view's
+    // effect plays.
     void UpLevel(const RelaxationData& data);
     void CheckUnlockNewMap();
-    // The decoration the finger suggests on `map` (none: null, and the tip says so).
-    RelaxationObjItem* GetCanUpLevelRelax(RelaxationMap* map);
+    // The decoration the finger suggests on the shown map: the last one happiness allows (0 for
+    // none, and the tip says so).
+    int32_t SuggestedDecoration() const;
     // Some decoration of map `mapId` can be upgraded now by happiness and undiscounted price.
     bool HasCanUpLevelRelax(int32_t mapId) const;
-    // Hands an idle animation to the bathhouse's idle clock (it no longer moves every frame).
-    static void DriveByIdleClock(engine::ClipAnimator* anim);
     // Opens the upgrade dialog of the decoration the finger suggests, if any.
     void OpenUpgradeableDecoration();
     // Opens the upgrade dialog of decoration `decorationId` of map `mapId`, showing that map first
@@ -75,10 +71,8 @@ public:
     void OpenDecorationUpgrade(int32_t mapId, int32_t decorationId);
     // Pays the collection pool out as gold, `multiplier` times (2 after the rewarded video).
     void CollectPool(int32_t multiplier);
-    // Shows the finger over `item` (hides it for none).
-    void PlaceFinger(RelaxationObjItem* item);
     // The map shown now (0 before the first).
-    int32_t ShownMapId() const;
+    int32_t ShownMapId() const { return shownMapId_; }
 
     // ---- rules shared with the panels ----
     // The rows of map `mapId`, or null when the tables have none (such a map reads as locked).
@@ -102,16 +96,11 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
 
 private:
     // Ends the doubled-income period by the clock, whether or not the bathhouse panel is shown.
     void CheckSuperAddSpeed();
-    engine::GameObject* MapParent();
-    void StepIdle(float dt);
     int shownListener_ = 0;
-    float idleClock_ = 0;
-    void ShowFingerUnlessGuided();
-    bool fingerWanted_ = false;
+    int32_t shownMapId_ = 0;
 };

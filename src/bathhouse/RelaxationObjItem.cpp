@@ -1,6 +1,7 @@
 #include "bathhouse/RelaxationObjItem.h"
 
 #include "bathhouse/RelaxationMgr.h"
+#include "bathhouse/RelaxationSceneView.h"
 #include "bathhouse/RelaxationUpLevelPanel.h"
 #include "core/GameRoot.h"
 #include "core/Notices.h"
@@ -39,7 +40,7 @@ void RelaxationObjItem::Awake() {
     ani2 = node("Ani2");
     // Idle animations step with the bathhouse's idle clock, not every frame.
     for (engine::GameObject* a : {ani, ani2})
-        if (a) RelaxationMgr::DriveByIdleClock(a->GetComponent<engine::ClipAnimator>());
+        if (a) RelaxationSceneView::DriveByIdleClock(a->GetComponent<engine::ClipAnimator>());
     engine::Handle<RelaxationObjItem> self(this);
     for (engine::GameObject* tap : {unlockObj, benefitObj})
         if (auto* button = tap ? tap->GetComponent<engine::Button>() : nullptr)

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Bathhouse.h"
+#include "bathhouse/RelaxationSceneView.h"
 #include "bathhouse/RelaxationData.h"
 #include "bathhouse/RelaxationMap.h"
 #include "bathhouse/RelaxationObjItem.h"
@@ -39,7 +40,7 @@ void ExpectInvariants(GameHarness& h) {
 }
 
 void Upgrade(GameHarness& h, int32_t id) {
-    RelaxationObjItem* item = RelaxationMgr::Instance()->curMap->Item(id);
+    RelaxationObjItem* item = RelaxationSceneView::Get()->curMap->Item(id);
     ASSERT_NE(item, nullptr);
     RelaxationMgr::Instance()->UpLevel(item->useData);
 }
@@ -106,15 +107,15 @@ TEST(RelaxationMgr, NewGameShowsMapOneWithNothingBuilt) {
     }
     EXPECT_EQ(h.Text(bath::Deco(1, 1, "UnlockObj/Text")), "X0");
     EXPECT_EQ(h.Text(bath::Deco(1, 4, "UnlockObj/Text")), "X3");
-    EXPECT_TRUE(RelaxationMgr::Instance()->fingerAni->activeSelf());
+    EXPECT_TRUE(RelaxationSceneView::Get()->fingerAni->activeSelf());
 
     // While the tutorial's overlay is up its hand is the only one pointing.
     h.ui().OpenUI("GuidePanel", h.ui().popTrans);
     h.Advance(0.3);
-    EXPECT_FALSE(RelaxationMgr::Instance()->fingerAni->activeSelf());
+    EXPECT_FALSE(RelaxationSceneView::Get()->fingerAni->activeSelf());
     h.ui().CloseUI("GuidePanel");
     h.Advance(1);
-    EXPECT_TRUE(RelaxationMgr::Instance()->fingerAni->activeSelf());
+    EXPECT_TRUE(RelaxationSceneView::Get()->fingerAni->activeSelf());
 }
 
 TEST(RelaxationMgr, BuildingAndUpgradingPaysAndRaisesIncomeAndHappiness) {
@@ -145,7 +146,7 @@ TEST(RelaxationMgr, InvariantsHoldAfterASequenceOfUpgradesAndARestart) {
     h.data().soft = 0;
     const int order[] = {1, 2, 1, 3, 2, 1, 4, 1, 2, 5, 3, 1, 6, 2, 3};
     for (int id : order) {
-        RelaxationObjItem* item = RelaxationMgr::Instance()->curMap->Item(id);
+        RelaxationObjItem* item = RelaxationSceneView::Get()->curMap->Item(id);
         ASSERT_GE(h.data().soft, item->useData.NeedSoft(item->Level())) << id;
         Upgrade(h, id);
     }
@@ -216,14 +217,15 @@ TEST(RelaxationMgr, FingerPointsAtTheLastDecorationHappinessAllowsAndHidesWhenNo
     GameHarness h;
     bath::Show(h);
     RelaxationMgr& mgr = *RelaxationMgr::Instance();
+    RelaxationSceneView& view = *RelaxationSceneView::Get();
     // soft 0: decorations 1 and 2 need 0 to build.
-    EXPECT_EQ(mgr.GetCanUpLevelRelax(mgr.curMap.get()), mgr.curMap->Item(2));
-    EXPECT_EQ(mgr.fingerRelaxText->text(), "淋浴间 Lv.1");
+    EXPECT_EQ(view.GetCanUpLevelRelax(), view.curMap->Item(2));
+    EXPECT_EQ(view.fingerRelaxText->text(), "淋浴间 Lv.1");
     for (int32_t& level : bath::Levels(h, 1)) level = 10;
     h.data().soft = 1000;
     h.data().maxRelationMapID = 4;
     mgr.CheckUnlockNewMap();
-    EXPECT_FALSE(mgr.fingerAni->activeSelf());
+    EXPECT_FALSE(view.fingerAni->activeSelf());
     EXPECT_EQ(h.Text("TipsPanel/TipsBg/Text"), "当前地图没有可以升级的建筑了,请移步下一个澡堂");
 }
 

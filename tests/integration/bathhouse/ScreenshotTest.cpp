@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "Bathhouse.h"
+#include "bathhouse/RelaxationSceneView.h"
 #include "bathhouse/RelaxationMap.h"
 #include "bathhouse/RelaxationMapPanel.h"
 #include "bathhouse/RelaxationObjItem.h"
@@ -18,7 +19,7 @@ void BuildSome(GameHarness& h, int mapId, std::vector<int32_t> levels) {
     for (int32_t l : levels) h.data().soft += l;
 }
 void OpenDialog(GameHarness& h, int id) {
-    RelaxationObjItem* item = RelaxationMgr::Instance()->curMap->Item(id);
+    RelaxationObjItem* item = RelaxationSceneView::Get()->curMap->Item(id);
     UIManager& ui = h.ui();
     ui.OpenUI<RelaxationUpLevelPanel>("", ui.topTrans)->SetData(item->useData);
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "GameHarness.h"
+#include "bathhouse/RelaxationSceneView.h"
 #include "bathhouse/RelaxationMgr.h"
 #include "bathhouse/RelaxationMap.h"
 #include "bathhouse/RelaxationObjItem.h"
@@ -240,7 +241,7 @@ TEST_F(MasterChefTest, TheProductionBadgeShowsWhileTheWarehouseHoldsARecipeNotYe
     stockOnly({1, 101});
     SceneRoot::Instance()->ShowRelaxation();
     h.Advance(0.3);
-    RelaxationMgr::Instance()->UpLevel(RelaxationMgr::Instance()->curMap->Item(1)->useData);
+    RelaxationMgr::Instance()->UpLevel(RelaxationSceneView::Get()->curMap->Item(1)->useData);
     h.Advance(0.3);
     ASSERT_GE(r().soft, 19);
     EXPECT_TRUE(badgeShown()) << "兔兔烤翅拼盘 can be made";

@@ -3,6 +3,7 @@
 #include "ProductionFixture.h"
 #include "bathhouse/RelaxationMap.h"
 #include "bathhouse/RelaxationMgr.h"
+#include "bathhouse/RelaxationSceneView.h"
 #include "engine/Engine.h"
 
 // The game scene can be built again in one process (a return to the start screen, a relaunch):
@@ -19,7 +20,7 @@ TEST(SceneReload, TheGameSceneWorksAfterLoadingItAgain) {
         engine::Engine::Current()->Draw(true);
 
         // The bathhouse screen shows its map and a decoration upgrades.
-        ASSERT_TRUE(RelaxationMgr::Instance()->curMap);
+        ASSERT_TRUE(RelaxationSceneView::Get()->curMap);
         EXPECT_TRUE(h.Active("World/relaxBase/relax(Clone)/RelaxationMgr"));
 
         // The production screen: a finished batch is collected by tapping its line.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "bathhouse/RelaxationSceneView.h"
 #include "TestPaths.h"
 #include "bathhouse/RelaxationMap.h"
 #include "bathhouse/RelaxationMgr.h"
@@ -91,8 +92,7 @@ protected:
             h.Click("BottomPanel/Bar/relaxBtn");
             h.Advance(0.6);
         }
-        RelaxationMgr* mgr = RelaxationMgr::Instance();
-        RelaxationObjItem* item = mgr->GetCanUpLevelRelax(mgr->curMap.get());
+        RelaxationObjItem* item = RelaxationSceneView::Get()->GetCanUpLevelRelax();
         ASSERT_TRUE(item) << "no decoration to upgrade at happiness " << r().soft;
         TapObject(item->benefitObj);
         ASSERT_TRUE(h.Active("RelaxationUpLevelPanel")) << "the decoration's panel at step " << r().guideStep;

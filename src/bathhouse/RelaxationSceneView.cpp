@@ -1,0 +1,156 @@
+#include "bathhouse/RelaxationSceneView.h"
+
+#include "base/Log.h"
+#include "bathhouse/RelaxaFlow.h"
+#include "bathhouse/RelaxationMap.h"
+#include "bathhouse/RelaxationMgr.h"
+#include "bathhouse/RelaxationObjItem.h"
+#include "core/GameRoot.h"
+#include "engine/GameObject.h"
+#include "engine/RectTransform.h"
+#include "engine/Time.h"
+#include "engine/anim/ClipAnimator.h"
+#include "engine/assets/TemplateBinder.h"
+#include "engine/ui/Text.h"
+#include "game/GameControl.h"
+#include "game/SceneRoot.h"
+#include "services/ResourcesManager.h"
+#include "tasks/GuidePanel.h"
+#include "ui/TopBarPanel.h"
+#include "ui/UIManager.h"
+
+namespace {
+// The bathhouse's world object of the game scene, once the scene has made it.
+engine::GameObject* RelaxWorldObject() {
+    return GameControl::Exists() ? GameControl::Instance()->relax.get() : nullptr;
+}
+}  // namespace
+
+RelaxationSceneView* RelaxationSceneView::Get() {
+    return RelaxationMgr::Exists() ? RelaxationMgr::Instance()->gameObject()->GetComponent<RelaxationSceneView>() : nullptr;
+}
+
+RelaxationMgr* RelaxationSceneView::Mgr() const {
+    return gameObject()->GetComponent<RelaxationMgr>();
+}
+
+void RelaxationSceneView::Awake() {
+    if (engine::GameObject* parent = MapParent()) gameObject()->SetParent(parent, false);
+    engine::GameObject* finger = ResourcesManager::Instance()->GetObjInstance("relaxFinger", gameObject());
+    if (finger) {
+        fingerAni = finger;
+        engine::TemplateBinder bind(finger);
+        fingerRelaxText = bind.Get<engine::Text>("Caption/Text");
+        DriveByIdleClock(finger->GetComponent<engine::ClipAnimator>());
+        finger->SetActive(false);
+    }
+    engine::Handle<RelaxationSceneView> self(this);
+    // The bathhouse screen lives in the scene's bathhouse object, hidden with it.
+    shownListener_ = SceneRoot::Instance()->relaxationShown.AddListener([self] {
+        if (!self) return;
+        if (engine::GameObject* relax = RelaxWorldObject(); relax && self->gameObject()->parent() != relax)
+            self->gameObject()->SetParent(relax, false);
+    });
+    RelaxationMgr& mgr = *Mgr();
+    mapListener_ = mgr.mapShown.AddListener([self](int32_t mapId) {
+        if (self) self->BuildMap(mapId);
+    });
+    fingerListener_ = mgr.fingerDue.AddListener([self] {
+        if (self) self->PlaceFinger(self->GetCanUpLevelRelax());
+    });
+    upgradeListener_ = mgr.decorationUpgraded.AddListener([self](const RelaxationData& data, int64_t price) {
+        if (!self) return;
+        if (auto* bar = UIManager::Instance()->GetUI<TopBarPanel>()) bar->ShowGoldReduce(price);
+        if (RelaxationObjItem* item = self->curMap ? self->curMap->Item(data.id) : nullptr) item->UpLevel();
+    });
+}
+
+void RelaxationSceneView::OnDestroy() {
+    if (SceneRoot::Exists()) SceneRoot::Instance()->relaxationShown.RemoveListener(shownListener_);
+    if (RelaxationMgr* mgr = Mgr()) {
+        mgr->mapShown.RemoveListener(mapListener_);
+        mgr->fingerDue.RemoveListener(fingerListener_);
+        mgr->decorationUpgraded.RemoveListener(upgradeListener_);
+    }
+}
+
+engine::GameObject* RelaxationSceneView::MapParent() {
+    if (engine::GameObject* relax = RelaxWorldObject()) return relax;
+    UIManager& ui = *UIManager::Instance();
+    ui.CanvasTrans();
+    return ui.relaxBase ? ui.relaxBase->gameObject() : nullptr;
+}
+
+void RelaxationSceneView::BuildMap(int32_t mapId) {
+    if (curMap) {
+        engine::GameObject::Destroy(curMap->gameObject());
+        curMap = nullptr;
+    }
+    const std::vector<Bath>* rows = RelaxationMgr::MapRows(mapId);
+    engine::GameObject* obj =
+        ResourcesManager::Instance()->GetObjInstance("relaxMap" + std::to_string(mapId), gameObject());
+    if (!obj) {
+        Log::PrintErr("澡堂地图不存在: " + std::to_string(mapId));
+        return;
+    }
+    obj->transform()->SetLocalPosition({0, 0, 0});
+    obj->transform()->SetLocalScale({1, 1, 1});
+    auto* map = obj->GetComponent<RelaxationMap>();
+    if (!map) map = obj->AddComponent<RelaxationMap>();
+    curMap = map;
+    map->InitData(mapId, rows ? *rows : std::vector<Bath>{});
+    if (fingerAni) fingerAni->SetAsLastSibling();
+}
+
+void RelaxationSceneView::Update() {
+    idleClock_ += engine::Time::deltaTime;
+    if (idleClock_ < 1.0f / kIdleFps) return;
+    const float dt = idleClock_ * (GameControl::Exists() ? GameControl::Instance()->relaxAniFpsRate : 1.0f);
+    idleClock_ = 0;
+    if (gameObject()->activeInHierarchy()) StepIdle(dt);
+    ShowFingerUnlessGuided();
+}
+
+void RelaxationSceneView::ShowFingerUnlessGuided() {
+    if (!fingerAni) return;
+    const bool guided = UIManager::Exists() && UIManager::Instance()->GetUIState<GuidePanel>() == UIState::Show;
+    const bool show = fingerWanted_ && !guided;
+    if (fingerAni->activeSelf() != show) fingerAni->SetActive(show);
+}
+
+void RelaxationSceneView::DriveByIdleClock(engine::ClipAnimator* anim) {
+    if (!anim) return;
+    if (anim->AnimationName().empty() && !anim->startClip.empty())
+        anim->SetAnimation(0, anim->startClip, anim->startLoop);
+    anim->SetEnabled(false);
+}
+
+void RelaxationSceneView::StepIdle(float dt) {
+    // Idle animators are switched off so the engine leaves them alone; effects run every frame.
+    for (engine::ClipAnimator* a : gameObject()->GetComponentsInChildren<engine::ClipAnimator>())
+        if (!a->enabled()) a->Advance(dt);
+    if (curMap)
+        if (auto* flow = curMap->gameObject()->GetComponentInChildren<RelaxaFlow>()) flow->Advance(dt);
+}
+
+void RelaxationSceneView::PlaceFinger(RelaxationObjItem* item) {
+    if (!fingerAni) return;
+    fingerWanted_ = item && item->showUplevelPos;
+    if (!fingerWanted_) {
+        fingerAni->SetActive(false);
+        return;
+    }
+    // The caption sits on the decoration itself, just above its own sign: above or beside the hand
+    // it would cover the sign of the row above or the picture of the neighbour.
+    fingerAni->transform()->SetPosition(item->showUplevelPos->position());
+    ShowFingerUnlessGuided();
+    fingerAni->SetAsLastSibling();
+}
+
+RelaxationObjItem* RelaxationSceneView::GetCanUpLevelRelax() {
+    const int32_t id = Mgr()->SuggestedDecoration();
+    RelaxationObjItem* item = curMap && id > 0 ? curMap->Item(id) : nullptr;
+    if (item && fingerRelaxText)
+        fingerRelaxText->SetText(item->useData.name + " Lv." + std::to_string(item->Level() + 1));
+    return item;
+}
