@@ -15,8 +15,10 @@
 #include "save/DataObject.h"
 #include "sdk/SDKMgr.h"
 #include "services/AudioMgr.h"
+#include "staff/WorkerMgr.h"
 #include "core/Notices.h"
 #include "game/SceneRoot.h"
+#include "orders/OrderMgr.h"
 
 using engine::PlayerPrefs;
 
@@ -239,7 +241,7 @@ bool GameControl::CheckCondi(const GameCards& card) const {
         Log::PrintErr("科技卡条件不对: " + std::to_string(card.card_id) + " " + card.condition.str());
         return false;
     }
-    return checkWorkerNumByRankAndLevel && checkWorkerNumByRankAndLevel(c[0], c[1], c[2]);
+    return WorkerMgr::Exists() && WorkerMgr::Instance()->CheckWorkerNumByRankAndLevel(c[0], c[1], c[2]);
 }
 
 void GameControl::RefreshShopToolBuyList() {
@@ -289,10 +291,11 @@ bool GameControl::CheckMaxHandBookRedHot() const {
     if (d.maxFoodHandBookStateDic)
         for (const auto& [fid, state] : *d.maxFoodHandBookStateDic)
             if (state == 1) return true;
-    if (!d.maxFoodGroupStateDic || !d.maxFoodHandBookStateDic || !advFoodGroupMembers) return false;
+    if (!d.maxFoodGroupStateDic || !d.maxFoodHandBookStateDic || !OrderMgr::Exists()) return false;
     for (const auto& [package, state] : *d.maxFoodGroupStateDic) {
         if (state != 0) continue;
-        const std::vector<int32_t> members = advFoodGroupMembers(package);
+        const AdvFoodGroupData* group = OrderMgr::Instance()->GetAdvFoodGroup(package);
+        const std::vector<int32_t> members = group ? group->members : std::vector<int32_t>{};
         const bool all = !members.empty() && std::all_of(members.begin(), members.end(), [&](int32_t fid) {
             auto it = d.maxFoodHandBookStateDic->find(fid);
             return it != d.maxFoodHandBookStateDic->end() && it->second != 0;

@@ -80,10 +80,6 @@ public:
     };
     static Screens& screens();
 
-    // Answers of other managers. Unset: staff conditions are false.
-    std::function<bool(int32_t count, int32_t rankLevel, int32_t level)> checkWorkerNumByRankAndLevel;
-    // The member dishes of a master-chef dish group (AdvFoodGroupData::members).
-    std::function<std::vector<int32_t>(int32_t package)> advFoodGroupMembers;
 
     // ---- operations ----
     void CheckOrder();

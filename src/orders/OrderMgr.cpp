@@ -279,10 +279,6 @@ bool OrderMgr::MaxOrderRedHot() const {
 void OrderMgr::ConnectScene() {
     GameControl* gc = GameControl::Instance();
     engine::Handle<OrderMgr> self(this);
-    gc->advFoodGroupMembers = [self](int32_t package) {
-        const AdvFoodGroupData* g = self ? self->GetAdvFoodGroup(package) : nullptr;
-        return g ? g->members : std::vector<int32_t>{};
-    };
     startListener_ = gc->sceneStarting.AddListener([self] {
         if (!self) return;
         self->InitOrderDatas();

@@ -91,7 +91,6 @@ void WorkerMgr::Repair(LocalData& r, const Data& d) {
 void WorkerMgr::Awake() {
     MonoSingleton<WorkerMgr>::Awake();
     BuildUseData();
-    if (GameControl::Exists()) LinkGameControl();
     if (GameRoot::Exists() && Root().data) {
         RefreshWorkPlaceList();
         SortSaveList();
@@ -118,13 +117,6 @@ void WorkerMgr::OpenWorkerManage() {
     // The main-task line's "go" for staff levelling opens the management tab.
     UIManager& ui = *UIManager::Instance();
     if (auto* panel = dynamic_cast<WorkerPanel*>(ui.OpenUI("WorkerPanel", ui.popTrans))) panel->MgrBtnClick();
-}
-
-void WorkerMgr::LinkGameControl() {
-    GameControl::Instance()->checkWorkerNumByRankAndLevel = [](int32_t count, int32_t rankLevel,
-                                                               int32_t level) {
-        return WorkerMgr::Instance()->CheckWorkerNumByRankAndLevel(count, rankLevel, level);
-    };
 }
 
 void WorkerMgr::BuildUseData() {

@@ -105,9 +105,6 @@ public:
     // take time off), so they read as the share of time saved: -0.0025 is "缩短0.250%".
     static std::string BenefitText(int32_t benefitType, float benefit);
 
-    // Answers the game control's staff questions (tech-card conditions); done when the manager is
-    // created if the game control exists, and again by whoever creates the game control later.
-    void LinkGameControl();
     // The staff panel on its management tab (the main task's "go" for staff levelling).
     static void OpenWorkerManage();
 

@@ -17,6 +17,7 @@
 #include "ui/TopBarPanel.h"
 #include "production/CreatMgr.h"
 #include "shop/HuodongMgr.h"
+#include "staff/WorkerMgr.h"
 #include "tasks/GameTaskMgr.h"
 #include "ui/UIManager.h"
 
@@ -297,13 +298,20 @@ TEST_F(InGame, TechCardDotWaitsForHappinessSeventySevenThenTheNextCardDecides) {
         EXPECT_EQ(SkillDot(), c.dot) << c.soft;
         EXPECT_EQ(h.Active("BottomPanel/Side/zhankaiBtnNode/zhankaiBtn/zhankaiRedHot"), c.dot) << c.soft;
     }
-    // The second card asks the staff manager; nobody answering means not met.
+    // The second card asks the staff manager: three staff members of rank 2 at level 10.
     h.data().skillGetIdList = {1};
     h.Advance(1);
     EXPECT_FALSE(SkillDot());
-    Control().checkWorkerNumByRankAndLevel = [](int32_t count, int32_t rank, int32_t level) {
-        return count == 3 && rank == 2 && level == 10;
-    };
+    int32_t hired = 0;
+    for (const auto& [id, staff] : WorkerMgr::Instance()->workerUseDataDic)
+        if (hired < 3 && WorkerMgr::GetRankLevel(staff.rank) == 2) {
+            WorkerSaveData w;
+            w.id = id;
+            w.level = 10;
+            h.data().workerList.insert_or_assign(id, w);
+            ++hired;
+        }
+    ASSERT_EQ(hired, 3);
     h.Advance(1);
     EXPECT_TRUE(SkillDot());
 }
