@@ -30,8 +30,8 @@ void GameScene::BuildStart() {
 void GameScene::BuildGame() {
     engine::Canvas::Create("Canvas");
     UIManager::Instance()->CanvasTrans();
-    // The scene root first: it links the bottom bar's screen switch that the game control uses as
-    // the scene starts.
+    // The scene root and the game control first: the managers after them listen to their signals
+    // as they are built.
     SceneRoot::Instance();
     GameControl::Instance();
     // Feature managers join here (one line each), after the two above.
