@@ -15,7 +15,6 @@
 #include "save/Save.h"
 #include "ui/BottomPanel.h"
 #include "ui/TopBarPanel.h"
-#include "production/CreatMgr.h"
 #include "shop/HuodongMgr.h"
 #include "staff/WorkerMgr.h"
 #include "tasks/GameTaskMgr.h"
@@ -436,10 +435,12 @@ TEST_F(InGame, UnlockTaskOfTheThirdLineShowsTheHandOnItsLock) {
     task.aimId = 3;
     task.aimNum = 1;
     task.state = 0;
-    ASSERT_FALSE(CreatMgr::Instance()->unlockHandSpin->activeSelf());
+    // The hand sits on the third line's lock, shown once the second line runs.
+    const std::string hand = "World/creatBase/CreatScene(Clone)/unlock2/unlockHandSpin";
+    ASSERT_FALSE(h.Find(hand)->activeSelf());
     ASSERT_TRUE(h.Click("BottomPanel/MainTask"));
     EXPECT_EQ(SceneRoot::Instance()->curScreen(), SceneObjType::Creat);
-    EXPECT_TRUE(CreatMgr::Instance()->unlockHandSpin->activeSelf());
+    EXPECT_TRUE(h.Find(hand)->activeSelf());
 }
 
 TEST_F(InGame, SwitchButtonTogglesBetweenTheTwoScreens) {
