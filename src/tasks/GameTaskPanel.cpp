@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "bathhouse/RelaxationMgr.h"
 #include "core/GameRoot.h"
 #include "core/Notices.h"
 #include "core/NumberUtil.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameControl.h"
 #include "game/SceneRoot.h"
+#include "production/CreatMgr.h"
 #include "services/AudioMgr.h"
 #include "services/ResourcesManager.h"
 #include "tasks/DailyTaskItem.h"
@@ -236,9 +238,41 @@ void GameTaskPanel::MainTaskOperateBtnClick() {
 }
 
 void GameTaskPanel::GoToMainTask() {
-    // The same way as the bottom bar's main-task line.
     const MainTaskUseData& m = GameTaskMgr::Instance()->mainTaskData;
-    BottomPanel::GoToMainTask(m.type, m.aimId, m.aimNum);
+    SceneRoot& scene = *SceneRoot::Instance();
+    UIManager& ui = *UIManager::Instance();
+    switch (m.type) {
+        case 3:
+            scene.ShowCreat();
+            ui.OpenUI("OrderPanel", ui.topTrans);
+            break;
+        case 4:
+        case 13:
+            scene.ShowCreat();
+            break;
+        case 5:
+        case 15:
+        case 16:
+        case 17:
+            scene.ShowRelaxation();
+            RelaxationMgr::Instance()->OpenDecorationUpgrade(m.type == 5 ? 1 : m.type - 13, m.aimId);
+            break;
+        case 26:
+            GameControl::Instance()->WorkerBtnClick();
+            break;
+        case 27:
+            scene.ShowCreat();
+            ui.OpenUI("RecruitPanel", ui.popTrans);
+            break;
+        case 30:
+            scene.ShowRelaxation();
+            break;
+        case 19:
+            CreatMgr::Instance()->BossOrderBtnClick();
+            break;
+        default:
+            break;
+    }
 }
 
 void GameTaskPanel::GoToDailyTask(const DailyTaskItem& item) {

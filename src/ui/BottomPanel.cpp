@@ -238,7 +238,6 @@ void BottomPanel::GoToMainTask(int32_t type, int32_t targetId, int32_t targetCou
                 CreatMgr::Instance()->OpenSelectPanel(targetId);
             break;
         case 19:
-            scene.ShowCreat();
             CreatMgr::Instance()->BossOrderBtnClick();
             break;
         case 22:

@@ -39,8 +39,7 @@ public:
     void RefreshMainTask();
     // The main-task button: complete a finished task, or go where the task is done.
     void OnMainTaskBtn();
-    // Where a main task of `type` is done: the screen, and the panel or dialog on it. The task
-    // panel's "go" leads the same way.
+    // Where a main task of `type` is done: the screen, and the panel or dialog on it.
     static void GoToMainTask(int32_t type, int32_t targetId, int32_t targetCount);
     // The scene root switched to a screen: its main panel replaces the other one, the switch
     // button shows the other face and that screen's red dot goes out.

@@ -15,6 +15,7 @@
 #include "save/Save.h"
 #include "ui/BottomPanel.h"
 #include "ui/TopBarPanel.h"
+#include "bathhouse/RelaxationMgr.h"
 #include "shop/HuodongMgr.h"
 #include "staff/WorkerMgr.h"
 #include "tasks/GameTaskMgr.h"
@@ -387,10 +388,11 @@ TEST_F(InGame, MainTaskLineShowsProgressOrTheFinishedTaskAndItsPressCompletes) {
 TEST_F(InGame, MainTaskGoLeadsWhereTheTaskIsDone) {
     struct Case {
         int32_t type, targetId, targetCount;
-        const char* opened;  // the panel that opens, or null
+        const char* opened;
         SceneObjType screen;
     };
-    const Case cases[] = {
+    // The bottom bar's line and the task panel's button each have their own ways.
+    const Case fromBar[] = {
         {3, 0, 1, "OrderPanel", SceneObjType::Relax},
         {4, 0, 1, "CreatPanel", SceneObjType::Creat},
         {13, 1, 1, "Creat_SelectPanel", SceneObjType::Creat},
@@ -399,34 +401,45 @@ TEST_F(InGame, MainTaskGoLeadsWhereTheTaskIsDone) {
         {29, 0, 1, "MaxOrderPanel", SceneObjType::Relax},
         {2, 0, 1, "RelaxationPanel", SceneObjType::Relax},
         {5, 1, 2, "RelaxationUpLevelPanel", SceneObjType::Relax},
-        {19, 0, 1, "BOSSOrderPanel", SceneObjType::Creat},
+        {19, 0, 1, "BOSSOrderPanel", SceneObjType::Relax},
+    };
+    const Case fromTaskPanel[] = {
+        {3, 0, 1, "OrderPanel", SceneObjType::Creat},
+        {13, 1, 1, "CreatPanel", SceneObjType::Creat},
+        {27, 0, 1, "RecruitPanel", SceneObjType::Creat},
+        {30, 0, 1, "RelaxationPanel", SceneObjType::Relax},
+        {5, 1, 2, "RelaxationUpLevelPanel", SceneObjType::Relax},
+        {16, 1, 1, "RelaxationUpLevelPanel", SceneObjType::Relax},  // on map 3
+        {19, 0, 1, "BOSSOrderPanel", SceneObjType::Relax},
     };
     h.data().soft = 40;  // past the boss orders' gate
     h.data().gold = 1000000;
+    h.data().maxRelationMapID = 3;
     MainTaskUseData& task = GameTaskMgr::Instance()->mainTaskData;
-    for (bool fromTaskPanel : {false, true}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::to_string(c.type) + (fromTaskPanel ? " task panel" : " bottom bar"));
-            ASSERT_TRUE(h.Click("BottomPanel/Bar/relaxBtn") || SceneRoot::Instance()->curScreen() == SceneObjType::Relax);
-            task.type = c.type;
-            task.aimId = c.targetId;
-            task.aimNum = c.targetCount;
-            task.state = 0;
-            if (fromTaskPanel) {
-                h.ui().OpenUI("GameTaskPanel", h.ui().baseTrans);
-                h.Advance(0.5);
-                ASSERT_TRUE(h.Click("GameTaskPanel/Window/MainContent/OperateBtn"));
-            } else {
-                ASSERT_TRUE(h.Click("BottomPanel/MainTask"));
-            }
+    auto run = [&](const Case& c, bool fromTaskPanel) {
+        SCOPED_TRACE(std::to_string(c.type) + (fromTaskPanel ? " task panel" : " bottom bar"));
+        if (SceneRoot::Instance()->curScreen() != SceneObjType::Relax) ASSERT_TRUE(h.Click("BottomPanel/Bar/relaxBtn"));
+        h.Advance(0.5);
+        task.type = c.type;
+        task.aimId = c.targetId;
+        task.aimNum = c.targetCount;
+        task.state = 0;
+        if (fromTaskPanel) {
+            h.ui().OpenUI("GameTaskPanel", h.ui().baseTrans);
             h.Advance(0.5);
-            EXPECT_EQ(h.ui().GetUIState(c.opened), UIState::Show);
-            EXPECT_EQ(SceneRoot::Instance()->curScreen(), c.screen);
-            if (c.screen == SceneObjType::Relax) h.ui().CloseUI(c.opened);
-            if (c.type == 13 || c.type == 19) h.ui().CloseUI(c.opened);
-            h.Advance(0.5);
+            ASSERT_TRUE(h.Click("GameTaskPanel/Window/MainContent/OperateBtn"));
+        } else {
+            ASSERT_TRUE(h.Click("BottomPanel/MainTask"));
         }
-    }
+        h.Advance(0.5);
+        EXPECT_EQ(h.ui().GetUIState(c.opened), UIState::Show);
+        EXPECT_EQ(SceneRoot::Instance()->curScreen(), c.screen);
+        if (std::string(c.opened) != "CreatPanel" && std::string(c.opened) != "RelaxationPanel") h.ui().CloseUI(c.opened);
+        h.Advance(0.5);
+    };
+    for (const Case& c : fromBar) run(c, false);
+    for (const Case& c : fromTaskPanel) run(c, true);
+    EXPECT_EQ(RelaxationMgr::Instance()->ShownMapId(), 3);  // the map-3 task switched maps
 }
 
 TEST_F(InGame, UnlockTaskOfTheThirdLineShowsTheHandOnItsLock) {
