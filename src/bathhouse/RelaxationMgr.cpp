@@ -55,6 +55,11 @@ void RelaxationMgr::OpenDecorationUpgrade(int32_t mapId, int32_t decorationId) {
     Log::PrintErr("澡堂装饰不存在: map " + std::to_string(mapId) + " id " + std::to_string(decorationId));
 }
 
+void RelaxationMgr::GoToDecorationTask(int32_t taskType, int32_t decorationId) {
+    SceneRoot::Instance()->ShowRelaxation();
+    OpenDecorationUpgrade(taskType == 5 ? 1 : taskType - 13, decorationId);
+}
+
 void RelaxationMgr::CollectPool(int32_t multiplier) {
     GameRoot& root = *GameRoot::Instance();
     const int64_t amount = int64_t{root.localData().tempDiamond} * multiplier;

@@ -69,6 +69,9 @@ public:
     // Opens the upgrade dialog of decoration `decorationId` of map `mapId`, showing that map first
     // (a locked map only shows its tip).
     void OpenDecorationUpgrade(int32_t mapId, int32_t decorationId);
+    // The "go" of a main task on a decoration (type 5 on map 1, 15, 16, 17 on maps 2, 3, 4): the
+    // bathhouse screen, that map and the decoration's upgrade dialog.
+    void GoToDecorationTask(int32_t taskType, int32_t decorationId);
     // Pays the collection pool out as gold, `multiplier` times (2 after the rewarded video).
     void CollectPool(int32_t multiplier);
     // The map shown now (0 before the first).

@@ -254,8 +254,7 @@ void GameTaskPanel::GoToMainTask() {
         case 15:
         case 16:
         case 17:
-            scene.ShowRelaxation();
-            RelaxationMgr::Instance()->OpenDecorationUpgrade(m.type == 5 ? 1 : m.type - 13, m.aimId);
+            RelaxationMgr::Instance()->GoToDecorationTask(m.type, m.aimId);
             break;
         case 26:
             GameControl::Instance()->WorkerBtnClick();

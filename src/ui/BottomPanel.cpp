@@ -226,9 +226,7 @@ void BottomPanel::GoToMainTask(int32_t type, int32_t targetId, int32_t targetCou
         case 15:
         case 16:
         case 17:
-            // A decoration of map 1 (type 5) or of maps 2, 3, 4: its upgrade dialog on its map.
-            scene.ShowRelaxation();
-            RelaxationMgr::Instance()->OpenDecorationUpgrade(type == 5 ? 1 : type - 13, targetId);
+            RelaxationMgr::Instance()->GoToDecorationTask(type, targetId);
             break;
         case 13:
             scene.ShowCreat();
