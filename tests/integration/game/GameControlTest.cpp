@@ -74,7 +74,7 @@ TEST_F(InGame, IncomeTicksAtOnceAndEveryTenSecondsAndReachesTheDisk) {
 
     // The boost as its purchase starts it: the flag and the stamp the period is timed from.
     h.data().lastSuperAddSpeedStarTime = NumberUtil::GetCurTimeSeconds();
-    SceneRoot::Instance()->superAddSpeed = true;
+    SceneRoot::Instance()->SetSuperAddSpeed(true);
     h.Advance(10);
     EXPECT_EQ(h.data().gold, start + 125 + 250);
 }
