@@ -264,7 +264,10 @@ void BottomPanel::ShowScreen(SceneObjType screen) {
     if (!bottom) return;
     bottom->curSelectPanel = panel;
     bottom->ShowSwitchFace(relax);
-    (relax ? bottom->relaxBtnRedHot : bottom->creatBtnRedHot)->SetActive(false);
+    if (relax)
+        bottom->ShowRelaxRedHot(false);
+    else
+        bottom->ShowCreatRedHot(false);
 }
 
 void BottomPanel::ShowRelaxRedHot(bool show) {
