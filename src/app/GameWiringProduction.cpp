@@ -31,12 +31,12 @@ void GameWiring::ConnectProduction() {
     SceneRoot::Instance()->setUpCreatSelect = [](int32_t lineType) {
         if (auto* panel = UIManager::Instance()->GetUI<Creat_SelectPanel>()) panel->SetType(lineType, false, false);
     };
-    GuideMgr::Links& guide = GuideMgr::links();
-    guide.showMaxOrderBtn = [] {
+    GuideMgr& guide = *GuideMgr::Instance();
+    guide.showMaxOrderBtn.Answer([] {
         if (CreatSceneView* scene = CreatSceneView::Current(); scene && scene->maxOrderBtn)
             scene->maxOrderBtn->SetActive(true);
-    };
-    guide.playRecruitUnlock = [] {
+    });
+    guide.playRecruitUnlock.Answer([] {
         if (auto* panel = UIManager::Instance()->GetUI<CreatPanel>()) panel->PlayRecruitUnlock();
-    };
+    });
 }

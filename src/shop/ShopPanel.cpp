@@ -21,6 +21,7 @@
 #include "services/AudioMgr.h"
 #include "services/ResourcesManager.h"
 #include "shop/RewardLook.h"
+#include "tasks/GuideMgr.h"
 #include "ui/PopTips.h"
 #include "ui/TipsPanel.h"
 #include "ui/TopBarPanel.h"
@@ -199,7 +200,7 @@ void ShopPanel::OnEnter() {
     CancelInvoke("OverCd");
     InvokeRepeating("OverCd", 1, 1, [this] { OverCd(); });
     // The tutorial's free-gold prompt points at the pick-ups.
-    Invoke("GuideCheck", 0.1f, [this] { UiHooks::Get().guideShopOpened(currencyNode); });
+    Invoke("GuideCheck", 0.1f, [] { GuideMgr::Instance()->GuideGetGold(); });
     SDKMgr::Instance()->FuncBtnClick("Shop");
     ShowNativeAd();
 }

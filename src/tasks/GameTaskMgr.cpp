@@ -7,14 +7,12 @@
 #include "Scripts/Game/Model/TableText.h"
 #include "base/Log.h"
 #include "core/GameRoot.h"
+#include "core/Notices.h"
 #include "engine/PlayerPrefs.h"
 #include "game/GameControl.h"
 #include "save/DataObject.h"
 #include "save/LocalData.h"
 #include "sdk/SDKMgr.h"
-#include "ui/BottomPanel.h"
-#include "ui/TipsPanel.h"
-#include "ui/UIManager.h"
 #include "ui/UiHooks.h"
 
 using engine::PlayerPrefs;
@@ -122,10 +120,6 @@ void GameTaskMgr::DailyReset(LocalData& r, const Data&) {
 
 void GameTaskMgr::Awake() {
     MonoSingleton<GameTaskMgr>::Awake();
-    mainTaskChanged.AddListener([] {
-        if (!UIManager::Exists()) return;
-        if (BottomPanel* bar = UIManager::Instance()->GetUI<BottomPanel>()) bar->RefreshMainTask();
-    });
     // A watched rewarded video counts for the daily tasks and for main tasks of type 12.
     SDKMgr::Instance()->onRewardAdWatched.AddListener([] {
         if (!GameTaskMgr::Exists()) return;
@@ -136,14 +130,6 @@ void GameTaskMgr::Awake() {
 }
 
 void GameTaskMgr::JoinGameScene() {
-    BottomPanel::Links& bar = BottomPanel::links();
-    bar.mainTask = []() -> std::optional<MainTaskLine> {
-        GameTaskMgr& tasks = *Instance();
-        if (!tasks.HasMainTask()) return std::nullopt;
-        const MainTaskUseData& m = tasks.mainTaskData;
-        return MainTaskLine{m.desc, m.type, m.aimId, m.aimNum, m.pro, m.state == 1};
-    };
-    bar.completeMainTask = [] { Instance()->OverMainTask(); };
     GameControl& control = *GameControl::Instance();
     control.checkDailyTask = [] { return Instance()->CheckDailyTask(); };
     control.dailyResetDone.AddListener([] { Instance()->Init(); });
@@ -415,7 +401,7 @@ void GameTaskMgr::GetNextMainTask() {
         mainTaskValid_ = false;
         mainTaskData.state = 0;
         mainTaskData.pro = 0;
-        TipsPanel::Show("主线任务都做完了，策划快点写");
+        Notices::Get().tip("主线任务都做完了，策划快点写");
         GameRoot::Instance()->SaveData();
         MainTaskUpdated();
         return;

@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "core/GameRoot.h"
+#include "core/Notices.h"
 #include "core/NumberUtil.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -189,7 +190,7 @@ void GameTaskPanel::DailyRewardBoxClick(int index) {
         b.button->SetInteractable(false);
     });
     box.glowAni->SetAnimation(0, "task_box_open", false);
-    UiHooks::Get().showReward(Rewards::kDiamond, static_cast<int>(paid.amount), {});
+    Notices::Get().reward(paid, {});
 }
 
 void GameTaskPanel::RefreshMainTask() {
