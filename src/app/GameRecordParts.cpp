@@ -3,7 +3,6 @@
 #include "bathhouse/RelaxationMgr.h"
 #include "core/GameRoot.h"
 #include "core/RecordParts.h"
-#include "core/Rewards.h"
 #include "masterchef/MaxOrderMgr.h"
 #include "production/CreatMgr.h"
 #include "shop/HuodongMgr.h"
@@ -17,13 +16,10 @@ void GameRecordParts::RegisterAll() {
         {"GameTaskMgr", &GameTaskMgr::NewGame, &GameTaskMgr::Repair, &GameTaskMgr::DailyReset});
     RecordParts::Register({"WorkerMgr", &WorkerMgr::NewGame, &WorkerMgr::Repair, nullptr});
     RecordParts::Register({"HuodongMgr", &HuodongMgr::NewGame, &HuodongMgr::Repair, &HuodongMgr::DailyReset});
-    // Staff rewards of the one grant operation join the roster.
-    Rewards::SetStaffHandler(&WorkerMgr::GrantStaff);
     RecordParts::Register({"CreatMgr", &CreatMgr::NewGame, &CreatMgr::Repair, nullptr});
     RecordParts::Register(
         {"RelaxationMgr", &RelaxationMgr::NewGame, &RelaxationMgr::Repair, nullptr});
     RecordParts::Register({"OrderMgr", &OrderMgr::NewGame, &OrderMgr::Repair, &OrderMgr::DailyReset});
     RecordParts::Register({"MaxOrderMgr", &MaxOrderMgr::NewGame, nullptr, nullptr});
     RecordParts::Register({"ShopMgr", nullptr, &ShopMgr::Repair, nullptr});
-    GameRoot::initTaskManager = [] { GameTaskMgr::Instance()->Init(); };
 }

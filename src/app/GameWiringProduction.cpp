@@ -28,12 +28,12 @@ void GameWiring::ConnectProduction() {
         auto* ui = UIManager::Instance();
         if (auto* pop = ui->OpenUI<PopTips>("", ui->popTrans)) pop->SetData(type, from);
     });
-    GuideMgr::Links& guide = GuideMgr::links();
-    guide.showMaxOrderBtn = [] {
+    GuideMgr& guide = *GuideMgr::Instance();
+    guide.showMaxOrderBtn.Answer([] {
         if (CreatSceneView* scene = CreatSceneView::Current(); scene && scene->maxOrderBtn)
             scene->maxOrderBtn->SetActive(true);
-    };
-    guide.playRecruitUnlock = [] {
+    });
+    guide.playRecruitUnlock.Answer([] {
         if (auto* panel = UIManager::Instance()->GetUI<CreatPanel>()) panel->PlayRecruitUnlock();
-    };
+    });
 }

@@ -48,6 +48,7 @@
 #include "shop/ShopPanel.h"
 #include "shop/ZhuanpanPanel.h"
 #include "staff/RecruitPanel.h"
+#include "staff/SkillCardMgr.h"
 #include "staff/SkillCardPanel.h"
 #include "staff/WorkerMgr.h"
 #include "tasks/GameTaskMgr.h"
@@ -805,7 +806,7 @@ void Simulator::TechCards() {
     const auto& cards = GameRoot::Instance()->ExcelData().gameCardsBaseDatas;
     if (d.soft < GateSoft("科技卡") || d.skillGetIdList.size() >= cards.size()) return;
     const GameCards& card = cards[d.skillGetIdList.size()];
-    if (!SkillCardPanel::CanActivate(card) || SkillCardPanel::CardPrice(card) > d.gold) return;
+    if (!SkillCardMgr::CanActivate(card) || SkillCardMgr::Price(card) > d.gold) return;
     UIManager& ui = *UIManager::Instance();
     auto* panel = ui.OpenUI<SkillCardPanel>("", ui.topTrans);
     if (!panel) return;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "save/AssetData.h"
+#include "tasks/GameTaskMgr.h"
 #include "save/DataObject.h"
 #include "save/FileTools.h"
 #include "base/Log.h"
@@ -221,7 +222,7 @@ void GameRoot::ReadLocalData() {
 }
 
 void GameRoot::InitTaskManager() {
-    if (initTaskManager) initTaskManager();
+    GameTaskMgr::Instance()->Init();
 }
 
 void GameRoot::ShowStartPanel() {

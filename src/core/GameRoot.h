@@ -107,10 +107,6 @@ public:
     // Player-facing text when the save had to be recovered; empty otherwise.
     const std::string& saveRecoveryMessage() const { return saveRecoveryMessage_; }
 
-    // The task manager's initialisation once the record is ready; the app sets it (the manager
-    // lives above the root).
-    static inline std::function<void()> initTaskManager;
-
     // Scene name the start button loads.
     static constexpr const char* kGameScene = "game";
 

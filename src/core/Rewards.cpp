@@ -7,12 +7,9 @@
 
 #include "base/Log.h"
 #include "core/GameRoot.h"
+#include "staff/WorkerMgr.h"
 
 namespace {
-Rewards::StaffHandler& StaffHandlerSlot() {
-    static Rewards::StaffHandler handler;
-    return handler;
-}
 
 int32_t ClampToInt32(int64_t v) {
     return static_cast<int32_t>(
@@ -30,10 +27,6 @@ void Refused(int32_t dropId, int64_t num, const std::string& why) {
     Log::PrintErr("奖励未发放: 类型 " + std::to_string(dropId) + " 数量 " + std::to_string(num) + " " + why);
 }
 }  // namespace
-
-void Rewards::SetStaffHandler(StaffHandler handler) {
-    StaffHandlerSlot() = std::move(handler);
-}
 
 int64_t Rewards::GoldForSeconds(float goldSpeed, int64_t seconds) {
     // The product in single precision like every reward, then truncated into 64 bits.
@@ -69,12 +62,7 @@ RewardGrant Rewards::Grant(int32_t dropId, int64_t num, int32_t foodId, GoldIn g
             return out;
         }
         case kStaff: {
-            StaffHandler& handler = StaffHandlerSlot();
-            if (!handler) {
-                Refused(dropId, num, "员工奖励没有接收者");
-                return out;
-            }
-            if (num > std::numeric_limits<int32_t>::max() || !handler(static_cast<int32_t>(num))) {
+            if (num > std::numeric_limits<int32_t>::max() || !WorkerMgr::GrantStaff(static_cast<int32_t>(num))) {
                 Refused(dropId, num, "没有这个员工");
                 return out;
             }

@@ -33,10 +33,6 @@ public:
     // Gold for `seconds` of income at the current rate, truncated, saturating at the int64 limit.
     static int64_t GoldForSeconds(float goldSpeed, int64_t seconds);
 
-    // The staff roster takes staff rewards: returns whether the staff id was given (new, or turned
-    // into chips for a duplicate). Without a handler staff rewards log and pay nothing.
-    using StaffHandler = std::function<bool(int32_t staffId)>;
-    static void SetStaffHandler(StaffHandler handler);
 
     static constexpr int32_t kDiamond = GameRules::Reward::kDiamond;
     static constexpr int32_t kGold = GameRules::Reward::kGoldSeconds;

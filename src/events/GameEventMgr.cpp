@@ -3,14 +3,11 @@
 #include <cstdint>
 #include <utility>
 
-#include "bathhouse/RelaxationPanel.h"
 #include "core/GameRoot.h"
 #include "core/Notices.h"
 #include "core/Rewards.h"
 #include "game/GameControl.h"
-#include "production/CreatPanel.h"
 #include "tasks/GameTaskMgr.h"
-#include "ui/UIManager.h"
 
 namespace {
 constexpr int32_t kBathEventFirstId = 4;
@@ -124,16 +121,5 @@ void GameEventMgr::Answer(const EventOffer& offer) {
             : control.curRelaxEventId == offer.eventId && control.lastRelaxEventTime == offer.stamp;
     if (!held) return;
     // The screen's own ending also hides its button and stops its countdown.
-    UIManager& ui = *UIManager::Instance();
-    if (offer.bathSlot) {
-        if (auto* panel = ui.GetUI<RelaxationPanel>())
-            panel->OverTriggerEvent();
-        else
-            control.OverEvent(true);
-    } else {
-        if (auto* panel = ui.GetUI<CreatPanel>())
-            panel->OverRelaxTriggerEvent();
-        else
-            control.OverEvent(false);
-    }
+    if (!endOnScreen(offer.bathSlot)) control.OverEvent(offer.bathSlot);
 }

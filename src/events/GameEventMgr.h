@@ -3,6 +3,7 @@
 
 #include "Scripts/Game/Model/GameEvent.h"
 #include "base/MonoSingleton.h"
+#include "engine/Request.h"
 #include "engine/Signal.h"
 
 // One offer of a random event as its dialog received it: the event, the slot it came from and when
@@ -19,6 +20,11 @@ struct EventOffer {
 // production and bathhouse screens'.
 class GameEventMgr : public MonoSingleton<GameEventMgr> {
 public:
+    // The screen of the slot (true: the bathhouse's) ends its event as the player sees it: its button
+    // goes, its countdown stops and the game control ends the event. False when that screen is not
+    // built, and the event is ended without it.
+    engine::Request<bool(bool bathSlot)> endOnScreen{"GameEventMgr.endOnScreen"};
+
     // Event `eventId` as its slot offers it now.
     EventOffer Offer(int32_t eventId) const;
     // Whether the offer still waits for its answer.

@@ -151,7 +151,7 @@ void GameControl::OverEvent(bool bathSlot) {
     int32_t& id = bathSlot ? curEventId : curRelaxEventId;
     const GameEvent* row = EventRow(id);
     const std::string name = row ? row->name.str() : "";
-    SDKMgr::Instance()->Report("randomEventOver", "{ \"event_name\": \"" + name + "\"}");
+    SDKMgr::Instance()->randomEventOver(name);
     (bathSlot ? lastEventTime : lastRelaxEventTime) = NumberUtil::GetCurTimeSeconds();
     eventDisTime = eventDisTime < 40 ? eventDisTime + 5 : 30;
     id = 0;
@@ -168,7 +168,7 @@ void GameControl::ReportEventShown(int32_t id) {
     SDKMgr& sdk = *SDKMgr::Instance();
     sdk.userAdBtnShow("adrandom_button_show" + std::to_string(id), "随机事件", "按钮展示");
     const GameEvent* row = EventRow(id);
-    sdk.Report("randomEventShow", "{ \"event_name\": \"" + (row ? row->name.str() : "") + "\"}");
+    sdk.randomEventShow(row ? row->name.str() : "");
 }
 
 void GameControl::ExpireEvent(bool bathSlot) {

@@ -4,6 +4,7 @@
 
 #include "engine/anim/ClipAnimator.h"
 #include "core/GameRoot.h"
+#include "core/Notices.h"
 #include "core/NumberUtil.h"
 #include "core/Rewards.h"
 #include "engine/GameObject.h"
@@ -123,7 +124,7 @@ void BOSSOrderPanel::BoxClick(int i) {
     const int32_t diamonds = mgr->OpenBossChest(i);
     if (diamonds <= 0) return;  // not reached yet, or already opened
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
-    UiHooks::Get().showReward(Rewards::kDiamond, diamonds, nullptr);
+    Notices::Get().reward(RewardGrant{Rewards::kDiamond, diamonds}, {});
     GameRoot::Instance()->NotifyCurrencyChanged();
     const size_t s = static_cast<size_t>(i);
     openSpins[s]->gameObject()->SetActive(true);

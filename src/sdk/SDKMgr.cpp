@@ -9,6 +9,7 @@
 
 #include "base/Log.h"
 #include "core/GameRoot.h"
+#include "core/Notices.h"
 #include "core/NumberUtil.h"
 #include "engine/Application.h"
 #include "engine/Time.h"
@@ -16,11 +17,6 @@
 #include "services/AudioMgr.h"
 
 namespace {
-std::function<void(const std::string&)>& TipsHandler() {
-    static std::function<void(const std::string&)> handler;
-    return handler;
-}
-
 // A placeholder's value as it goes into a template: text escaped for the inside of a JSON string
 // (bad UTF-8 replaced), numbers as digits.
 struct Value {
@@ -93,15 +89,8 @@ void AddOne(int32_t& counter) {
 }
 }  // namespace
 
-void SDKMgr::SetTipsHandler(std::function<void(const std::string&)> handler) {
-    TipsHandler() = std::move(handler);
-}
-
 void SDKMgr::ShowTips(const std::string& text) const {
-    if (TipsHandler())
-        TipsHandler()(text);
-    else
-        Log::Print("提示: " + text);
+    Notices::Get().tip(text);
 }
 
 void SDKMgr::SaveRecord() const {

@@ -41,9 +41,6 @@ public:
     static constexpr int64_t kAdPacingSeconds = 30;
     static constexpr const char* kRewardSlotId = "102106999";
 
-    // Where the pacing tip and other player-facing texts of the bridge go (the tips panel).
-    static void SetTipsHandler(std::function<void(const std::string&)> handler);
-
     // Once, when the start panel is created.
     void Init();
     // Once, from the start button.

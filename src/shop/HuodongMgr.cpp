@@ -1,6 +1,7 @@
 #include "shop/HuodongMgr.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -210,4 +211,35 @@ HuodongMgr::BankClaim HuodongMgr::ClaimSaveBank(std::function<void(int64_t paid)
         if (onPaid) onPaid(paid.amount);
     });
     return BankClaim::Requested;
+}
+
+// ---- gold earned while away ----
+
+HuodongMgr::OfflineOffer HuodongMgr::ComputeOffline(int32_t offlineTime, float goldSpeed) {
+    OfflineOffer o;
+    o.seconds = std::clamp(offlineTime, 0, kOfflineMaxSeconds);
+    o.rate = o.seconds <= 900 ? 5 : o.seconds <= 1800 ? 4 : o.seconds <= 3600 ? 3 : 2;
+    const float gold = static_cast<float>(o.seconds) * 0.1f * goldSpeed;
+    // Truncated toward zero; a rate too large for the field saturates instead of wrapping.
+    if (!(gold > 0))
+        o.goldNum = 0;
+    else if (gold >= static_cast<float>(std::numeric_limits<int64_t>::max()))
+        o.goldNum = std::numeric_limits<int64_t>::max();
+    else
+        o.goldNum = static_cast<int64_t>(gold);
+    o.multiplied = o.goldNum > std::numeric_limits<int64_t>::max() / o.rate ? std::numeric_limits<int64_t>::max()
+                                                                            : o.goldNum * o.rate;
+    return o;
+}
+
+HuodongMgr::OfflineOffer HuodongMgr::CurrentOffline() {
+    const int32_t away = GameControl::Exists() ? GameControl::Instance()->offlineSeconds : 0;
+    return ComputeOffline(away, GameRoot::Instance()->localData().goldSpeed);
+}
+
+bool HuodongMgr::PayOffline(OfflineOffer& offer, bool multiplied) {
+    if (offer.paid) return false;
+    offer.paid = true;
+    Rewards::Grant(Rewards::kGold, multiplied ? offer.multiplied : offer.goldNum, 0, Rewards::GoldIn::Coins);
+    return true;
 }

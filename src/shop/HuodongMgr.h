@@ -62,6 +62,22 @@ public:
     // (the production screen's piggy-bank dot and effect follow the fill) and calls `onPaid`.
     static BankClaim ClaimSaveBank(std::function<void(int64_t paid)> onPaid);
 
+    // ---- gold earned while away ----
+    // What a time away is worth at a gold rate: the plain claim, or `rate` times it after a video.
+    struct OfflineOffer {
+        int32_t seconds = 0;     // the time away, capped at three hours
+        int32_t rate = 0;        // 2 ... 5
+        int64_t goldNum = 0;     // the plain amount
+        int64_t multiplied = 0;  // rate x goldNum, saturating
+        bool paid = false;       // one claim per offer
+    };
+    static constexpr int32_t kOfflineMaxSeconds = 3 * 3600;
+    static OfflineOffer ComputeOffline(int32_t offlineTime, float goldSpeed);
+    // The offer for this start's time away (the game control's count) at the record's gold rate.
+    static OfflineOffer CurrentOffline();
+    // Pays the offer's plain or multiplied gold and marks it paid; false (nothing paid) once it was.
+    static bool PayOffline(OfflineOffer& offer, bool multiplied);
+
     // Whether claim id (1-based) is marked in a record list; ids beyond the list read as not taken.
     static bool Taken(const std::optional<std::vector<int32_t>>& list, int32_t id);
 };

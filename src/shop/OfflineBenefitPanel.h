@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "shop/HuodongMgr.h"
 #include "ui/UIBase.h"
 
 namespace engine {
@@ -11,19 +12,10 @@ class Text;
 }  // namespace engine
 
 // The gold earned while away, offered on return: a plain claim, or the multiplied amount after a
-// rewarded video. Closing without a claim pays nothing.
+// rewarded video. Closing without a claim pays nothing. The amounts and the claim are the
+// activities' rules (HuodongMgr); the panel shows the offer and passes the claim on.
 class OfflineBenefitPanel : public UIBase {
 public:
-    // What a time away is worth at a gold rate.
-    struct Offer {
-        int32_t seconds = 0;     // the time away, capped at three hours
-        int32_t rate = 0;        // 2 ... 5
-        int64_t goldNum = 0;     // the plain amount
-        int64_t multiplied = 0;  // rate x goldNum, saturating
-    };
-    static constexpr int32_t kMaxSeconds = 3 * 3600;
-    static Offer Compute(int32_t offlineTime, float goldSpeed);
-
     int32_t rate = 0;
     int64_t goldNum = 0;
 
@@ -43,8 +35,7 @@ protected:
     void Awake() override;
 
 private:
-    void Show(const Offer& offer);
-    void Pay(int64_t gold);
-    int64_t multiplied_ = 0;
-    bool paid_ = false;
+    void Show(const HuodongMgr::OfflineOffer& offer);
+    void Pay(bool multiplied);
+    HuodongMgr::OfflineOffer offer_;
 };

@@ -1,6 +1,7 @@
 #include "shop/OnlinePanel.h"
 
 #include "core/GameRoot.h"
+#include "core/Notices.h"
 #include "core/NumberUtil.h"
 #include "core/Rewards.h"
 #include "engine/GameObject.h"
@@ -53,7 +54,7 @@ void onlineRewardItem::OnClick() {
     const RewardGrant paid = HuodongMgr::ClaimOnline(data);
     if (paid) {
         GameRoot::Instance()->NotifyCurrencyChanged();
-        UiHooks::Get().showReward(data.reward_type, static_cast<int>(RewardLook::Shown(paid)), {});
+        Notices::Get().reward(paid, {});
     }
     SetData(data);
 }

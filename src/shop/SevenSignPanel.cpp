@@ -101,7 +101,7 @@ void SevenSignPanel::OperateBtnClick() {
 void SevenSignPanel::GetReward(int32_t day) {
     const HuodongMgr::Prize prize = HuodongMgr::SignPrize(day);
     if (prize.dropId == Rewards::kStaff)
-        UiHooks::Get().showReward(Rewards::kStaff, static_cast<int>(prize.num), {});
+        Notices::Get().reward(RewardGrant{Rewards::kStaff, 1, 0, static_cast<int32_t>(prize.num)}, {});
     else
         Notices::Get().rewardAnim.Invoke(prize.dropId == Rewards::kGold ? 2 : 1);
     GameRoot::Instance()->NotifyCurrencyChanged();

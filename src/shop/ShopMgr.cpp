@@ -9,11 +9,11 @@
 #include "base/Log.h"
 #include "core/GameRoot.h"
 #include "core/GameRules.h"
+#include "core/Notices.h"
 #include "core/NumberUtil.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "game/GameControl.h"
-#include "rewards/ComGetRewardPanel.h"
 #include "save/DataObject.h"
 #include "staff/WorkerMgr.h"
 
@@ -413,12 +413,10 @@ RewardGrant ShopMgr::PaySpin() {
 void ShopMgr::PayWaitingPrizes() {
     if (PendingDraw()) {
         const RewardGrant paid = PayDraw();
-        if (paid)
-            if (ComGetRewardPanel* pop = ComGetRewardPanel::Open()) pop->ShowGrant(paid);
+        if (paid) Notices::Get().reward(paid, {});
     }
     if (PendingSpin()) {
         const RewardGrant paid = PaySpin();
-        if (paid)
-            if (ComGetRewardPanel* pop = ComGetRewardPanel::Open()) pop->ShowGrant(paid);
+        if (paid) Notices::Get().reward(paid, {});
     }
 }

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "core/GameRoot.h"
+#include "core/Notices.h"
 #include "core/Rewards.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
@@ -15,12 +16,11 @@
 #include "staff/StaffViews.h"
 #include "staff/WorkerMgr.h"
 #include "ui/TipsPanel.h"
-#include "ui/UiHooks.h"
 
 using engine::PlayerPrefs;
 
 std::string HandBook_workerItem::GiftKey(int32_t id) {
-    return DataObject::HandBookWorker + std::to_string(id);
+    return WorkerMgr::HandBookGiftKey(id);
 }
 
 const char* HandBook_workerItem::SourceCaption(int32_t sourceFrom) {
@@ -84,16 +84,15 @@ void HandBook_workerItem::SetData(int32_t id) {
 
 void HandBook_workerItem::BoxClick() {
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
-    if (!Owned() || PlayerPrefs::GetInt(GiftKey(workerId), 0) == 1) return;
-    // The flag reaches the disk before the diamonds are paid, so the gift can never be paid twice.
-    PlayerPrefs::SetInt(GiftKey(workerId), 1);
-    if (!PlayerPrefs::WriteError().empty()) {
-        Log::PrintErr("图鉴礼物标记写入失败: " + PlayerPrefs::WriteError());
-        PlayerPrefs::DeleteKey(GiftKey(workerId));
-        TipsPanel::Show("存档写入失败，请稍后再试");
-        return;
+    switch (WorkerMgr::Instance()->ClaimHandBookGift(workerId)) {
+        case WorkerMgr::GiftClaim::NotWaiting:
+            return;
+        case WorkerMgr::GiftClaim::NotSaved:
+            TipsPanel::Show("存档写入失败，请稍后再试");
+            return;
+        case WorkerMgr::GiftClaim::Paid:
+            break;
     }
-    UiHooks::Get().showReward(Rewards::kDiamond, kGiftDiamonds, {});
-    GameRoot::Instance()->AddDiamond(kGiftDiamonds);
+    Notices::Get().reward(RewardGrant{Rewards::kDiamond, kGiftDiamonds}, {});
     box->SetActive(false);
 }

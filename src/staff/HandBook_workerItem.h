@@ -3,6 +3,7 @@
 
 #include "engine/Component.h"
 #include "staff/StaffStyle.h"
+#include "staff/WorkerMgr.h"
 
 namespace engine {
 class GameObject;
@@ -11,11 +12,11 @@ class Outline;
 class Text;
 }  // namespace engine
 
-// One staff member in the handbook: owned ones bright with a one-time gift box, the others grey
-// with the way to obtain them.
+// One staff member in the handbook: owned ones bright with a one-time gift box (the gift is the
+// staff rules', WorkerMgr), the others grey with the way to obtain them.
 class HandBook_workerItem : public engine::Behaviour, public RankColors {
 public:
-    static constexpr int32_t kGiftDiamonds = 5;
+    static constexpr int32_t kGiftDiamonds = WorkerMgr::kHandBookGiftDiamonds;
 
     int32_t workerId = 0;
     engine::Image* bgImg = nullptr;

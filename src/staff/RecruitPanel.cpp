@@ -93,23 +93,13 @@ void RecruitPanel::Awake() {
 }
 
 bool RecruitPanel::FreeDrawReady() {
-    const LocalData& r = GameRoot::Instance()->localData();
-    return r.soft >= kRecruitSoft && NumberUtil::SecondsLeft(r.lastSingleDrawCardTime, kSingleDrawCd) <= 0;
+    return WorkerMgr::FreeDrawReady();
 }
 
 void RecruitPanel::OnEnter() {
     UIBase::OnEnter();
     SDKMgr::Instance()->FuncBtnClick("Staff");
-    const LocalData& r = GameRoot::Instance()->localData();
-    singleDrawCdTime = static_cast<int32_t>(NumberUtil::SecondsLeft(r.lastSingleDrawCardTime, kSingleDrawCd));
-    if (singleDrawCdTime <= 0)
-        singleBtnText->SetText("招募1次");
-    else
-        isSingleDrawCd = true;
-    CancelInvoke("CountDown");
-    // The first step runs at once, so the caption is right on the first frame.
-    CountDown();
-    InvokeRepeating("CountDown", 1, 1, [this] { CountDown(); });
+    StartCountDown();
     ShowRemain();
     SDKMgr::Instance()->adBtnShow(kMutiAdPos, kMutiAdPosType);
     Invoke("GuideCheck", 0.1f, [] {
@@ -117,14 +107,25 @@ void RecruitPanel::OnEnter() {
     });
 }
 
+// A tip or the video over the panel leaves it shown: the countdown runs on under them, and coming
+// back to the front starts it again from the save's stamp.
+void RecruitPanel::OnResume() {
+    UIBase::OnResume();
+    StartCountDown();
+}
+
 void RecruitPanel::OnExit() {
     CancelInvoke("CountDown");
     UIBase::OnExit();
 }
 
-void RecruitPanel::OnPasue() {
+void RecruitPanel::StartCountDown() {
+    singleDrawCdTime = static_cast<int32_t>(WorkerMgr::FreeDrawSecondsLeft());
+    isSingleDrawCd = singleDrawCdTime > 0;
     CancelInvoke("CountDown");
-    UIBase::OnPasue();
+    // The first step runs at once, so the caption is right on the first frame.
+    CountDown();
+    InvokeRepeating("CountDown", 1, 1, [this] { CountDown(); });
 }
 
 bool RecruitPanel::OnBack() {
@@ -152,23 +153,17 @@ void RecruitPanel::ShowRemain() {
 }
 
 void RecruitPanel::SingleBtnClick() {
-    if (isSingleDrawCd) {
+    bool isNew = false;
+    if (isSingleDrawCd || !WorkerMgr::Instance()->DrawFree(drawSingleResult, isNew)) {
         TipsPanel::Show("人事经理离开了，过一会再来吧。");
         return;
     }
-    bool isNew = false;
-    drawSingleResult = WorkerMgr::Instance()->GetSingleWorker(isNew);
-    SDKMgr::Instance()->recuiteWorker(0);
     singleCard->gameObject()->SetActive(false);
     singleCard->SetGetCardData(UseData(drawSingleResult), isNew ? 1 : 0);
     popTag = 1;
     PlayRecruit();
-    GameRoot& root = *GameRoot::Instance();
-    root.localData().lastSingleDrawCardTime = NumberUtil::GetCurTimeSeconds();
-    root.SaveData();
     ShowRemain();
-    isSingleDrawCd = true;
-    singleDrawCdTime = kSingleDrawCd;
+    StartCountDown();
 }
 
 void RecruitPanel::MutiBtnClick() {

@@ -6,6 +6,7 @@
 
 #include "Scripts/Game/Model/KeyValue.h"
 #include "core/GameRules.h"
+#include "staff/WorkerMgr.h"
 #include "ui/UIBase.h"
 
 namespace engine {
@@ -19,11 +20,12 @@ class Text;
 class WorkerDrawItem;
 
 // Recruitment: a free single draw every 15 minutes (the cool-down is a stamp in the save, so it runs
-// while the game is closed) and a five-fold draw for a rewarded video. The draw is granted first;
-// the rabbit shuffle ("tuzi") and the cards flying in ("kaipaifeichu") only show it.
+// while the game is closed) and a five-fold draw for a rewarded video; the draws are the staff rules
+// (WorkerMgr). The draw is granted first; the rabbit shuffle ("tuzi") and the cards flying in
+// ("kaipaifeichu") only show it.
 class RecruitPanel : public UIBase {
 public:
-    static constexpr int32_t kSingleDrawCd = 900;
+    static constexpr int32_t kSingleDrawCd = WorkerMgr::kFreeDrawCd;
     static constexpr int32_t kRecruitSoft = GameRules::Gate::kStaff;  // happiness that opens recruitment
     static constexpr int32_t kMutiTimes = 5;
     static constexpr const char* kMutiAdPos = "五连招募";
@@ -61,7 +63,7 @@ public:
 
     void OnEnter() override;
     void OnExit() override;
-    void OnPasue() override;
+    void OnResume() override;
     bool OnBack() override;
 
     void SingleBtnClick();
@@ -77,6 +79,7 @@ protected:
     void Update() override;
 
 private:
+    void StartCountDown();
     void CountDown();
     void ShowRemain();
     void PlayRecruit();

@@ -17,6 +17,7 @@
 #include "services/ResourcesManager.h"
 #include "staff/SkillCard_item.h"
 #include "staff/StaffViews.h"
+#include "staff/SkillCardMgr.h"
 #include "staff/WorkerMgr.h"
 #include "tasks/GameTaskMgr.h"
 #include "tasks/GuideMgr.h"
@@ -28,25 +29,9 @@ namespace {
 constexpr const char* kTixing = "tixing";
 
 bool IsActive(int32_t cardId) {
-    const auto& owned = GameRoot::Instance()->localData().skillGetIdList;
-    return std::find(owned.begin(), owned.end(), cardId) != owned.end();
+    return SkillCardMgr::IsActive(cardId);
 }
 }  // namespace
-
-int64_t SkillCardPanel::CardPrice(const GameCards& card) {
-    return std::max<int64_t>(0, card.unlock_exp);
-}
-
-bool SkillCardPanel::CanActivate(const GameCards& card) {
-    if (IsActive(card.card_id)) return false;
-    const auto& cards = GameRoot::Instance()->ExcelData().gameCardsBaseDatas;
-    auto it = std::find_if(cards.begin(), cards.end(),
-                           [&](const GameCards& c) { return c.card_id == card.card_id; });
-    if (it == cards.end()) return false;
-    if (it != cards.begin() && !IsActive(std::prev(it)->card_id)) return false;
-    WorkerMgr::Instance();  // the staff conditions are answered by the roster
-    return GameControl::Instance()->CheckCondi(card);
-}
 
 std::string SkillCardPanel::CardValueText(int32_t kind, double value) {
     char buf[48];
@@ -133,7 +118,7 @@ void SkillCardPanel::ShowPopNode(const GameCards& cardData) {
     if (GameRoot::Instance()->localData().guideStep == 51) GuideMgr::Instance()->GuideStep52();
     StaffViews::SetSprite(popPic, cardData.res.str());
     popName->SetText(cardData.name.str());
-    popPrice->SetText(NumberUtil::Numdispose(CardPrice(cardData), 1));
+    popPrice->SetText(NumberUtil::Numdispose(SkillCardMgr::Price(cardData), 1));
     popTips->SetText(cardData.tips.str());
     popUnlock->SetText("激活条件：" + cardData.unlock.str());
     if (IsActive(cardData.card_id)) {
@@ -157,19 +142,18 @@ void SkillCardPanel::PopNodeOperateBtnClick() {
     if (IsActive(popCard.card_id)) return;
     if (GameControl::Instance()->CheckCondi(popCard)) {
         // Checked again now: the chain and the condition as they stand at this moment.
-        if (!CanActivate(popCard)) {
-            ShowPopNode(popCard);
-            return;
+        switch (SkillCardMgr::Activate(popCard)) {
+            case SkillCardMgr::Activation::NotAllowed:
+                ShowPopNode(popCard);
+                return;
+            case SkillCardMgr::Activation::TooLittleGold: {
+                UIManager& ui = *UIManager::Instance();
+                if (auto* pop = ui.OpenUI<PopTips>("", ui.popTrans)) pop->SetData(PopTipsType::Gold, this);
+                return;
+            }
+            case SkillCardMgr::Activation::Activated:
+                break;
         }
-        const int64_t price = CardPrice(popCard);
-        if (root.localData().gold < price) {
-            UIManager& ui = *UIManager::Instance();
-            if (auto* pop = ui.OpenUI<PopTips>("", ui.popTrans)) pop->SetData(PopTipsType::Gold, this);
-            return;
-        }
-        root.localData().skillGetIdList.push_back(popCard.card_id);
-        root.ReduceGold(price);
-        SDKMgr::Instance()->unlockSkill(popCard.name.str());
         AudioMgr::Instance()->PlaySfx(AudioMgr::UnlockSkill);
         RefreshCards();
         operateText->SetText("已激活");

@@ -45,11 +45,6 @@ public:
     void ShowPopNode(const GameCards& cardData);
     void PopNodeOperateBtnClick();
 
-    // The card price, never below 0.
-    static int64_t CardPrice(const GameCards& card);
-    // Whether `card` may be activated now: not yet active, the card before it (if any) active, and its
-    // condition holding at this moment.
-    static bool CanActivate(const GameCards& card);
     // "+5.00%" for kinds 1 to 4, "+1" for kind 5 (a dish per batch).
     static std::string CardValueText(int32_t kind, double value);
 

@@ -1,7 +1,5 @@
 #include "staff/WorkerMgr.h"
 
-#include "staff/WorkerPanel.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,14 +8,14 @@
 #include "Scripts/Game/Model/TableText.h"
 #include "base/Log.h"
 #include "core/GameRoot.h"
+#include "core/Notices.h"
 #include "core/NumberUtil.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "game/GameControl.h"
+#include "save/DataObject.h"
 #include "sdk/SDKMgr.h"
 #include "tasks/GameTaskMgr.h"
-#include "ui/PopTips.h"
-#include "ui/TipsPanel.h"
-#include "ui/UIManager.h"
 
 namespace {
 GameRoot& Root() {
@@ -113,11 +111,6 @@ bool WorkerMgr::GrantStaff(int32_t staffId) {
     return true;
 }
 
-void WorkerMgr::OpenWorkerManage() {
-    // The main-task line's "go" for staff levelling opens the management tab.
-    UIManager& ui = *UIManager::Instance();
-    if (auto* panel = dynamic_cast<WorkerPanel*>(ui.OpenUI("WorkerPanel", ui.popTrans))) panel->MgrBtnClick();
-}
 
 void WorkerMgr::BuildUseData() {
     workerUseDataDic.clear();
@@ -159,9 +152,7 @@ bool WorkerMgr::GetWoker(int32_t wokerId) {
         tool.num = tool.num > std::numeric_limits<int32_t>::max() - books
                        ? std::numeric_limits<int32_t>::max()
                        : tool.num + books;
-        UIManager& ui = *UIManager::Instance();
-        if (auto* tips = ui.OpenUI<TipsPanel>("", ui.popTrans))
-            tips->ShowTips(std::string(kDuplicateTip) + std::to_string(books), 2);
+        Notices::Get().longTip(std::string(kDuplicateTip) + std::to_string(books), 2);
     } else {
         r.workerList.insert_or_assign(wokerId, WorkerSaveData{wokerId, 0, 1, 0});
         isNew = true;
@@ -213,6 +204,44 @@ std::vector<KeyValue> WorkerMgr::GetMutilWorker(int32_t times) {
     return out;
 }
 
+int64_t WorkerMgr::FreeDrawSecondsLeft() {
+    return NumberUtil::SecondsLeft(GameRoot::Instance()->localData().lastSingleDrawCardTime, kFreeDrawCd);
+}
+
+bool WorkerMgr::FreeDrawReady() {
+    return GameRoot::Instance()->localData().soft >= GameRules::Gate::kStaff && FreeDrawSecondsLeft() <= 0;
+}
+
+bool WorkerMgr::DrawFree(int32_t& drawn, bool& isNew) {
+    if (FreeDrawSecondsLeft() > 0) return false;
+    drawn = GetSingleWorker(isNew);
+    SDKMgr::Instance()->recuiteWorker(0);
+    Record().lastSingleDrawCardTime = NumberUtil::GetCurTimeSeconds();
+    Root().SaveData();
+    return true;
+}
+
+std::string WorkerMgr::HandBookGiftKey(int32_t id) {
+    return DataObject::HandBookWorker + std::to_string(id);
+}
+
+bool WorkerMgr::HandBookGiftWaiting(int32_t id) {
+    return GameRoot::Instance()->localData().workerList.contains(id) &&
+           engine::PlayerPrefs::GetInt(HandBookGiftKey(id), 0) != 1;
+}
+
+WorkerMgr::GiftClaim WorkerMgr::ClaimHandBookGift(int32_t id) {
+    if (!HandBookGiftWaiting(id)) return GiftClaim::NotWaiting;
+    engine::PlayerPrefs::SetInt(HandBookGiftKey(id), 1);
+    if (!engine::PlayerPrefs::WriteError().empty()) {
+        Log::PrintErr("图鉴礼物标记写入失败: " + engine::PlayerPrefs::WriteError());
+        engine::PlayerPrefs::DeleteKey(HandBookGiftKey(id));
+        return GiftClaim::NotSaved;
+    }
+    Root().AddDiamond(kHandBookGiftDiamonds);
+    return GiftClaim::Paid;
+}
+
 int32_t WorkerMgr::GetZhuanPanWorker() {
     std::vector<int32_t> missing;
     for (int32_t id : baseZhuanpanWorkerIdList)
@@ -247,8 +276,7 @@ void WorkerMgr::UpLevelWorker(int32_t workerId) {
         // Takes the gold, tells the bars and saves the new level with it.
         Root().ReduceGold(price);
     } else if (r.soft >= kGoldPopSoft) {
-        UIManager& ui = *UIManager::Instance();
-        if (auto* pop = ui.OpenUI<PopTips>("", ui.popTrans)) pop->SetData(PopTipsType::Gold, nullptr);
+        shortage(Shortage::Gold);
     }
 }
 
@@ -281,13 +309,12 @@ void WorkerMgr::UpStarWorker(int32_t wokerId) {
     const int32_t diamonds = std::max(0, use->upStarConsumeGoldList[s]);
     const int32_t books = std::max(0, use->upStarConsumeChipsList[s]);
     if (r.rareDiamond < diamonds) {
-        UIManager& ui = *UIManager::Instance();
-        if (auto* pop = ui.OpenUI<PopTips>("", ui.popTrans)) pop->SetData(PopTipsType::Diamond, nullptr);
+        shortage(Shortage::Diamonds);
         return;
     }
     auto tool = r.gameToolsData.find(kExpBookToolId);
     if (tool == r.gameToolsData.end() || tool->second.num < books) {
-        TipsPanel::Show("经验书不足");
+        Notices::Get().tip("经验书不足");
         return;
     }
     r.rareDiamond -= diamonds;
@@ -463,8 +490,13 @@ void WorkerMgr::SortWorksByBenefitNum(int32_t benefitType) {
         const WorkerUseData* use = GetUseData(id);
         if (use && use->benefitType == benefitType) sortWorksByBenefitList.push_back(id);
     }
+    // Best first: a production-time benefit shortens the time, so the most negative is the best.
+    const bool shorterIsBetter = benefitType == 3;
     std::stable_sort(sortWorksByBenefitList.begin(), sortWorksByBenefitList.end(),
-                     [this](int32_t a, int32_t b) { return GetBenefitNumById(a) > GetBenefitNumById(b); });
+                     [this, shorterIsBetter](int32_t a, int32_t b) {
+                         const float x = GetBenefitNumById(a), y = GetBenefitNumById(b);
+                         return shorterIsBetter ? x < y : x > y;
+                     });
 }
 
 int32_t WorkerMgr::GetAimLevelWorkerNum(int32_t level) {

@@ -8,6 +8,7 @@
 #include "Scripts/Game/Model/WorkPlace.h"
 #include "base/MonoSingleton.h"
 #include "core/GameRules.h"
+#include "engine/Request.h"
 #include "save/OrderedMap.h"
 #include "save/WorkerSaveData.h"
 #include "staff/WorkerUseData.h"
@@ -27,6 +28,13 @@ enum class WorkerPlace { stay = 0, creatLine = 1, relax = 2 };
 // price, 5 dishes per batch. Kinds 2, 3 and 5 count at production places, 1 and 4 at bathhouse places.
 class WorkerMgr : public MonoSingleton<WorkerMgr> {
 public:
+    // What a refused level-up or star-up lacks: the screens offer the way to get more.
+    enum class Shortage { Gold, Diamonds };
+    engine::Request<void(Shortage what)> shortage{"WorkerMgr.shortage"};
+    // The staff panel on its management tab (the main task's "go" for staff levelling).
+    engine::Request<void()> openManage{"WorkerMgr.openManage"};
+    static void OpenWorkerManage() { Instance()->openManage(); }
+
     static constexpr int32_t kExpBookToolId = 8;         // gameToolsData entry of the experience books
     static constexpr int32_t kFirstDrawWorkerId = 1005;  // every new player's first draw
     static constexpr int32_t kDrawRange = 1000;          // a draw rolls 0 .. 999
@@ -54,6 +62,23 @@ public:
     int32_t GetSingleWorker(bool& isNew);
     // (staff id, 1 when new at that moment) per draw, in draw order.
     std::vector<KeyValue> GetMutilWorker(int32_t times);
+    // The free single draw of recruitment, once every 15 minutes: the cool-down is a stamp in the
+    // record, so it runs while the game is closed. Ready also needs recruitment open (happiness).
+    static constexpr int32_t kFreeDrawCd = 900;
+    static int64_t FreeDrawSecondsLeft();
+    static bool FreeDrawReady();
+    // Draws the free single draw (reported, its stamp saved); false, nothing drawn, while it cools
+    // down.
+    bool DrawFree(int32_t& drawn, bool& isNew);
+
+    // The handbook's gift: diamonds once per owned member, its flag in the key-value store.
+    static constexpr int32_t kHandBookGiftDiamonds = 5;
+    static std::string HandBookGiftKey(int32_t id);
+    static bool HandBookGiftWaiting(int32_t id);  // owned and not yet given
+    enum class GiftClaim { Paid, NotWaiting, NotSaved };
+    // The flag reaches the disk before the diamonds are paid, so the gift is never paid twice; a
+    // flag that cannot be written pays nothing (NotSaved).
+    GiftClaim ClaimHandBookGift(int32_t id);
     // The grant operation's staff handler: a staff reward from the roulette, the shop, sign-in or
     // master-chef groups. False (nothing given) for an id outside the staff table.
     static bool GrantStaff(int32_t staffId);
@@ -105,8 +130,6 @@ public:
     // take time off), so they read as the share of time saved: -0.0025 is "缩短0.250%".
     static std::string BenefitText(int32_t benefitType, float benefit);
 
-    // The staff panel on its management tab (the main task's "go" for staff levelling).
-    static void OpenWorkerManage();
 
     // Builds the descriptions from the loaded tables (done when the manager is created).
     void BuildUseData();

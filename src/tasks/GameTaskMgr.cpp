@@ -13,8 +13,6 @@
 #include "save/DataObject.h"
 #include "save/LocalData.h"
 #include "sdk/SDKMgr.h"
-#include "ui/TipsPanel.h"
-#include "ui/UIManager.h"
 
 using engine::PlayerPrefs;
 
@@ -401,7 +399,7 @@ void GameTaskMgr::GetNextMainTask() {
         mainTaskValid_ = false;
         mainTaskData.state = 0;
         mainTaskData.pro = 0;
-        TipsPanel::Show("主线任务都做完了，策划快点写");
+        Notices::Get().tip("主线任务都做完了，策划快点写");
         GameRoot::Instance()->SaveData();
         MainTaskUpdated();
         return;

@@ -51,8 +51,7 @@ public:
     // Whether the active main task has a table row (a chain with a gap ends on a row-less id).
     bool HasMainTask() const { return mainTaskValid_; }
 
-    // Joins the game scene: the bottom bar's main-task line and button, the daily red dot of the
-    // game control's check, and the new-day restart.
+    // Joins the game scene: the daily red dot of the game control's check and the new-day restart.
     void JoinGameScene();
 
     // Something shown by the bars or the task panel changed.

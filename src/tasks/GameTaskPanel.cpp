@@ -184,7 +184,7 @@ void GameTaskPanel::DailyRewardBoxClick(int index) {
         b.button->SetInteractable(false);
     });
     box.glowAni->SetAnimation(0, "task_box_open", false);
-    UiHooks::Get().showReward(Rewards::kDiamond, static_cast<int>(paid.amount), {});
+    Notices::Get().reward(paid, {});
 }
 
 void GameTaskPanel::RefreshMainTask() {

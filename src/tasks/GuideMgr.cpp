@@ -16,10 +16,6 @@
 #include "game/SceneRoot.h"
 #include "save/DataObject.h"
 #include "sdk/SDKMgr.h"
-#include "tasks/GuidePanel.h"
-#include "ui/BottomPanel.h"
-#include "ui/PanelLinks.h"
-#include "ui/UIManager.h"
 
 namespace {
 
@@ -65,29 +61,11 @@ engine::GameObject* Walk(engine::GameObject* from, const std::vector<std::string
     return nullptr;
 }
 
-engine::GameObject* PanelObject(const std::string& panel) {
-    UIManager& ui = *UIManager::Instance();
-    auto it = ui.mUIDic.find(panel);
-    if (it == ui.mUIDic.end() || !it->second) return nullptr;
-    return it->second->gameObject();
-}
-
-// A part of an open panel; logs when it is not on screen, so a step never points at nothing silently.
-engine::GameObject* Part(const std::string& panel, std::string_view path) {
-    engine::GameObject* hit = Walk(PanelObject(panel), Split(path), 0);
-    if (!hit) Log::PrintErr("新手引导找不到目标: " + panel + "/" + std::string(path));
-    return hit;
-}
-
 // A part of the world layer (production lines, bathhouse decorations).
 engine::GameObject* WorldPart(std::string_view path) {
     engine::GameObject* hit = Walk(engine::GameObject::FindGlobal("World"), Split(path), 0);
     if (!hit) Log::PrintErr("新手引导找不到目标: World/" + std::string(path));
     return hit;
-}
-
-engine::RectTransform* Rect(engine::GameObject* go) {
-    return go ? go->transform() : nullptr;
 }
 
 constexpr std::string_view kFirstDecoration = "relaxBase/**/Items/Deco1";
@@ -115,10 +93,6 @@ engine::GameObject* FirstDecoration() {
 
 }  // namespace
 
-GuideMgr::Links& GuideMgr::links() {
-    return PanelLinks<Links>();
-}
-
 void GuideMgr::Awake() {
     creatShownListener_ = SceneRoot::Instance()->creatShown.AddListener([] {
         if (GuideMgr::Exists()) GuideMgr::Instance()->CreatShown();
@@ -137,29 +111,31 @@ int32_t GuideMgr::Step() const {
 }
 
 bool GuideMgr::PanelOpen() const {
-    return UIManager::Instance()->GetUIState<GuidePanel>() == UIState::Show;
+    return overlay.shown();
 }
 
-GuidePanel* GuideMgr::Panel() {
-    UIManager& ui = *UIManager::Instance();
-    return ui.OpenUI<GuidePanel>("", ui.popTrans);
+void GuideMgr::ShowPanel() {
+    overlay.open();
+}
+
+void GuideMgr::ShowLockNode() {
+    overlay.open();
+    overlay.lockNode(true);
+}
+
+void GuideMgr::HideLockNode() {
+    overlay.lockNode(false);
 }
 
 void GuideMgr::CloseGuide() {
     if (!PanelOpen()) return;
-    if (auto* p = UIManager::Instance()->GetUI<GuidePanel>()) p->Close();
+    overlay.close();
 }
 
-void GuideMgr::ShowLockNode() {
-    if (GuidePanel* p = Panel()) p->ShowLockNode();
-}
-
-void GuideMgr::HideLockNode() {
-    HideLock();
-}
-
-void GuideMgr::HideLock() {
-    if (auto* p = UIManager::Instance()->GetUI<GuidePanel>()) p->HideLockNode();
+engine::GameObject* GuideMgr::Part(const std::string& panel, std::string_view path) {
+    engine::GameObject* hit = Walk(overlay.panel(panel), Split(path), 0);
+    if (!hit) Log::PrintErr("新手引导找不到目标: " + panel + "/" + std::string(path));
+    return hit;
 }
 
 void GuideMgr::CheckGuide() {
@@ -189,29 +165,27 @@ void GuideMgr::SkipGuide() {
     GameRoot::Instance()->SaveData();
 }
 
-GuidePanel* GuideMgr::Enter(int32_t step, const std::string& analytics) {
+void GuideMgr::Enter(int32_t step, const std::string& analytics) {
     Record().guideStep = step;
     GameRoot::Instance()->SaveData();
     SDKMgr::Instance()->guide(step, analytics);
-    return Panel();
+    overlay.open();
 }
 
 // A step's line in the top or bottom box with its highlight.
-GuidePanel* GuideMgr::Say(int32_t step, const std::string& analytics, const std::string& text, bool top,
-                          engine::GameObject* target) {
-    GuidePanel* p = Enter(step, analytics);
-    Line(p, text, top);
-    Force(p, target);
-    return p;
+void GuideMgr::Say(int32_t step, const std::string& analytics, const std::string& text, bool top,
+                   engine::GameObject* target) {
+    Enter(step, analytics);
+    Line(text, top);
+    Force(target);
 }
 
-void GuideMgr::Line(GuidePanel* p, const std::string& text, bool top, bool next,
-                    std::function<void()> onNext) {
-    if (p) p->ShowContent(text, std::move(onNext), next, top);
+void GuideMgr::Line(const std::string& text, bool top, bool next, std::function<void()> onNext) {
+    overlay.line(text, top, next, std::move(onNext));
 }
 
-void GuideMgr::Force(GuidePanel* p, engine::GameObject* target) {
-    if (p) p->ShowForces(Rect(target));
+void GuideMgr::Force(engine::GameObject* target) {
+    overlay.highlight(target);
 }
 
 void GuideMgr::OpenCreatView() {
@@ -221,47 +195,46 @@ void GuideMgr::OpenCreatView() {
 // ---- the introduction: the bathhouse, the first dish and the first order ----
 
 void GuideMgr::GuideStep1() {
-    GuidePanel* p = Enter(1, "对话:哇，这就是Boss投资的澡堂，看来我们需要好好收拾一下了。");
-    Line(p, "哇，这就是Boss投资的澡堂，看来我们需要好好收拾一下了。", true, true,
+    Enter(1, "对话:哇，这就是Boss投资的澡堂，看来我们需要好好收拾一下了。");
+    Line("哇，这就是Boss投资的澡堂，看来我们需要好好收拾一下了。", true, true,
          [] { GuideMgr::Instance()->GuideStep2(); });
 }
 
 void GuideMgr::GuideStep2() {
-    GuidePanel* p = Enter(2, "这也太脏了，赶紧收拾一下吧。");
-    Line(p, "这也太脏了，赶紧收拾一下吧。", false);
+    Enter(2, "这也太脏了，赶紧收拾一下吧。");
+    Line("这也太脏了，赶紧收拾一下吧。", false);
     engine::GameObject* deco = FirstDecoration();
-    Force(p, deco);
-    p->ShowHandByObj(deco);
+    Force(deco);
+    overlay.hand(deco);
 }
 
 void GuideMgr::GuideStep3() {
-    GuidePanel* p = Enter(3, "图片引导，升级不同的澡堂装饰");
-    p->ShowContent(1, nullptr, false, true);
+    Enter(3, "图片引导，升级不同的澡堂装饰");
+    overlay.picture(1, true, false, {});
     engine::GameObject* btn = Part("RelaxationUpLevelPanel", "Window/UpLevelBtn");
-    Force(p, btn);
-    p->ShowPointHand(Rect(btn), "", false, kPointDistance, true);
+    Force(btn);
+    overlay.pointHand(btn, "");
 }
 
 void GuideMgr::GuideStep4() {
-    GuidePanel* p = Enter(4, "努力提升愉悦度，就能解锁更多的地方");
-    p->ShowContent(
-        2, [] { GuideMgr::Instance()->GuideStep5(); }, true, false);
+    Enter(4, "努力提升愉悦度，就能解锁更多的地方");
+    overlay.picture(2, false, true, [] { GuideMgr::Instance()->GuideStep5(); });
 }
 
 void GuideMgr::GuideStep5() {
-    GuidePanel* p = Enter(5, "再升一级会是啥样呢？");
-    Line(p, "再升一级会是啥样呢？", false);
+    Enter(5, "再升一级会是啥样呢？");
+    Line("再升一级会是啥样呢？", false);
     engine::GameObject* deco = FirstDecoration();
-    Force(p, deco);
-    p->ShowHandByObj(deco);
+    Force(deco);
+    overlay.hand(deco);
 }
 
 void GuideMgr::GuideStep6() {
     CloseGuide();
-    GuidePanel* p = Enter(6, "引导点击“升级”按钮");
+    Enter(6, "引导点击“升级”按钮");
     engine::GameObject* btn = Part("RelaxationUpLevelPanel", "Window/UpLevelBtn");
-    Force(p, btn);
-    p->ShowPointHand(Rect(btn), "", false, kPointDistance, true);
+    Force(btn);
+    overlay.pointHand(btn, "");
 }
 
 void GuideMgr::GuideStep7() {
@@ -270,19 +243,19 @@ void GuideMgr::GuideStep7() {
 }
 
 void GuideMgr::GuideStep8() {
-    GuidePanel* p = Enter(8, "我们快去看看客人们都需要些什么？");
-    Line(p, "我们快去看看客人们都需要些什么？", true);
+    Enter(8, "我们快去看看客人们都需要些什么？");
+    Line("我们快去看看客人们都需要些什么？", true);
     engine::GameObject* btn = Part("CreatPanel", "Right/orderBtn");
-    Force(p, btn);
-    p->ShowHandByObj(btn);
+    Force(btn);
+    overlay.hand(btn);
 }
 
 void GuideMgr::GuideStep9() {
-    GuidePanel* p = Enter(9, "点击去完成，去生产线制作食品。");
-    Line(p, "点击去完成，去生产线制作食品。", false);
+    Enter(9, "点击去完成，去生产线制作食品。");
+    Line("点击去完成，去生产线制作食品。", false);
     engine::GameObject* row = Part("OrderPanel", "Window/List/content/*");
-    Force(p, row);
-    p->ShowHandByObj(Part("OrderPanel", "Window/List/content/*/moveNode/goBtn"));
+    Force(row);
+    overlay.hand(Part("OrderPanel", "Window/List/content/*/moveNode/goBtn"));
 }
 
 void GuideMgr::GuideStep10() {
@@ -296,51 +269,51 @@ void GuideMgr::GuideStep11() {
 
 void GuideMgr::GuideStep12() {
     CloseGuide();
-    GuidePanel* p = Enter(12, "等待生产完成");
-    p->ShowLockNode();
+    Enter(12, "等待生产完成");
+    overlay.lockNode(true);
 }
 
 void GuideMgr::GuideStep13() {
-    GuidePanel* p = Enter(13, "暴打渣兔已做好了，点击收货。");
-    Line(p, "暴打渣兔已做好了，点击收货。", true);
+    Enter(13, "暴打渣兔已做好了，点击收货。");
+    Line("暴打渣兔已做好了，点击收货。", true);
     // The seat's collect button, which covers the finished seat.
     engine::GameObject* seat = Part("Creat_SelectPanel", "Window/Seats/List/*");
     engine::GameObject* collect = seat ? seat->Find("overNode") : nullptr;
-    Force(p, collect && collect->activeInHierarchy() ? collect : seat);
+    Force(collect && collect->activeInHierarchy() ? collect : seat);
 }
 
 void GuideMgr::GuideStep14() {
     CloseGuide();
-    GuidePanel* p = Enter(14, "点击之后引导点击“关闭”按钮");
-    Force(p, Part("Creat_SelectPanel", "Window/CloseBtn"));
+    Enter(14, "点击之后引导点击“关闭”按钮");
+    Force(Part("Creat_SelectPanel", "Window/CloseBtn"));
 }
 
 void GuideMgr::GuideStep15() {
-    GuidePanel* p = Enter(15, "再次进入订单，交付食物，领取金币奖励。");
-    Line(p, "再次进入订单,<color=red>交付食物，领取金币奖励。</color>", true);
+    Enter(15, "再次进入订单，交付食物，领取金币奖励。");
+    Line("再次进入订单,<color=red>交付食物，领取金币奖励。</color>", true);
     engine::GameObject* btn = Part("CreatPanel", "Right/orderBtn");
-    Force(p, btn);
-    p->ShowHandByObj(btn);
+    Force(btn);
+    overlay.hand(btn);
 }
 
 void GuideMgr::GuideStep16() {
     CloseGuide();
-    GuidePanel* p = Enter(16, "进入订单弹窗，手指引导点击领取任务奖励。");
-    Force(p, Part("OrderPanel", "Window/List/content/*"));
-    p->ShowHandByObj(Part("OrderPanel", "Window/List/content/*/moveNode/overBtn"));
+    Enter(16, "进入订单弹窗，手指引导点击领取任务奖励。");
+    Force(Part("OrderPanel", "Window/List/content/*"));
+    overlay.hand(Part("OrderPanel", "Window/List/content/*/moveNode/overBtn"));
 }
 
 void GuideMgr::GuideStep17() {
-    GuidePanel* p = Enter(17, "引导关闭订单界面");
-    Force(p, Part("OrderPanel", "Window"));
-    p->ShowHandByObj(Part("OrderPanel", "Window/CloseBtn"));
+    Enter(17, "引导关闭订单界面");
+    Force(Part("OrderPanel", "Window"));
+    overlay.hand(Part("OrderPanel", "Window/CloseBtn"));
 }
 
 void GuideMgr::GuideStep18() {
-    GuidePanel* p = Enter(18, "看来你已经学会初步的经营操作了");
-    Line(p, "看来你已经学会初步的经营操作了，接下来可以根据我留给你的经营宝典，一步步解锁更多新奇的澡堂吧。",
+    Enter(18, "看来你已经学会初步的经营操作了");
+    Line("看来你已经学会初步的经营操作了，接下来可以根据我留给你的经营宝典，一步步解锁更多新奇的澡堂吧。",
          true);
-    Force(p, Part("BottomPanel", "MainTask"));
+    Force(Part("BottomPanel", "MainTask"));
 }
 
 // ---- the second line and line upgrades ----
@@ -367,10 +340,10 @@ void GuideMgr::GuideStep22() {
 }
 
 void GuideMgr::GuideStep23() {
-    GuidePanel* p = Enter(23, "升级生产线，加快生产，解锁更多的食物。");
-    Line(p, "升级生产线，加快生产，解锁更多的食物。", false);
+    Enter(23, "升级生产线，加快生产，解锁更多的食物。");
+    Line("升级生产线，加快生产，解锁更多的食物。", false);
     if (engine::GameObject* btn = Part("Creat_SelectPanel", "Window/UpLevel/UpLevelBtn"))
-        p->ShowForces(btn, 180, 70);
+        overlay.highlightArea(btn, 180, 70);
 }
 
 // ---- master-chef dishes ----
@@ -380,38 +353,38 @@ void GuideMgr::GuideStep24() {
 }
 
 void GuideMgr::GuideStep25() {
-    GuidePanel* p = Enter(25, "在这里你可以随心所欲的制作出各种高级美食。");
-    Line(p, "在这里你可以随心所欲的制作出各种高级美食。", false, true,
+    Enter(25, "在这里你可以随心所欲的制作出各种高级美食。");
+    Line("在这里你可以随心所欲的制作出各种高级美食。", false, true,
          [] { GuideMgr::Instance()->GuideStep26(); });
 }
 
 void GuideMgr::GuideStep26() {
     CloseGuide();
-    GuidePanel* p = Enter(26, "点击第一个加号");
+    Enter(26, "点击第一个加号");
     engine::GameObject* slot = Part("MaxOrderPanel", "Window/Bowls/Wan0");
-    Force(p, slot);
-    p->ShowHandByObj(slot);
+    Force(slot);
+    overlay.hand(slot);
 }
 
 void GuideMgr::GuideStep27() {
-    GuidePanel* p = Enter(27, "点击第一个仓库里的第一个");
+    Enter(27, "点击第一个仓库里的第一个");
     engine::GameObject* dish = Part("MaxOrderPanel", "Window/cangkuNode/Foods/*");
-    Force(p, dish);
-    p->ShowHandByObj(dish);
+    Force(dish);
+    overlay.hand(dish);
 }
 
 void GuideMgr::GuideStep28() {
-    GuidePanel* p = Enter(28, "点击第二个加号");
+    Enter(28, "点击第二个加号");
     engine::GameObject* slot = Part("MaxOrderPanel", "Window/Bowls/Wan1");
-    Force(p, slot);
-    p->ShowHandByObj(slot);
+    Force(slot);
+    overlay.hand(slot);
 }
 
 void GuideMgr::GuideStep29() {
-    GuidePanel* p = Enter(29, "点击第二个仓库里的第一个");
+    Enter(29, "点击第二个仓库里的第一个");
     engine::GameObject* dish = Part("MaxOrderPanel", "Window/cangkuNode/Foods/*");
-    Force(p, dish);
-    p->ShowHandByObj(dish);
+    Force(dish);
+    overlay.hand(dish);
 }
 
 void GuideMgr::GuideStep30() {
@@ -431,9 +404,9 @@ void GuideMgr::GuideStep32() {
 }
 
 void GuideMgr::GuideStep33() {
-    GuidePanel* p = Enter(33, "解锁菜品的配方是未知的，需要你自己慢慢摸索哦。");
-    Line(p, "解锁菜品的配方是未知的，需要你自己慢慢摸索哦。", true, true, [this] {
-        Line(Panel(), "解锁新菜品除了奖励，还有意外惊喜哦，我等着你来解锁。", true, true,
+    Enter(33, "解锁菜品的配方是未知的，需要你自己慢慢摸索哦。");
+    Line("解锁菜品的配方是未知的，需要你自己慢慢摸索哦。", true, true, [this] {
+        Line("解锁新菜品除了奖励，还有意外惊喜哦，我等着你来解锁。", true, true,
              [] { GuideMgr::Instance()->GuideStep34(); });
     });
 }
@@ -456,8 +429,8 @@ void GuideMgr::GuideStep36() {
 }
 
 void GuideMgr::GuideStep37() {
-    GuidePanel* p = Enter(37, "引导关闭招募");
-    Force(p, Part("RecruitPanel", "Window/CloseBtn"));
+    Enter(37, "引导关闭招募");
+    Force(Part("RecruitPanel", "Window/CloseBtn"));
 }
 
 void GuideMgr::GuideStep38() {
@@ -467,15 +440,15 @@ void GuideMgr::GuideStep38() {
 
 void GuideMgr::GuideStep39() {
     CloseGuide();
-    GuidePanel* p = Enter(39, "手指引导点击“+”，");
-    Force(p, Part("WorkerPanel", "Window/DispatchView/Viewport/Content/*"));
-    p->ShowHandByObj(Part("WorkerPanel", "Window/DispatchView/Viewport/Content/*/SelectBtn"));
+    Enter(39, "手指引导点击“+”，");
+    Force(Part("WorkerPanel", "Window/DispatchView/Viewport/Content/*"));
+    overlay.hand(Part("WorkerPanel", "Window/DispatchView/Viewport/Content/*/SelectBtn"));
 }
 
 void GuideMgr::GuideStep40() {
-    GuidePanel* p = Enter(40, "引导点击，选择第一个员工。");
-    Force(p, Part("WorkerSelectPanel", "Window/List/Viewport/Content/*"));
-    p->ShowHandByObj(Part("WorkerSelectPanel", "Window/List/Viewport/Content/*/SelectBtn"));
+    Enter(40, "引导点击，选择第一个员工。");
+    Force(Part("WorkerSelectPanel", "Window/List/Viewport/Content/*"));
+    overlay.hand(Part("WorkerSelectPanel", "Window/List/Viewport/Content/*/SelectBtn"));
 }
 
 void GuideMgr::GuideStep41() {
@@ -484,9 +457,9 @@ void GuideMgr::GuideStep41() {
 }
 
 void GuideMgr::GuideStep42() {
-    GuidePanel* p = Enter(42, "引导点击升级");
-    Force(p, Part("WorkerPanel", "Window/MgrView/Viewport/Content/*"));
-    p->ShowHandByObj(Part("WorkerPanel", "Window/MgrView/Viewport/Content/*/UpLevelBtn"));
+    Enter(42, "引导点击升级");
+    Force(Part("WorkerPanel", "Window/MgrView/Viewport/Content/*"));
+    overlay.hand(Part("WorkerPanel", "Window/MgrView/Viewport/Content/*/UpLevelBtn"));
 }
 
 void GuideMgr::GuideStep43() {
@@ -497,21 +470,20 @@ void GuideMgr::GuideStep43() {
 // ---- boss and takeaway orders ----
 
 void GuideMgr::GuideStep44() {
-    GuidePanel* p = Enter(44, "好消息—Boss来订单啦！");
-    Line(p, "好消息—Boss来订单啦！", false);
+    Enter(44, "好消息—Boss来订单啦！");
+    Line("好消息—Boss来订单啦！", false);
     engine::GameObject* btn = WorldPart(kBossOrderBtn);
     if (btn) {
         if (engine::GameObject* badge = btn->Find("numNode")) badge->SetActive(true);
         if (auto* button = btn->GetComponent<engine::Button>()) button->SetInteractable(true);
     }
-    Force(p, btn);
+    Force(btn);
 }
 
 void GuideMgr::GuideStep45() {
-    GuidePanel* p =
-        Say(45, "完成订单所需食品生产，获得Boss的高额回报。", "完成订单所需食品生产，获得Boss的高额回报。",
+    Say(45, "完成订单所需食品生产，获得Boss的高额回报。", "完成订单所需食品生产，获得Boss的高额回报。",
             false, Part("BOSSOrderPanel", "Window/List/Viewport/content/*"));
-    p->ShowHandByObj(Part("BOSSOrderPanel", "Window/List/Viewport/content/*/enableNode/overNode"));
+    overlay.hand(Part("BOSSOrderPanel", "Window/List/Viewport/content/*/enableNode/overNode"));
 }
 
 void GuideMgr::GuideStep46() {
@@ -520,18 +492,18 @@ void GuideMgr::GuideStep46() {
 }
 
 void GuideMgr::GuideStep47() {
-    GuidePanel* p = Enter(47, "您有一张新的外卖订单，请注意查收。");
-    Line(p, "您有一张新的外卖订单，请注意查收。", false);
+    Enter(47, "您有一张新的外卖订单，请注意查收。");
+    Line("您有一张新的外卖订单，请注意查收。", false);
     // The button shows once the first takeaway order has come in; the highlight waits for it.
     engine::GameObject* world = engine::GameObject::FindGlobal("World");
     engine::GameObject* btn = world ? world->Find(kOutFoodOrderBtn) : nullptr;
     if (!btn) Log::PrintErr("新手引导找不到目标: World/" + std::string(kOutFoodOrderBtn));
-    Force(p, btn);
+    Force(btn);
 }
 
 void GuideMgr::GuideStep48() {
-    GuidePanel* p = Enter(48, "完成外卖订单，可获高额回报。");
-    Line(p, "完成外卖订单，可获高额回报。", false, true, [] { GuideMgr::Instance()->GuideStep49(); });
+    Enter(48, "完成外卖订单，可获高额回报。");
+    Line("完成外卖订单，可获高额回报。", false, true, [] { GuideMgr::Instance()->GuideStep49(); });
 }
 
 void GuideMgr::GuideStep49() {
@@ -542,7 +514,7 @@ void GuideMgr::GuideStep49() {
 // ---- tech cards ----
 
 void GuideMgr::GuideStep50() {
-    HideLock();
+    HideLockNode();
     Say(50, "点击看看我们解锁了什么黑科技。", "点击看看我们解锁了什么黑科技。", false,
         Part("CreatPanel", "Right/skillBtn"));
 }
@@ -554,10 +526,10 @@ void GuideMgr::GuideStep51() {
 
 void GuideMgr::GuideStep52() {
     CloseGuide();
-    GuidePanel* p = Enter(52, "引导点击激活");
+    Enter(52, "引导点击激活");
     engine::GameObject* btn = Part("SkillCardPanel", "PopNode/Box/OperateBtn");
-    Force(p, btn);
-    p->ShowPointHand(Rect(btn), "", false, kPointDistance, true);
+    Force(btn);
+    overlay.pointHand(btn, "");
 }
 
 void GuideMgr::GuideStep53() {
@@ -614,7 +586,7 @@ const Trigger* TriggerNow() {
 void GuideMgr::DecorationUpgradeStarted() {
     if (!TriggerNow()) return;
     CloseGuide();
-    Panel()->ShowLockNode();
+    ShowLockNode();
 }
 
 void GuideMgr::DecorationUpgradeFinished() {
@@ -622,17 +594,17 @@ void GuideMgr::DecorationUpgradeFinished() {
     if (!t) return;
     switch (t->soft) {
         case 4:
-            HideLock();
+            HideLockNode();
             return GuideStep19();
         case 9:
-            HideLock();
+            HideLockNode();
             return GuideStep21();
         case 19:
         case 37:
-            HideLock();
+            HideLockNode();
             return OpenCreatView();
         case 47:
-            Panel()->ShowLockNode();
+            ShowLockNode();
             return OpenCreatView();
         default:  // 28, 77: the production view carries the blocker on
             return OpenCreatView();
@@ -648,12 +620,12 @@ void GuideMgr::CreatShown() {
     if (step == 19 && soft == 4) return GuideStep20();
     if (step == 21 && soft == 9) return GuideStep22();
     if (step == 23 && soft == 19) {
-        if (links().showMaxOrderBtn) links().showMaxOrderBtn();
+        showMaxOrderBtn();
         return GuideStep24();
     }
     if (soft == 28 && step == 34) {
-        Panel()->ShowLockNode();
-        if (links().playRecruitUnlock) links().playRecruitUnlock();
+        ShowLockNode();
+        playRecruitUnlock();
         return;
     }
     if (soft == 37 && step == 43) return GuideStep44();
@@ -666,17 +638,17 @@ void GuideMgr::CreatShown() {
 void GuideMgr::GuideOverOrder() {
     if (!GuideOn() || Record().OverOrderGuide) return;
     CloseGuide();
-    GuidePanel* p = Panel();
+    overlay.open();
     engine::GameObject* btn = Part("OrderPanel", "Window/Settle/doubleNode/doubleOverBtn");
-    Force(p, btn);
-    p->ShowPointHand(Rect(btn), "结算刷新订单，超级结算可获得高额回报哦", false, kPointDistance, true);
+    Force(btn);
+    overlay.pointHand(btn, "结算刷新订单，超级结算可获得高额回报哦");
     SDKMgr::Instance()->guide(1002, "强引导订单翻倍结算");
 }
 
 void GuideMgr::GuideGoGet(engine::GameObject* target) {
     if (!target) return;
-    GuidePanel* p = Panel();
-    p->ShowForces(target->transform());
+    overlay.open();
+    Force(target);
     // Pressing the control ends the pointing, unless what it did moved the tutorial on; so a
     // screen that does not open never leaves the overlay in the way.
     auto* button = target->GetComponent<engine::Button>();
@@ -686,8 +658,8 @@ void GuideMgr::GuideGoGet(engine::GameObject* target) {
     engine::Handle<engine::RectTransform> pointed(target->transform());
     goGetListener_ = button->onClick.AddListener([pointed] {
         if (!GuideMgr::Exists()) return;
-        auto* panel = UIManager::Instance()->GetUI<GuidePanel>();
-        if (panel && pointed && panel->HighlightTarget() == pointed.get()) GuideMgr::Instance()->CloseGuide();
+        GuideMgr& mgr = *GuideMgr::Instance();
+        if (pointed && mgr.overlay.highlighted() == pointed.get()) mgr.CloseGuide();
     });
 }
 
@@ -699,9 +671,9 @@ void GuideMgr::GuideGetGold() {
     if (!GuideOn() || GameControl::Instance()->goldPopTimes != 1 ||
         engine::PlayerPrefs::GetInt(DataObject::GuideGetDiamond, 0) != 0)
         return;
-    GuidePanel* p = Panel();
-    Line(p, "在这里你可以领取福利包", false, true, [] { GuideMgr::Instance()->CloseGuide(); });
-    Force(p, Part("ShopPanel", "Window/CurrencyView"));
+    overlay.open();
+    Line("在这里你可以领取福利包", false, true, [] { GuideMgr::Instance()->CloseGuide(); });
+    Force(Part("ShopPanel", "Window/CurrencyView"));
     engine::PlayerPrefs::SetInt(DataObject::GuideGetDiamond, 1);
 }
 
@@ -709,14 +681,14 @@ void GuideMgr::GuideGetDiamond() {
     if (!GuideOn() || PanelOpen() || engine::PlayerPrefs::GetInt(kDiamondPromptKey, 0) != 0 ||
         engine::PlayerPrefs::GetInt(DataObject::GuideGetDiamond, 0) != 1)
         return;
-    if (UIManager::Instance()->GetUIState("RelaxationPanel") != UIState::Show) return;
+    if (!overlay.panel("RelaxationPanel")) return;
     const int32_t poolSize = SceneRoot::Instance()->maxTempDiamond;
     if (poolSize <= 0 || static_cast<float>(Record().tempDiamond) / static_cast<float>(poolSize) < 0.5f) return;
     engine::GameObject* node = Part("RelaxationPanel", "Pool/guideNode");
     if (!node) return;
-    GuidePanel* p = Panel();
-    p->ShowContent(3, nullptr, false, false);
-    Force(p, node);
+    overlay.open();
+    overlay.picture(3, false, false, {});
+    Force(node);
     SDKMgr::Instance()->guide(1001, "引导领取钻石");
     engine::PlayerPrefs::SetInt(kDiamondPromptKey, 1);
 
@@ -729,8 +701,7 @@ void GuideMgr::GuideGetDiamond() {
         const int id = button->onClick.AddListener([pointed] {
             if (!GuideMgr::Exists()) return;
             GuideMgr& mgr = *GuideMgr::Instance();
-            auto* panel = UIManager::Instance()->GetUI<GuidePanel>();
-            if (panel && pointed && panel->HighlightTarget() == pointed.get()) mgr.CloseGuide();
+            if (pointed && mgr.overlay.highlighted() == pointed.get()) mgr.CloseGuide();
             mgr.EndPoolPromptListeners();
         });
         poolListeners_.emplace_back(engine::Handle<engine::Button>(button), id);

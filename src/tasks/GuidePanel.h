@@ -28,6 +28,7 @@ class GuidePanel : public UIBase {
 public:
     static constexpr float kTypeSeconds = 2.0f;
     static constexpr float kNextDebounce = 0.5f;
+    static constexpr int kPointDistance = 150;  // the pointing finger's distance from its target
 
     engine::Text *top_showText = nullptr, *bottom_showText = nullptr;
     engine::GameObject *contentObj = nullptr, *topObj = nullptr, *bottomObj = nullptr, *maskObj = nullptr;

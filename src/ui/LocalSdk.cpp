@@ -183,7 +183,6 @@ std::filesystem::path OrDefault(const std::filesystem::path& p, const std::files
 void LocalSdk::Install(Options options) {
     InstalledOptions() = std::move(options);
     SdkBackend::SetFactory([] { return std::make_unique<LocalSdk>(InstalledOptions()); });
-    SDKMgr::SetTipsHandler([](const std::string& text) { TipsPanel::Show(text); });
 }
 
 LocalSdk::LocalSdk(Options options)

@@ -184,19 +184,21 @@ TEST_F(EventsTest, AnOfferReportsItsButtonItsDialogAndItsEnd) {
     ASSERT_EQ(h.Analytics("adrandom_button_show4").size(), 1u);
     EXPECT_EQ(h.Analytics("adrandom_button_show4")[0]["params"]["ad_position"], "随机事件");
     EXPECT_EQ(h.Analytics("adrandom_button_show4")[0]["params"]["ad_position_type"], "按钮展示");
-    ASSERT_FALSE(h.Analytics("randomEventShow").empty());
-    EXPECT_EQ(h.Analytics("randomEventShow").back()["params"]["event_name"], name);
+    ASSERT_FALSE(h.Analytics("kivaro_game_random_show").empty());
+    EXPECT_EQ(h.Analytics("kivaro_game_random_show").back()["params"], nlohmann::json({{"showname", name}}));
     ASSERT_FALSE(h.Analytics("kivaro_game_button_show").empty());
     EXPECT_EQ(h.Analytics("kivaro_game_button_show").back()["params"]["ad_position"], "随机事件4");
     EXPECT_EQ(h.Analytics("kivaro_game_button_show").back()["params"]["ad_position_type"], "事件");
-    EXPECT_TRUE(h.Analytics("randomEventOver").empty());
+    EXPECT_TRUE(h.Analytics("kivaro_game_random_end").empty());
 
     ASSERT_TRUE(h.Click("GameEventPanel/Window/AdBtn"));
     h.Advance(0.2);
     ASSERT_FALSE(h.Analytics("kivaro_game_button_click").empty());
     EXPECT_EQ(h.Analytics("kivaro_game_button_click").back()["params"]["ad_position"], "随机事件4");
-    ASSERT_EQ(h.Analytics("randomEventOver").size(), 1u);
-    EXPECT_EQ(h.Analytics("randomEventOver")[0]["params"]["event_name"], name);
+    ASSERT_EQ(h.Analytics("kivaro_game_random_end").size(), 1u);
+    EXPECT_EQ(h.Analytics("kivaro_game_random_end")[0]["params"], nlohmann::json({{"showname", name}}));
+    EXPECT_TRUE(h.Analytics("randomEventShow").empty());
+    EXPECT_TRUE(h.Analytics("randomEventOver").empty());
 }
 
 TEST_F(EventsTest, AnEventWithoutARewardPaysNothingEitherWayAndIsNotCounted) {

@@ -11,9 +11,6 @@ int32_t FirstDish(GameHarness& h) {
     return h.data().wareHouseData.begin()->first;
 }
 
-struct StaffHandlerGuard {
-    ~StaffHandlerGuard() { Rewards::SetStaffHandler(nullptr); }
-};
 }  // namespace
 
 TEST(Rewards, PaysEachKindIntoItsField) {
@@ -63,8 +60,6 @@ TEST(Rewards, PaysEachKindIntoItsField) {
 
 TEST(Rewards, NothingForCountsOfZeroOrBelowOrUnknownTargets) {
     GameHarness h;
-    StaffHandlerGuard guard;
-    Rewards::SetStaffHandler(nullptr);  // a game without its roster
     h.data().goldSpeed = 10.0f;
     const LocalData before = h.data();
     struct Case {
@@ -76,7 +71,7 @@ TEST(Rewards, NothingForCountsOfZeroOrBelowOrUnknownTargets) {
         {1, 0, 0},    {1, -5, 0}, {2, 0, 0},      {2, -60, 0}, {8, -1, 0}, {9, 0, FirstDish(h)},
         {10, -3, 0},  {5, 0, 0},  {9, 1, 987654},  // no such dish
         {99, 1, 0},                                // no such item
-        {7, 1001, 0},                              // no roster to take staff
+        {7, 987654, 0},                            // no such staff member
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.dropId << " num " << c.num);
@@ -85,7 +80,7 @@ TEST(Rewards, NothingForCountsOfZeroOrBelowOrUnknownTargets) {
         EXPECT_EQ(g.amount, 0);
     }
     EXPECT_TRUE(h.data() == before);
-    EXPECT_TRUE(h.Logged("员工奖励没有接收者"));
+    EXPECT_TRUE(h.Logged("没有这个员工"));
 }
 
 TEST(Rewards, GoldAtAZeroOrNegativeRateIsNothing) {
@@ -142,19 +137,13 @@ TEST(Rewards, GoldForSecondsTruncatesAndSaturates) {
         EXPECT_EQ(Rewards::GoldForSeconds(c.rate, c.seconds), c.gold) << c.rate << " x " << c.seconds;
 }
 
-TEST(Rewards, StaffGoThroughTheRosterHandler) {
+TEST(Rewards, StaffJoinTheRoster) {
     GameHarness h;
-    StaffHandlerGuard guard;
-    int32_t asked = 0;
-    Rewards::SetStaffHandler([&](int32_t id) {
-        asked = id;
-        return id == 1001;
-    });
+    ASSERT_FALSE(h.data().workerList.contains(1001));
     const RewardGrant ok = Rewards::Grant(7, 1001);
-    EXPECT_EQ(asked, 1001);
     EXPECT_EQ(ok.amount, 1);
     EXPECT_EQ(ok.staffId, 1001);
-    EXPECT_FALSE(Rewards::Grant(7, 4242));
+    EXPECT_TRUE(h.data().workerList.contains(1001));
+    EXPECT_FALSE(Rewards::Grant(7, 4242));               // no such staff member
     EXPECT_FALSE(Rewards::Grant(7, int64_t{1} << 40));  // not a staff id at all
-    EXPECT_EQ(asked, 4242);
 }

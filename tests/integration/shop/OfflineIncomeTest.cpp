@@ -6,6 +6,7 @@
 #include "GameHarness.h"
 #include "game/GameControl.h"
 #include "save/Save.h"
+#include "shop/HuodongMgr.h"
 #include "shop/OfflineBenefitPanel.h"
 
 namespace {
@@ -43,16 +44,16 @@ TEST(OfflineIncome, AmountAndMultiplierByTimeAway) {
         {-5, 10, 5, 0, 0},                  // a clock moved back pays nothing
     };
     for (const Case& c : cases) {
-        const auto o = OfflineBenefitPanel::Compute(c.away, c.goldSpeed);
+        const auto o = HuodongMgr::ComputeOffline(c.away, c.goldSpeed);
         EXPECT_EQ(o.rate, c.rate) << c.away;
         EXPECT_EQ(o.goldNum, c.gold) << c.away;
         EXPECT_EQ(o.multiplied, c.multiplied) << c.away;
     }
     // Rates that would wrap a 32- or 64-bit amount saturate.
-    const auto huge = OfflineBenefitPanel::Compute(10800, std::numeric_limits<float>::max());
+    const auto huge = HuodongMgr::ComputeOffline(10800, std::numeric_limits<float>::max());
     EXPECT_EQ(huge.goldNum, kMax);
     EXPECT_EQ(huge.multiplied, kMax);
-    const auto large = OfflineBenefitPanel::Compute(10800, 5e15f);  // 5.4e18 plain, x2 wraps
+    const auto large = HuodongMgr::ComputeOffline(10800, 5e15f);  // 5.4e18 plain, x2 wraps
     EXPECT_GT(large.goldNum, int64_t{5'000'000'000'000'000'000});
     EXPECT_EQ(large.multiplied, kMax);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "GameHarness.h"
 #include "core/GameRoot.h"
 #include "core/NumberUtil.h"
@@ -12,12 +14,14 @@
 #include "staff/HandBookPanel.h"
 #include "staff/HandBook_workerItem.h"
 #include "staff/RecruitPanel.h"
+#include "staff/SkillCardMgr.h"
 #include "staff/SkillCardPanel.h"
 #include "staff/SkillCard_item.h"
 #include "staff/WorkerControlItem.h"
 #include "staff/WorkerDispatchItem.h"
 #include "staff/WorkerMgr.h"
 #include "staff/WorkerPanel.h"
+#include "staff/WorkerSelectItem.h"
 #include "staff/WorkerSelectPanel.h"
 
 namespace {
@@ -65,6 +69,33 @@ TEST(Recruit, FreeDrawThenAFifteenMinuteCoolDownThatRunsWhileClosed) {
     EXPECT_EQ(h.Text("RecruitPanel/Window/SingleBtn/Text"), "招募1次");
     h.Click("RecruitPanel/Window/SingleBtn");
     EXPECT_EQ(h.data().dailyTask_recuriteNum, 2);  // the second free draw
+}
+
+// A duplicate's tip opens over the panel as the free draw is made, and the cool-down tip over it
+// later: the countdown starts at the draw and runs on under both.
+TEST(Recruit, TheCountdownRunsOnUnderATipOverThePanel) {
+    GameHarness h;
+    // Every member owned: the draw is a duplicate, and its tip opens at once.
+    for (const auto& [rank, ids] : GameRoot::Instance()->staffDicGroupByType)
+        for (int32_t id : ids) Own(h, id);
+    h.Open<RecruitPanel>();
+    ASSERT_TRUE(h.Click("RecruitPanel/Window/SingleBtn"));
+    EXPECT_TRUE(h.Active("TipsPanel"));
+    EXPECT_EQ(h.Text("RecruitPanel/Window/SingleBtn/Text"), "");
+    EXPECT_EQ(h.Text("RecruitPanel/Window/CdText"), "倒计时:" + NumberUtil::UpdateTime(RecruitPanel::kSingleDrawCd - 1));
+    h.Advance(3.5);
+    EXPECT_EQ(h.Text("RecruitPanel/Window/CdText"), "倒计时:" + NumberUtil::UpdateTime(RecruitPanel::kSingleDrawCd - 4));
+    h.Advance(5);  // the reveal and the tip are gone
+    h.Click("RecruitPanel/SingleView/CloseBtn");
+    h.Click("RecruitPanel/Window/SingleBtn");  // the cool-down tip
+    EXPECT_EQ(h.Text("TipsPanel/TipsBg/Text"), "人事经理离开了，过一会再来吧。");
+    const std::string before = h.Text("RecruitPanel/Window/CdText");
+    h.Advance(2.5);
+    EXPECT_NE(h.Text("RecruitPanel/Window/CdText"), before);
+    h.Advance(10);
+    const int64_t left = NumberUtil::SecondsLeft(h.data().lastSingleDrawCardTime, RecruitPanel::kSingleDrawCd);
+    EXPECT_LE(std::abs(static_cast<int64_t>(h.ui().GetUI<RecruitPanel>()->singleDrawCdTime) - left), 1);
+    EXPECT_EQ(h.Text("RecruitPanel/Window/SingleBtn/Text"), "");
 }
 
 TEST(Recruit, TheProductionScreenOpensRecruitmentAndDotsAReadyFreeDraw) {
@@ -145,6 +176,32 @@ TEST(StaffPanel, DispatchTabChoosesAWorkerForAPlaceFromTheBestFirstList) {
     EXPECT_EQ(select->benefitType, 4);
     select->BenefitZaotang2Click();
     EXPECT_EQ(Mgr().sortWorksByBenefitList, (std::vector<int32_t>{2}));
+}
+
+// Production-time benefits are negative (they shorten the time): the tab lists the most negative first.
+TEST(StaffPanel, TheProductionTimeTabListsTheFastestFirst) {
+    GameHarness h;
+    Own(h, 1, 1);     // N -0.002
+    Own(h, 8, 5);     // N -0.010
+    Own(h, 1005, 2);  // SR -0.005
+    Own(h, 6, 8);     // a price worker: on the other tab
+    Mgr().RefreshWorkPlaceList();
+    h.Open<WorkerPanel>();
+    h.Advance(0.5);  // faded in
+    // The first place (line 1) is the first entry of the dispatch tab.
+    ASSERT_TRUE(h.Click("WorkerPanel/Window/DispatchView/Viewport/Content/worker_dispatch_item(Clone)/SelectBtn"));
+    auto* select = h.ui().GetUI<WorkerSelectPanel>();
+    ASSERT_TRUE(select && h.Active("WorkerSelectPanel"));
+    h.Advance(0.5);
+    ASSERT_TRUE(h.Click("WorkerSelectPanel/Window/ShengchanTabs/Tab2"));
+    EXPECT_EQ(select->benefitType, 3);
+    EXPECT_EQ(Mgr().sortWorksByBenefitList, (std::vector<int32_t>{8, 1005, 1}));
+    ASSERT_GE(select->items.size(), 3u);
+    EXPECT_EQ(select->items[0]->nameText->text(), "石头");
+    EXPECT_EQ(select->items[2]->nameText->text(), "阿福");
+    h.Screenshot("screenshots/staff-select-production-time.png");
+    ASSERT_TRUE(h.Click("WorkerSelectPanel/Window/ShengchanTabs/Tab1"));  // price cuts: largest first
+    EXPECT_EQ(Mgr().sortWorksByBenefitList, (std::vector<int32_t>{6}));
 }
 
 TEST(StaffPanel, ManagementTabCapsLevelsByStarsAndPullsRankNBackToTen) {
@@ -239,7 +296,7 @@ TEST(TechCards, TheChainOpensCardByCardAndActivationChecksAtThatMoment) {
     // Card 2 (three R staff at level 10) before card 1 is active: refused even with the staff.
     for (int id : {6, 11, 12}) Own(h, id, 10);
     const GameCards card2 = panel->cardItems[1]->cardData;
-    EXPECT_FALSE(SkillCardPanel::CanActivate(card2));
+    EXPECT_FALSE(SkillCardMgr::CanActivate(card2));
 
     panel->ShowPopNode(panel->cardItems[0]->cardData);
     EXPECT_EQ(panel->operateText->text(), "激活");
@@ -247,7 +304,7 @@ TEST(TechCards, TheChainOpensCardByCardAndActivationChecksAtThatMoment) {
     EXPECT_EQ(h.data().skillGetIdList, (std::vector<int32_t>{1}));
     EXPECT_EQ(h.data().gold, 100000000 - 1700000);
     EXPECT_TRUE(panel->cardItems[1]->Offered());
-    EXPECT_TRUE(SkillCardPanel::CanActivate(card2));
+    EXPECT_TRUE(SkillCardMgr::CanActivate(card2));
     h.data().workerList.at(12).level = 9;  // the condition broke before the tap
     panel->ShowPopNode(card2);
     EXPECT_EQ(panel->operateText->text(), "去完成");
@@ -257,5 +314,5 @@ TEST(TechCards, TheChainOpensCardByCardAndActivationChecksAtThatMoment) {
 
     GameCards odd = card2;
     odd.unlock_exp = -50;
-    EXPECT_EQ(SkillCardPanel::CardPrice(odd), 0);
+    EXPECT_EQ(SkillCardMgr::Price(odd), 0);
 }

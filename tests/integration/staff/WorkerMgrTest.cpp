@@ -223,6 +223,7 @@ TEST(StaffLevel, PriceIsFactorTimesLevelAndALevelUpSavesAtOnce) {
 TEST(StaffLevel, TooLittleGoldChangesNothingAndPopsUpFromHappinessTwentyThree) {
     for (int soft : {22, 23}) {
         GameHarness h;
+        h.EnterGame();  // the pop-up is the game screens' answer
         Own(h, kLinSr, 3);
         h.data().gold = 7499;
         h.data().soft = soft;
@@ -263,6 +264,7 @@ TEST(StaffStar, AStarCostsDiamondsAndBooksOrRefusesWithoutChange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.diamonds << "/" << c.books);
         GameHarness h;
+        h.EnterGame();  // the pop-up is the game screens' answer
         Own(h, kLinSr, 10);
         h.data().rareDiamond = c.diamonds;
         h.data().gameToolsData.at(WorkerMgr::kExpBookToolId).num = c.books;
