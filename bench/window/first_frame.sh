@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The first frame in a real window (a virtual X display), from starting the program to its first
 # present, beside the least SDL2 program that shows a frame: with the renderer SDL picks by itself
-# and with SDL's software renderer. Each figure is the median of RUNS starts.
+# and with SDL's software renderer; then both headless. Each figure is the median of RUNS starts.
 # usage: bench/window/first_frame.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -34,3 +34,6 @@ median() {  # label command...
 median "SDL2 program, default renderer" "$minimal"
 median "SDL2 program, software renderer" env SDL_RENDER_DRIVER=software "$minimal"
 median "game" "$game" --data-dir "$data" --no-guide
+echo "headless (SDL_VIDEODRIVER=dummy)"
+median "SDL2 program" env SDL_VIDEODRIVER=dummy "$minimal"
+median "game" env SDL_VIDEODRIVER=dummy "$game" --data-dir "$data" --no-guide

@@ -175,7 +175,10 @@ void Renderer::EndFrame() {
 }
 
 void Renderer::Present() {
-    if (!window_) return;
+    if (!window_) {
+        SDL_RenderPresent(renderer_);  // finishes the frame on the offscreen surface
+        return;
+    }
     if (windowSurface_) {
         // Hand the display only what was redrawn since the last present.
         SDL_RenderFlush(renderer_);
