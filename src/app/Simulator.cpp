@@ -292,9 +292,15 @@ bool Simulator::Run(std::ostream& err) {
     engine::Random::InitState(options_.seed);
     engine::PlayerPrefs::Open(AssetData::Instance().PrefsPath());
     struct Durability {
-        bool before = FileTools::Durable();
-        explicit Durability(bool on) { FileTools::SetDurable(on); }
-        ~Durability() { FileTools::SetDurable(before); }
+        bool saves = FileTools::Durable(), prefs = engine::PlayerPrefs::Durable();
+        explicit Durability(bool on) {
+            FileTools::SetDurable(on);
+            engine::PlayerPrefs::SetDurable(on);
+        }
+        ~Durability() {
+            FileTools::SetDurable(saves);
+            engine::PlayerPrefs::SetDurable(prefs);
+        }
     } durability(options_.durableSaves);
 
     session_ = std::make_unique<GameSession>();
