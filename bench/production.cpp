@@ -15,8 +15,14 @@
 #include "save/LocalData.h"
 
 namespace {
+// The reference resolution, the size the aims are stated at.
 GameHarness& Harness() {
-    static GameHarness h;
+    static GameHarness h([] {
+        HarnessOptions o;
+        o.width = 750;
+        o.height = 1334;
+        return o;
+    }());
     return h;
 }
 
@@ -57,11 +63,18 @@ void RunFrames(benchmark::State& state) {
     engine::Engine* engine = engine::Engine::Current();
     const double cpu0 = CpuSeconds();
     int64_t drawn = 0, frames = 0;
+    double redrawn = 0;
     for (auto _ : state) {
         Harness().Advance(1.0 / 60);
-        if (engine->Draw()) ++drawn;
+        if (engine->Draw()) {
+            ++drawn;
+            if (engine->renderer()->Retained())
+                redrawn += static_cast<double>(engine->renderer()->LastRedrawnPixels());
+        }
         ++frames;
     }
+    // Share of the screen's pixels a frame redraws, on average.
+    state.counters["redrawn_share"] = frames ? redrawn / static_cast<double>(frames) / (750.0 * 1334.0) : 0;
     const double cpu = CpuSeconds() - cpu0;
     state.counters["drawn_share"] = frames ? static_cast<double>(drawn) / static_cast<double>(frames) : 0;
     // Share of one core the screen takes at 60 frames a second.

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sstream>
+#include <string>
 
 #include "BuildAssets.h"
 #include "app/GamePanels.h"
@@ -15,6 +16,7 @@ void BM_SimulatedDays(benchmark::State& state) {
     testpaths::UseBuildAssets();
     GamePanels::RegisterAll();
     const auto player = static_cast<Simulator::Player>(state.range(0));
+    const bool durable = state.range(1) != 0;
     constexpr int kDays = 2;
     int64_t days = 0;
     for (auto _ : state) {
@@ -25,17 +27,25 @@ void BM_SimulatedDays(benchmark::State& state) {
         options.config.needAd = false;
         options.config.nativeAd = false;
         options.config.log = false;
+        options.durableSaves = durable;
         Simulator sim(options);
         std::ostringstream err;
         if (!sim.Run(err)) state.SkipWithError(err.str().c_str());
         days += kDays;
         engine::World::Get().Reset();
     }
-    state.SetLabel(Simulator::PlayerName(player));
+    state.SetLabel(std::string(Simulator::PlayerName(player)) + (durable ? "" : ", no disk sync"));
     state.counters["daysPerSecond"] =
         benchmark::Counter(static_cast<double>(days), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SimulatedDays)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+// Second argument: the saves wait for the disk (as the game's) or not (as --no-disk-sync).
+BENCHMARK(BM_SimulatedDays)
+    ->ArgNames({"player", "durable"})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -88,6 +89,13 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
     app.add_option("--clock", clock_, "with --script, --simulate or --tour: the device clock at the start, in Unix seconds");
     app.add_option("--seed", seed_, "with --script, --simulate, --soak or --tour: the seed of the game's randomness");
     app.add_flag("--window", window_, "with --script: play it in the window");
+    app.add_option("--window-size", windowSize_, "with --script --window: the window's size, WIDTHxHEIGHT (450x800)")
+        ->check([](const std::string& v) {
+            int w = 0, h = 0;
+            return std::sscanf(v.c_str(), "%dx%d", &w, &h) == 2 && w >= 100 && h >= 100 && w <= 8192 && h <= 8192
+                       ? std::string()
+                       : std::string("expected WIDTHxHEIGHT, e.g. 750x1334");
+        });
     app.add_option("--simulate", simulateDays_,
                    "play this many days headless as a simulated player and quit (see --player, --report)")
         ->check(CLI::Range(1, 3650));
@@ -96,6 +104,8 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
     app.add_option("--report", report_, "with --simulate: write the report as JSON to this file");
     app.add_option("--time-zone", timeZone_, "with --simulate: the device's time zone (Asia/Shanghai, ...)");
     app.add_flag("--keep-record", keepRecord_, "with --simulate and --data-dir: go on from the save there");
+    app.add_flag("--no-disk-sync", noDiskSync_,
+                 "with --simulate: write the saves without waiting for the disk (faster; a crash may lose them)");
     app.add_option("--events-fd", eventsFd_,
                    "with --simulate: report every save, claim and record check as lines on this file descriptor");
     app.add_option("--soak", soakDays_,
@@ -159,6 +169,8 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
         options.clock = clock_;
         options.seed = seed_;
         options.window = window_;
+        if (!windowSize_.empty())
+            std::sscanf(windowSize_.c_str(), "%dx%d", &options.windowWidth, &options.windowHeight);
         options.config = config;
         options.dataFolderReady = [this, &err] { RouteLog(err); };
         const int code = ScriptRunner::Run(script_, options, out, err);
@@ -223,6 +235,7 @@ int GameCommand::Simulate(const ConfigMgr& config, std::ostream& out, std::ostre
     options.clock = clock_.value_or(0);
     options.timeZone = timeZone_;
     options.keepRecord = keepRecord_;
+    options.durableSaves = !noDiskSync_;
     options.config = config;
     // The simulated player sees no tutorial and has its advertisements granted at once.
     options.config.guide = false;

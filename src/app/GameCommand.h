@@ -40,6 +40,8 @@ private:
     int simulateDays_ = 0;
     std::string player_ = "active", report_, timeZone_;
     bool keepRecord_ = false;
+    bool noDiskSync_ = false;
+    std::string windowSize_;
     int eventsFd_ = -1;
     int soakDays_ = 0;
 };

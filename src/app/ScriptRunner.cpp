@@ -204,8 +204,8 @@ public:
         engine::EngineOptions eo;
         eo.headless = !options_.window;
         eo.title = "澡堂美食坊";
-        eo.width = options_.window ? 450 : 750;
-        eo.height = options_.window ? 800 : 1334;
+        eo.width = options_.window ? options_.windowWidth : 750;
+        eo.height = options_.window ? options_.windowHeight : 1334;
         eo.drawFrames = options_.window;
         if (!session_.OpenEngine(eo, err_)) return false;
         return Boot(err_);

@@ -34,6 +34,7 @@ public:
         std::optional<int64_t> clock;   // device clock at the start, Unix seconds
         uint64_t seed = 1;
         bool window = false;
+        int windowWidth = 450, windowHeight = 800;  // with window
         ConfigMgr config;
         // Called once the data folder is known (the command sends the log there).
         std::function<void()> dataFolderReady;

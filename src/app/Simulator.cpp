@@ -41,6 +41,7 @@
 #include "rewards/ComGetRewardPanel.h"
 #include "rewards/DoubleGetDiamondPanel.h"
 #include "save/AssetData.h"
+#include "save/FileTools.h"
 #include "sdk/SDKMgr.h"
 #include "shop/HuodongMgr.h"
 #include "shop/OfflineBenefitPanel.h"
@@ -290,6 +291,17 @@ bool Simulator::Run(std::ostream& err) {
     engine::DeviceClock::SetFixedSeconds(startClock_);
     engine::Random::InitState(options_.seed);
     engine::PlayerPrefs::Open(AssetData::Instance().PrefsPath());
+    struct Durability {
+        bool saves = FileTools::Durable(), prefs = engine::PlayerPrefs::Durable();
+        explicit Durability(bool on) {
+            FileTools::SetDurable(on);
+            engine::PlayerPrefs::SetDurable(on);
+        }
+        ~Durability() {
+            FileTools::SetDurable(saves);
+            engine::PlayerPrefs::SetDurable(prefs);
+        }
+    } durability(options_.durableSaves);
 
     session_ = std::make_unique<GameSession>();
     engine::EngineOptions eo;

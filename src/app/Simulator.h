@@ -30,6 +30,9 @@ public:
         int64_t clock = 0;              // device clock at the start; 0: 2026-05-20 local 09:00
         std::string timeZone;           // empty: the machine's
         bool keepRecord = false;        // go on from the save already in dataDir
+        // False: the saves and the key-value store are written without waiting for the disk (half
+        // the run's time goes to that wait). A crash may then lose them, so the soak, whose point is crashes, keeps it.
+        bool durableSaves = true;
         ConfigMgr config;
         // Called once the data folder is known (the command sends the log there).
         std::function<void()> dataFolderReady;

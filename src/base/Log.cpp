@@ -10,6 +10,10 @@ void Log::Print(std::string_view message, std::string_view context) {
     if (IsLog) spdlog::info("{} [{}]", message, context);
 }
 
+void Log::PrintDebug(std::string_view message) {
+    if (IsLog) spdlog::debug("{}", message);
+}
+
 void Log::PrintErr(std::string_view message) {
     if (IsLog) spdlog::error("{}", message);
 }

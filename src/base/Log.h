@@ -10,6 +10,8 @@ public:
     static void Print(std::string_view message);
     static void Print(std::string_view message, std::string_view context);
     static void PrintErr(std::string_view message);
+    // Detail only a developer chasing a problem wants; left out of the log at its usual level.
+    static void PrintDebug(std::string_view message);
     static void PrintErr(std::string_view message, std::string_view context);
 
     // The engine-wide switch behind the `log` setting.

@@ -35,8 +35,12 @@ private:
 
 class Component : public Object {
 public:
+    // What drawing does with a component, known without a cast: the draw list is walked every
+    // frame over every component on screen.
+    enum class DrawRole : unsigned char { None, Graphic, CanvasGroup, Mask };
+
     Component() = default;
-    Component(const Component& other) : Object(other) {}
+    Component(const Component& other) : Object(other), drawRole_(other.drawRole_) {}
     ~Component() override = default;
 
     GameObject* gameObject() const { return gameObject_; }
@@ -53,18 +57,25 @@ public:
     // Called on each component of a fresh copy after the whole tree exists; fix pointers with map.Fix.
     virtual void OnCloned(const CloneMap& map) {}
 
+    DrawRole drawRole() const { return drawRole_; }
+
+protected:
+    explicit Component(DrawRole role) : drawRole_(role) {}
+
 private:
     friend class GameObject;
     friend class World;
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
     GameObject* gameObject_ = nullptr;
     Cloner cloner_ = nullptr;
+    DrawRole drawRole_ = DrawRole::None;
 };
 
 // A component with an enabled flag and the per-frame callbacks.
 class Behaviour : public Component {
 public:
     Behaviour() = default;
+    explicit Behaviour(DrawRole role) : Component(role) {}
     Behaviour(const Behaviour& other);
     ~Behaviour() override;
 

@@ -1,14 +1,19 @@
 #include "engine/Engine.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include <malloc.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/Application.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/RectTransform.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -26,19 +31,27 @@ Engine* g_current = nullptr;
 void DrawTree(GameObject* g, DrawContext& ctx) {
     if (!g->activeSelf() || g->IsDestroyed()) return;
     float saved = ctx.alpha;
-    RectMask* mask = nullptr;
     for (auto& c : g->components()) {
-        if (auto* cg = dynamic_cast<CanvasGroup*>(c.get()); cg && cg->enabled()) {
-            ctx.alpha = cg->ignoreParentGroups ? cg->alpha() : ctx.alpha * cg->alpha();
-        }
+        if (c->drawRole() != Component::DrawRole::CanvasGroup) continue;
+        auto* cg = static_cast<CanvasGroup*>(c.get());
+        if (cg->enabled()) ctx.alpha = cg->ignoreParentGroups ? cg->alpha() : ctx.alpha * cg->alpha();
     }
     if (ctx.alpha <= 0.001f) {
         ctx.alpha = saved;
         return;
     }
+    RectMask* mask = nullptr;
     for (auto& c : g->components()) {
-        if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->isActiveAndEnabled()) gr->Draw(ctx);
-        if (auto* m = dynamic_cast<RectMask*>(c.get()); m && m->isActiveAndEnabled()) mask = m;
+        switch (c->drawRole()) {
+            case Component::DrawRole::Graphic:
+                if (auto* gr = static_cast<Graphic*>(c.get()); gr->isActiveAndEnabled()) gr->Draw(ctx);
+                break;
+            case Component::DrawRole::Mask:
+                if (auto* m = static_cast<RectMask*>(c.get()); m->isActiveAndEnabled()) mask = m;
+                break;
+            default:
+                break;
+        }
     }
     if (mask) ctx.renderer->PushClip(ctx.RectOf(mask->ClipRect()));
     for (int i = 0; i < g->childCount(); ++i) DrawTree(g->GetChild(i), ctx);
@@ -47,6 +60,45 @@ void DrawTree(GameObject* g, DrawContext& ctx) {
 }
 
 using Clock = std::chrono::steady_clock;
+constexpr double kFrameMs = 16.0;  // about 60 frames a second
+
+// Where SDL's accelerated renderer turned out to rasterise on the CPU (the display it was tried
+// on), so later starts there draw in software from the start instead of trying again.
+const char* kSoftwareDisplayKey = "RENDERER_SOFTWARE_ON";
+
+std::string DisplayName() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x = std::getenv("DISPLAY");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return fmt::format("{}:{}", driver ? driver : "", x && *x ? x : (wayland ? wayland : ""));
+}
+
+// A GPU shows as a device node: the kernel's DRM devices, or the NVIDIA driver's own. Without one,
+// an OpenGL context can only be a CPU rasteriser, slower than SDL's software renderer.
+bool GpuDevicePresent() {
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidiactl", ec)) return true;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with("renderD") || name.starts_with("card")) return true;
+    }
+    return false;
+}
+
+// Whether a window should go straight to the software renderer, asked of the machine without
+// building a GL context: no GPU, or an earlier start on this display found GL on the CPU.
+bool SoftwareWindow() {
+    if (!GpuDevicePresent()) {
+        spdlog::info("renderer: no GPU device; drawing in software");
+        return true;
+    }
+    if (PlayerPrefs::GetString(kSoftwareDisplayKey) == DisplayName()) {
+        spdlog::info("renderer: GL on {} runs on the CPU (found at an earlier start); drawing in software",
+                     DisplayName());
+        return true;
+    }
+    return false;
+}
 
 // Large buffers (decoded pictures, scaled copies, rendered texts) come and go as the caches turn
 // over. The allocator's default raises its threshold for mapping a block of its own each time such
@@ -92,8 +144,15 @@ bool Engine::Init(const EngineOptions& options) {
     ro.headless = options.headless;
     ro.title = options.title;
     ro.vsync = options.vsync;
+    if (!options.headless) {
+        // The video driver is known once video is up (the window comes right after anyway).
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) videoInit_ = true;
+        ro.forceSoftware = SoftwareWindow();
+    }
     renderer_ = render::Renderer::Create(ro);
     if (!renderer_) return false;
+    if (!options.headless && !ro.forceSoftware && !renderer_->Accelerated())
+        PlayerPrefs::SetString(kSoftwareDisplayKey, DisplayName());
     // Only what changed since the last frame is redrawn: an animation in a corner costs its corner.
     renderer_->SetRetained(true);
     auto sdlUp = Clock::now();
@@ -118,6 +177,8 @@ void Engine::Shutdown() {
     if (textInputOn_) SDL_StopTextInput();
     textInputOn_ = false;
     renderer_.reset();
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoInit_ = false;
     if (eventsInit_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
     eventsInit_ = false;
     if (g_current == this) g_current = nullptr;
@@ -384,9 +445,12 @@ int Engine::Run() {
             if (World::Get().paused()) {
                 if (SDL_WaitEventTimeout(&e, 500)) HandleEvent(e);
             } else if (!drewLast) {
-                double toInvoke = World::Get().SecondsToNextInvoke() / std::max(0.01f, Time::timeScale);
-                int ms = static_cast<int>(std::clamp(toInvoke * 1000.0, 1.0, 100.0));
-                if (SDL_WaitEventTimeout(&e, ms)) HandleEvent(e);
+                // Until the next timer or animation step, a millisecond past it rather than just
+                // before it, and not sooner than the next frame would come.
+                const double toNext = World::Get().SecondsToNextStep() / std::max(0.01f, Time::timeScale);
+                const double sinceFrame = std::chrono::duration<double, std::milli>(Clock::now() - last).count();
+                const double ms = std::clamp(std::ceil(toNext * 1000.0) + 1, kFrameMs - sinceFrame, 100.0);
+                if (SDL_WaitEventTimeout(&e, static_cast<int>(std::max(1.0, ms)))) HandleEvent(e);
             }
         }
         auto now = Clock::now();
@@ -411,8 +475,8 @@ int Engine::Run() {
             // Hold to about 60 frames a second: a software window has no vsync to wait for, and
             // on a virtual display the vsync of an accelerated one returns at once.
             auto spent = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
-            if (spent < 16.0 && (!renderer_->Accelerated() || spent < 8.0))
-                SDL_Delay(static_cast<Uint32>(16.0 - spent));
+            if (spent < kFrameMs && (!renderer_->Accelerated() || spent < 8.0))
+                SDL_Delay(static_cast<Uint32>(kFrameMs - spent));
         }
     }
     return screenshotFailed_ ? 1 : 0;

@@ -97,7 +97,7 @@ private:
     bool shotQuit_ = false;
     bool screenshotFailed_ = false;
     bool textInputOn_ = false;
-    bool eventsInit_ = false;
+    bool eventsInit_ = false, videoInit_ = false;
     std::filesystem::path spritesRoot_;
     std::chrono::steady_clock::time_point initStart_;
     double firstFrameMs_ = -1, sdlStartMs_ = -1;

@@ -31,6 +31,8 @@ Store& S() {
     return store;
 }
 
+bool g_durable = true;
+
 std::string ErrnoText() {
     return std::strerror(errno);
 }
@@ -56,7 +58,7 @@ bool WriteAtomically(const std::filesystem::path& file, const std::string& bytes
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if ((g_durable && ::fsync(fd) != 0) || ::close(fd) != 0) {
         error = tmp.string() + ": " + ErrnoText();
         ::unlink(tmp.c_str());
         return false;
@@ -66,7 +68,9 @@ bool WriteAtomically(const std::filesystem::path& file, const std::string& bytes
         ::unlink(tmp.c_str());
         return false;
     }
-    int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    int dir = g_durable ? ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(),
+                                 O_RDONLY | O_DIRECTORY)
+                        : -1;
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -215,6 +219,14 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
 void PlayerPrefs::DeleteAll() {
     S().values.clear();
     Persist();
+}
+
+void PlayerPrefs::SetDurable(bool durable) {
+    g_durable = durable;
+}
+
+bool PlayerPrefs::Durable() {
+    return g_durable;
 }
 
 }  // namespace engine

@@ -27,6 +27,11 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
+
+    // Whether a write waits for the disk before its rename (on by default); a simulation that
+    // rewrites the store thousands of times, and is never meant to survive a crash, turns it off.
+    static void SetDurable(bool durable);
+    static bool Durable();
 };
 
 }  // namespace engine

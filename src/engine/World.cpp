@@ -328,6 +328,7 @@ void World::Step(float dt) {
     if (paused_ || inFrame_) return;
     inFrame_ = true;
     dt = std::max(0.f, dt);
+    wakeIn_ = 1e9;
     float scaled = dt * std::max(0.f, Time::timeScale);
     scaledTime_ += scaled;
     unscaledTime_ += dt;

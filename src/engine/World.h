@@ -1,6 +1,7 @@
 #pragma once
 // The scene world: root objects, scenes by name, the frame step (fixed steps, Start, Update, invokes,
 // LateUpdate, end-of-frame destruction), and the reset tests use to start from nothing.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -58,6 +59,11 @@ public:
 
     // Seconds of scaled time until the next invoke fires (a large number if none); lets an idle loop sleep.
     double SecondsToNextInvoke() const;
+    // Animations say during a step when what they show changes next (seconds of scaled time from
+    // now; 0: at every frame), so an idle loop wakes for that step instead of sleeping past it.
+    void WakeIn(double seconds) { wakeIn_ = std::min(wakeIn_, std::max(0.0, seconds)); }
+    // The earlier of the next invoke and the next animation step heard during the last Step.
+    double SecondsToNextStep() const { return std::min(SecondsToNextInvoke(), wakeIn_); }
 
     // Bookkeeping used by GameObject and Behaviour.
     void AdoptRoot(std::unique_ptr<GameObject> obj);
@@ -117,6 +123,7 @@ private:
     bool paused_ = false;
     bool quit_ = false;
     bool dirty_ = true;
+    double wakeIn_ = 1e9;
 };
 
 template <class T>

@@ -11,6 +11,8 @@
 #include "engine/DeviceClock.h"
 
 namespace {
+bool g_durable = true;
+
 [[noreturn]] void FailErrno(const std::filesystem::path& path, const char* what) {
     const int code = errno;
     throw FileError(path.string() + ": " + what + ": " + std::strerror(code), code);
@@ -33,7 +35,7 @@ void WriteSyncedFile(const std::filesystem::path& path, std::span<const uint8_t>
     if (fd < 0) FailErrno(path, "cannot create");
     try {
         WriteAll(fd, bytes.data(), bytes.size(), path);
-        if (::fsync(fd) != 0) FailErrno(path, "sync failed");
+        if (g_durable && ::fsync(fd) != 0) FailErrno(path, "sync failed");
     } catch (...) {
         ::close(fd);
         ::unlink(path.c_str());
@@ -46,6 +48,7 @@ void WriteSyncedFile(const std::filesystem::path& path, std::span<const uint8_t>
 }
 
 void SyncFolder(const std::filesystem::path& file) {
+    if (!g_durable) return;
     std::filesystem::path dir = file.parent_path();
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -60,6 +63,14 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::s
     return p;
 }
 }  // namespace
+
+void FileTools::SetDurable(bool durable) {
+    g_durable = durable;
+}
+
+bool FileTools::Durable() {
+    return g_durable;
+}
 
 std::filesystem::path FileTools::BackupPath(const std::filesystem::path& path) {
     return WithSuffix(path, ".bak");

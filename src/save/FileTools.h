@@ -45,6 +45,12 @@ public:
     static void WriteAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                                 bool keepBackup);
 
+    // Whether WriteAtomically waits for the disk (syncs the file and its folder) before it renames:
+    // what keeps a save whole through a power cut. On unless a simulation, which writes thousands of
+    // saves no crash is ever meant to keep, turns it off for its run.
+    static void SetDurable(bool durable);
+    static bool Durable();
+
     // Renames a file to <path>.corrupt-YYYYMMDD-HHMMSS (local time of the device clock) and returns
     // the new name; an existing name gets a -N suffix.
     static std::filesystem::path MoveAside(const std::filesystem::path& path);

@@ -8,8 +8,10 @@ bool Served(engine::AssetKind kind) {
     return kind == engine::AssetKind::Template || kind == engine::AssetKind::Sprite;
 }
 
+// The store's entries are its root joined with what it found under it, so the path alone tells
+// where each one sits: no need to ask the file system (a start names every asset this way).
 std::string Relative(const engine::AssetStore& store, const engine::AssetEntry& e) {
-    return std::filesystem::relative(e.path, store.Root()).replace_extension().generic_string();
+    return e.path.lexically_relative(store.Root()).replace_extension().generic_string();
 }
 
 bool Under(const std::string& rel, const std::string& folder) {

@@ -64,7 +64,7 @@ void ResourcesManager::AddRes(const std::string& fileName, const LoaderBase::Ass
             continue;
         }
         resPool[e->name] = ResInfo{fileName, {}, {}, e};
-        Log::Print("添加资源:" + e->name + " fileName：" + fileName);
+        Log::PrintDebug("添加资源:" + e->name + " fileName：" + fileName);
     }
 }
 

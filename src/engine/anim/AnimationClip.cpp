@@ -270,3 +270,36 @@ std::vector<std::string> ClipLibrary::CheckAll() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+namespace {
+// Time from t to the next key of a curve (large when none is left); 0 when a number curve is
+// between two keys of different values, where every moment shows something new.
+float NextKey(const std::vector<ClipKey>& keys, float t, bool numbers) {
+    t += 1e-4f;  // a key this close is already in force (see Step)
+    auto next = std::upper_bound(keys.begin(), keys.end(), t,
+                                 [](float time, const ClipKey& k) { return time < k.time; });
+    if (next == keys.end()) return 1e9f;
+    if (numbers && next != keys.begin()) {
+        const ClipKey& before = *(next - 1);
+        if (before.v[0] != next->v[0] || before.v[1] != next->v[1]) return 0;
+    }
+    return next->time - t;
+}
+}  // namespace
+
+float AnimationClip::TimeToNextChange(float t) const {
+    float best = std::max(0.0f, duration - t);
+    for (const ClipEvent& e : events)
+        if (e.time > t) best = std::min(best, e.time - t);
+    for (const ClipTrack& c : tracks) {
+        for (const auto* curve : {&c.position, &c.scale, &c.rotation, &c.alpha})
+            best = std::min(best, NextKey(*curve, t, true));
+        best = std::min(best, NextKey(c.sprite, t, false));
+        best = std::min(best, NextKey(c.active, t, false));
+        if (best <= 0) return 0;
+    }
+    return best;
+}
+
+}  // namespace engine

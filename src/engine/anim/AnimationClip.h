@@ -55,6 +55,8 @@ public:
     static Vector2 Sample(const std::vector<ClipKey>& keys, float t, tween::Ease ease);
     // The key in force at t for stepped curves (sprites, active); null before the first key.
     static const ClipKey* Step(const std::vector<ClipKey>& keys, float t);
+    // Clip time from t until the pose or an event next changes (0: it changes continuously now).
+    float TimeToNextChange(float t) const;
 };
 
 // Clips by name, read from the asset store on first use and kept.

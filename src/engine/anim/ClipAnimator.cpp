@@ -235,6 +235,11 @@ void ClipAnimator::Advance(float dt) {
         Pose(*t);
         FireEvents(track, gen, t->time);
     }
+    // When the figure next looks different, so a loop idling between frames wakes for it.
+    const float speed = std::max(0.0f, timeScale);
+    if (speed <= 0) return;
+    for (const Track& t : tracks_)
+        if (!t.done) World::Get().WakeIn(t.clip ? t.clip->TimeToNextChange(t.time) / speed : 0.0);
 }
 
 void ClipAnimator::Start() {

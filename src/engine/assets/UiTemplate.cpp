@@ -331,12 +331,15 @@ private:
 
     void ParseText(const json& j, Node& node) {
         Fields f(j, file_, node.path, "text");
-        f.Allow({"content", "size", "color", "align", "bold", "rich", "wrap", "truncate", "lineSpacing",
+        f.Allow({"content", "size", "minSize", "color", "align", "bold", "rich", "wrap", "truncate", "lineSpacing",
                  "raycastTarget", "outline"});
         TextSpec& s = node.text.emplace();
         f.Read("content", s.content);
         f.Read("size", s.size);
         if (s.size && (*s.size <= 0 || *s.size > 1000)) f.Fail("\"size\" must be between 0 and 1000");
+        f.Read("minSize", s.minSize);
+        if (s.minSize && (*s.minSize <= 0 || *s.minSize > s.size.value_or(1000)))
+            f.Fail("\"minSize\" must be between 0 and the text's size");
         f.Read("color", s.color);
         f.ReadChoice("align", kAnchors, s.align);
         f.Read("bold", s.bold);
@@ -551,6 +554,7 @@ private:
             auto* txt = go->AddComponent<Text>();
             txt->SetText(s.content);
             if (s.size) txt->SetFontSize(*s.size);
+            if (s.minSize) txt->SetMinFontSize(*s.minSize);
             if (s.color) txt->SetColor(*s.color);
             txt->SetAlignment(static_cast<TextAnchor>(s.align));
             txt->SetBold(s.bold);

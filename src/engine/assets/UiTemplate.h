@@ -60,6 +60,7 @@ struct DimHoleSpec {
 struct TextSpec {
     std::string content;
     std::optional<float> size;
+    std::optional<float> minSize;  // shrinks down to this size to fit its box
     std::optional<Color> color;
     int align = 0;  // TextAnchor
     bool bold = false;

@@ -38,6 +38,19 @@ bool RendersOnTheCpu(SDL_Renderer* renderer) {
     return cpu;
 }
 
+// Software drawing straight into the window's own pixels, which SDL hands to the display by itself
+// (no GL texture in between: SDL would otherwise load the GL libraries just for that copy). The
+// pixels stay ours between frames, so a frame can hand over only the parts that changed.
+SDL_Renderer* CreateWindowSoftwareRenderer(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return r;
+    // A video driver with no pixel buffer of its own (Wayland) needs SDL's texture in between.
+    spdlog::info("renderer: the window has no pixel buffer of its own ({}); drawing through a texture",
+                 SDL_GetError());
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 bool InitLibraries(bool video) {
     if (video && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         spdlog::error("renderer: SDL video: {}", SDL_GetError());
@@ -78,15 +91,14 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& o) {
         if (r->renderer_ && RendersOnTheCpu(r->renderer_)) {
             SDL_DestroyRenderer(r->renderer_);
             r->renderer_ = nullptr;
-            // The window's pixels then go to the display directly, not through a GL texture.
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         }
         if (r->renderer_) {
             SDL_RendererInfo info{};
             SDL_GetRendererInfo(r->renderer_, &info);
             r->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
         } else {
-            r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+            r->renderer_ = CreateWindowSoftwareRenderer(r->window_);
+            r->windowSurface_ = r->renderer_ != nullptr;
         }
     }
     if (!r->renderer_) {
@@ -130,7 +142,7 @@ void Renderer::BeginFrame(Color clear) {
         clear_ = clear;
         ops_.clear();
         recording_ = true;
-        if (window_) {
+        if (window_ && !windowSurface_) {
             int w = 0, h = 0;
             SDL_GetRendererOutputSize(renderer_, &w, &h);
             if (!frame_ || w != frameW_ || h != frameH_) {
@@ -163,7 +175,21 @@ void Renderer::EndFrame() {
 }
 
 void Renderer::Present() {
-    if (!window_) return;
+    if (!window_) {
+        SDL_RenderPresent(renderer_);  // finishes the frame on the offscreen surface
+        return;
+    }
+    if (windowSurface_) {
+        // Hand the display only what was redrawn since the last present.
+        SDL_RenderFlush(renderer_);
+        if (!retained_ || presentAll_)
+            SDL_UpdateWindowSurface(window_);
+        else if (!presentRects_.empty())
+            SDL_UpdateWindowSurfaceRects(window_, presentRects_.data(), static_cast<int>(presentRects_.size()));
+        presentRects_.clear();
+        presentAll_ = false;
+        return;
+    }
     if (retained_ && frame_ && SDL_GetRenderTarget(renderer_) == frame_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -171,6 +197,18 @@ void Renderer::Present() {
         SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
     }
     SDL_RenderPresent(renderer_);
+}
+
+void Renderer::NotePresented(const PixelRect& region) {
+    if (presentAll_) return;
+    // Many small pieces cost the display more than one copy of everything.
+    constexpr size_t kMostRects = 64;
+    if (presentRects_.size() >= kMostRects) {
+        presentAll_ = true;
+        presentRects_.clear();
+        return;
+    }
+    presentRects_.push_back(SDL_Rect{region.x, region.y, region.w, region.h});
 }
 
 void Renderer::SetRetained(bool on) {
@@ -247,9 +285,11 @@ void Renderer::RedrawRetained() {
         lastTransform_ = transform_;
         lastSpriteGeneration_ = spriteGeneration;
     }
+    if (full) presentAll_ = true;
     for (const PixelRect& r : regions) {
         if (r.Empty()) continue;
         ReplayInto(r);
+        NotePresented(r);
         lastRedrawn_ += r.Area();
     }
     clips_.clear();

@@ -25,7 +25,9 @@ struct RendererOptions {
     std::string title = "game";
     bool resizable = true;
     bool vsync = true;
-    bool forceSoftware = false;  // software renderer even in a window
+    // Software even in a window, with no try of the accelerated renderer (that try builds a GL
+    // context, which on a machine without a GPU is a CPU rasteriser and is thrown away).
+    bool forceSoftware = false;
 };
 
 // The 2-D drawing device. Windowed: a resizable SDL window with an accelerated SDL_Renderer when
@@ -56,8 +58,9 @@ public:
 
     // Retained frames: the drawing calls between BeginFrame and EndFrame are kept, and EndFrame
     // compares them with the previous frame's and redraws only the regions that differ, over the
-    // pixels of the frame before (a window then draws into a texture of its own, since a presented
-    // buffer is not kept). Off (the default), every call draws at once.
+    // pixels of the frame before (an accelerated window then draws into a texture of its own, since
+    // a presented buffer is not kept; a software one keeps them in the window's own pixels and
+    // presents only the regions redrawn). Off (the default), every call draws at once.
     void SetRetained(bool on);
     bool Retained() const { return retained_; }
     // The next retained frame redraws everything (the window was exposed, a screenshot is due).
@@ -120,6 +123,8 @@ private:
     bool PlaceText(const Quad& box, float width, float height, const std::string& text,
                    const TextStyle& style, const RenderedText*& raster, Quad& placed);
     void RedrawRetained();
+    // Adds a redrawn region to what the next Present hands the window.
+    void NotePresented(const PixelRect& region);
     void ReplayInto(const PixelRect& region);
     // A sprite scaled to w x h pixels once and kept, so software copies blit it pixel for pixel.
     SDL_Texture* PrescaledSprite(const Sprite* sprite, SDL_Texture* texture, const SDL_Rect& src, int w,
@@ -179,7 +184,12 @@ private:
     uint64_t lastSpriteGeneration_ = 0;
     uint64_t frameNumber_ = 0;
     int64_t lastRedrawn_ = 0;
-    SDL_Texture* frame_ = nullptr;  // a window's retained pixels
+    SDL_Texture* frame_ = nullptr;  // an accelerated window's retained pixels
+    // Software in a window: drawing goes to the window's own pixels, which keep the last frame, and
+    // Present hands over only the regions redrawn since the one before.
+    bool windowSurface_ = false;
+    std::vector<SDL_Rect> presentRects_;
+    bool presentAll_ = true;
     int frameW_ = 0, frameH_ = 0;
     bool videoInit_ = false, ttfInit_ = false;
 };

@@ -310,12 +310,19 @@ void TweenManager::Update(float dt, float unscaledDt) {
     for (size_t i = 0; i < count && i < running_.size(); ++i) {
         std::shared_ptr<Tween> t = running_[i];
         if (t->nested_ || t->killed_ || t->paused_) continue;
-        // Waiting out a delay changes nothing on screen.
-        moved |= t->delayLeft_ <= 0 || t->delayLeft_ <= (t->ignoreTimeScale_ ? unscaledDt : dt);
-        t->Advance(t->ignoreTimeScale_ ? unscaledDt : dt);
+        // Waiting out a delay changes nothing on screen until it ends.
+        const float step = t->ignoreTimeScale_ ? unscaledDt : dt;
+        if (t->delayLeft_ > step)
+            World::Get().WakeIn(t->delayLeft_ - step);
+        else
+            moved = true;
+        t->Advance(step);
     }
     std::erase_if(running_, [](const std::shared_ptr<Tween>& t) { return t->nested_ || t->killed_; });
-    if (moved) World::Get().MarkDirty();
+    if (moved) {
+        World::Get().MarkDirty();
+        World::Get().WakeIn(0);
+    }
 }
 
 int TweenManager::Kill(const Object* target, bool complete) {

@@ -9,6 +9,7 @@ class GameObject;
 
 class CanvasGroup : public Behaviour {
 public:
+    CanvasGroup() : Behaviour(DrawRole::CanvasGroup) {}
     float alpha() const { return alpha_; }
     void SetAlpha(float a);
     bool interactable = true;

@@ -38,6 +38,7 @@ public:
 
 class Graphic : public Behaviour {
 public:
+    Graphic() : Behaviour(DrawRole::Graphic) {}
     Color color() const { return color_; }
     void SetColor(Color c);
     void SetAlpha(float a) { SetColor({color_.r, color_.g, color_.b, a}); }

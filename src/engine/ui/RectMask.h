@@ -8,6 +8,7 @@ namespace engine {
 
 class RectMask : public Behaviour, public RaycastFilter {
 public:
+    RectMask() : Behaviour(DrawRole::Mask) {}
     // The clip area in canvas units: the bounds of the rectangle's world corners.
     Rect ClipRect() const;
     bool IsRaycastLocationValid(Vector2 p) const override { return ClipRect().Contains(p); }

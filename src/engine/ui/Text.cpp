@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/RectTransform.h"
 #include "engine/World.h"
@@ -47,6 +49,31 @@ void Text::SetVerticalOverflow(bool truncate) {
     World::Get().MarkDirty();
 }
 
+void Text::SetMinFontSize(float size) {
+    minFontSize_ = size;
+    World::Get().MarkDirty();
+}
+
+float Text::FittedSize() const {
+    if (minFontSize_ <= 0 || minFontSize_ >= style_.fontSize || text_.empty()) return style_.fontSize;
+    Engine* e = Engine::Current();
+    if (!e || !e->renderer()) return style_.fontSize;
+    const Vector2 box = transform()->size();
+    if (fit_.text == text_ && fit_.width == box.x && fit_.height == box.y && fit_.fontSize == style_.fontSize &&
+        fit_.bold == style_.bold)
+        return fit_.size;
+    render::TextStyle s = style_;
+    const float wrapWidth = s.hOverflow == render::HorizontalOverflow::Wrap ? box.x : 0;
+    // A size down at a time: a handful of layouts, once per text and box.
+    while (s.fontSize > minFontSize_) {
+        const render::Vec2 need = e->renderer()->MeasureText(text_, s, wrapWidth);
+        if (need.y <= box.y + 0.5f && (wrapWidth > 0 || need.x <= box.x + 0.5f)) break;
+        s.fontSize = std::max(minFontSize_, s.fontSize - 1);
+    }
+    fit_ = {text_, box.x, box.y, style_.fontSize, s.fontSize, style_.bold};
+    return s.fontSize;
+}
+
 std::string Text::displayedText() const {
     return style_.richText ? render::StripRichText(text_) : text_;
 }
@@ -58,6 +85,7 @@ std::vector<render::TextRun> Text::runs() const {
 
 render::TextStyle Text::style() const {
     render::TextStyle s = style_;
+    s.fontSize = FittedSize();
     Color c = color();
     s.color = ToRender(c);
     int a = static_cast<int>(alignment_);

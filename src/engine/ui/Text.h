@@ -40,6 +40,9 @@ public:
     // Wrap (default) or let lines run past the box; truncate (default) or let lines run below it.
     void SetHorizontalOverflow(bool wrap);
     void SetVerticalOverflow(bool truncate);
+    // Above 0: a text too long for its box is drawn smaller, down to this size, rather than cut.
+    float minFontSize() const { return minFontSize_; }
+    void SetMinFontSize(float size);
 
     // The text as the player reads it (valid tags removed) and its styled runs.
     std::string displayedText() const;
@@ -55,9 +58,20 @@ public:
     void Draw(DrawContext& ctx) override;
 
 private:
+    // The font size the text is drawn at: its own, or smaller to fit (see SetMinFontSize).
+    float FittedSize() const;
+
     std::string text_;
     render::TextStyle style_;
     TextAnchor alignment_ = TextAnchor::UpperLeft;
+    float minFontSize_ = 0;
+    // The last fit, kept while the text, its style and its box stay the same.
+    struct Fit {
+        std::string text;
+        float width = -1, height = -1, fontSize = 0, size = 0;
+        bool bold = false;
+    };
+    mutable Fit fit_;
 };
 
 // Outline around the object's text, as the usual engine's Outline effect.

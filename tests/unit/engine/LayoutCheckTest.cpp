@@ -64,6 +64,24 @@ TEST_F(LayoutChecks, TextThatFitsPassesAndTextCutOffOrRunningPastItsBoxIsNamed) 
     }
 }
 
+// A folder's path has nowhere to break: with a smallest size the text shrinks until it fits its
+// box, however long the path, instead of showing only its first line.
+TEST_F(LayoutChecks, TextWithASmallestSizeShrinksToFitItsBox) {
+    const std::string shortPath = "存放位置：/home/ann/.local/share/zaotang";
+    const std::string longPath = "存放位置：/home/firstname.lastname/.local/share/zaotang/with/more/folders";
+    for (const std::string& text : {shortPath, longPath}) {
+        SCOPED_TRACE(text);
+        World::Get().Reset();
+        canvas_ = Canvas::Create();
+        Text* t = Label("Path", {420, 56}, text, 22);
+        EXPECT_FALSE(Check().empty()) << "too long for the box at its own size";
+        t->SetMinFontSize(10);
+        EXPECT_TRUE(Check().empty());
+        EXPECT_LT(t->style().fontSize, 22);
+        EXPECT_GE(t->style().fontSize, 10);
+    }
+}
+
 TEST_F(LayoutChecks, HiddenAndFadedOutTextsAreNotChecked) {
     Text* hidden = Label("Hidden", {40, 20}, "很长很长很长很长的一句话");
     hidden->gameObject()->SetActive(false);

@@ -81,6 +81,34 @@ TEST_F(ClipAnimatorTest, LoopingClipCompletesAndRaisesEventsEveryLoopWithStepKey
     EXPECT_EQ(std::count(log.begin(), log.end(), "event cry"), 3);
 }
 
+// An idle main loop sleeps until the next thing that changes on screen: a stepped key, an event or
+// the loop's end, and every frame while a number curve is moving.
+TEST_F(ClipAnimatorTest, TellsTheWorldWhenTheFigureNextChanges) {
+    anim->SetAnimation(0, "example_blink", true);
+    struct Case {
+        float runTo;  // clip time reached
+        double next;  // seconds until the next key, event or loop end
+    };
+    const Case cases[] = {{0.2f, 0.3}, {0.55f, 0.15}, {0.85f, 0.05}, {0.95f, 0.05}};
+    float at = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.runTo);
+        Run(c.runTo - at);
+        at = c.runTo;
+        EXPECT_NEAR(World::Get().SecondsToNextStep(), c.next, 2e-3);
+    }
+    anim->timeScale = 2;  // a boost halves the wait
+    Run(0.1f);            // 0.95 + 0.2 = 0.15 into the second loop
+    EXPECT_NEAR(World::Get().SecondsToNextStep(), (0.5 - 0.15) / 2, 2e-3);
+
+    const auto moving = AnimationClip::Parse(
+        R"({"duration": 2, "tracks": [{"position": [[0, 0, 0], [1, 50, 0], [1.5, 50, 0]]}]})", "moving.json",
+        "moving");
+    EXPECT_EQ(moving->TimeToNextChange(0.3f), 0);                   // gliding: every frame
+    EXPECT_NEAR(moving->TimeToNextChange(1.1f), 0.4, 1e-3);         // holding until its last key
+    EXPECT_NEAR(moving->TimeToNextChange(1.7f), 0.3, 1e-3);         // then until the clip ends
+}
+
 TEST_F(ClipAnimatorTest, UnknownClipCompletesAtTheNextFrame) {
     anim->SetAnimation(0, "no_such_clip", true);
     EXPECT_TRUE(log.empty());
