@@ -65,33 +65,52 @@ def gold_by_day(reports, path):
     for ax, r in zip(axes, reports):
         ends = [h for h in r["hours"] if h["hour"] % 24 == 0]
         days = list(range(1, len(ends) + 1))
+        per_source = {}
+        for s in sources:
+            totals = [h["goldBySource"].get(s, 0) for h in ends]
+            per_source[s] = [max(0, b - a) for a, b in zip([0] + totals, totals)]
+        day_total = [sum(per_source[s][d] for s in sources) or 1 for d in range(len(ends))]
         bottom = [0.0] * len(ends)
         for i, s in enumerate(sources):
-            totals = [h["goldBySource"].get(s, 0) for h in ends]
-            per_day = [b - a for a, b in zip([0] + totals, totals)]
-            ax.bar(days, per_day, bottom=bottom, color=cmap(i % 20), label=s, width=0.85)
-            bottom = [b + p for b, p in zip(bottom, per_day)]
-        ax.set_yscale("symlog", linthresh=1e4)
-        ax.set_ylabel("%s: gold" % r["player"])
+            share = [100.0 * v / t for v, t in zip(per_source[s], day_total)]
+            ax.bar(days, share, bottom=bottom, color=cmap(i % 20), label=s, width=0.85)
+            bottom = [b + p for b, p in zip(bottom, share)]
+        ax2 = ax.twinx()
+        ax2.plot(days, day_total, color="black", lw=1.2)
+        ax2.set_yscale("log")
+        ax2.set_ylabel("gold a day (line)")
+        ax2.grid(False)
+        ax.set_ylim(0, 100)
+        ax.set_ylabel("%s: share, %%" % r["player"])
     axes[-1].set_xlabel("day")
-    axes[0].legend(loc="upper left", ncol=4, fontsize=7)
-    axes[0].set_title("Gold earned each day, by source")
-    fig.tight_layout()
+    handles, labels = axes[0].get_legend_handles_labels()
+    fig.suptitle("Gold earned each day: share by source (bars), total (line)", y=0.995)
+    fig.legend(handles, labels, loc="upper center", ncol=5, fontsize=8, bbox_to_anchor=(0.5, 0.975))
+    fig.tight_layout(rect=(0, 0, 1, 0.92))
     fig.savefig(path)
     plt.close(fig)
 
 
 def first_hour(reports, path):
-    fig, ax = plt.subplots(figsize=(9, 1.2 + 0.9 * len(reports)), dpi=100)
+    fig, ax = plt.subplots(figsize=(11, 1.6 + 1.5 * len(reports)), dpi=100)
     for row, r in enumerate(reports):
         early = [u for u in r["unlocks"] if u["playMinute"] <= 60]
         ax.scatter([u["playMinute"] for u in early], [row] * len(early), color=COLOURS.get(r["player"]),
                    zorder=3, s=30)
-        for i, u in enumerate(early):
-            ax.annotate(u["feature"], (u["playMinute"], row), xytext=(0, 8 if i % 2 == 0 else -14),
-                        textcoords="offset points", ha="center", fontsize=7)
+        # Features that open at the same minute share one label; near labels climb in steps.
+        groups = []
+        for u in sorted(early, key=lambda u: u["playMinute"]):
+            if groups and u["playMinute"] - groups[-1][0] < 0.5:
+                groups[-1][1].append(u["feature"])
+            else:
+                groups.append((u["playMinute"], [u["feature"]]))
+        for i, (minute, names) in enumerate(groups):
+            level = i % 4
+            ax.annotate("、".join(names), (minute, row), xytext=(0, 9 + 12 * level), textcoords="offset points",
+                        ha="left", va="bottom", fontsize=7,
+                        arrowprops=dict(arrowstyle="-", color="#999999", lw=0.5, shrinkA=0, shrinkB=3))
     ax.set_yticks(range(len(reports)), [r["player"] for r in reports])
-    ax.set_ylim(-0.7, len(reports) - 0.3)
+    ax.set_ylim(-0.4, len(reports) - 0.1)
     ax.set_xlim(-2, 62)
     ax.set_xlabel("minutes played")
     ax.set_title("What opens in the first hour of play")
