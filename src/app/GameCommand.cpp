@@ -99,8 +99,8 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
     app.add_option("--simulate", simulateDays_,
                    "play this many days headless as a simulated player and quit (see --player, --report)")
         ->check(CLI::Range(1, 3650));
-    app.add_option("--player", player_, "with --simulate: active, casual or idle (default active)")
-        ->check(CLI::IsMember({"active", "casual", "idle"}));
+    app.add_option("--player", player_, "with --simulate: active, casual, idle or noads (active's hours, no advertisement; default active)")
+        ->check(CLI::IsMember({"active", "casual", "idle", "noads"}));
     app.add_option("--report", report_, "with --simulate: write the report as JSON to this file");
     app.add_option("--time-zone", timeZone_, "with --simulate: the device's time zone (Asia/Shanghai, ...)");
     app.add_flag("--keep-record", keepRecord_, "with --simulate and --data-dir: go on from the save there");

@@ -204,6 +204,7 @@ std::optional<Simulator::Player> Simulator::ParsePlayer(const std::string& name)
     if (name == "active") return Player::active;
     if (name == "casual") return Player::casual;
     if (name == "idle") return Player::idle;
+    if (name == "noads") return Player::noads;
     return std::nullopt;
 }
 
@@ -215,6 +216,8 @@ const char* Simulator::PlayerName(Player player) {
             return "casual";
         case Player::idle:
             return "idle";
+        case Player::noads:
+            return "noads";
     }
     return "?";
 }
@@ -224,6 +227,7 @@ std::vector<Simulator::Sitting> Simulator::Schedule() const {
     // minutes four times, the idle one opens the game twice to collect.
     switch (options_.player) {
         case Player::active:
+        case Player::noads:
             return {{9 * 60, 60}, {20 * 60, 60}};
         case Player::casual:
             return {{9 * 60, 10}, {12 * 60 + 30, 10}, {18 * 60, 10}, {22 * 60, 10}};
@@ -250,6 +254,7 @@ bool Simulator::WatchesAd() {
         case Player::casual:
             return NextRandom(rng_) % 2 == 0;
         case Player::idle:
+        case Player::noads:
             return false;
     }
     return false;

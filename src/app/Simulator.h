@@ -20,7 +20,8 @@ struct LocalData;
 // repeating check still runs at its own rate), so days pass in seconds.
 class Simulator {
 public:
-    enum class Player { active, casual, idle };
+    // noads: the active player's sittings and moves, every advertisement refused.
+    enum class Player { active, casual, idle, noads };
 
     struct Options {
         int days = 7;

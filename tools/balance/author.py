@@ -35,6 +35,31 @@ PRICE_KNOTS = [
     (300, 111000000),
     (399, 793000000),
 ]
+# The month's stretch: the price curve above is multiplied by this factor,
+# log-linear between knots (happiness, factor). The curve itself was fitted
+# to a first week in the balance model; the real game pays far more than the
+# model (the shop's bags, events, activities, the master chef, offline
+# income), so from the takeaway orders on its content would last a week.
+# tools/balance/refit.py fits these knots with the simulator in the loop.
+PRICE_STRETCH = [
+    (0, 1.00),
+    (37, 1.00),
+    (47, 6.00),
+    (65, 40.00),
+    (80, 10.00),
+    (100, 6.00),
+    (200, 6.40),
+    (300, 1.60),
+    (399, 2.10),
+]
+# How much more the levels below the stretch weigh in each decoration's price
+# fit than those above it (1: all alike, the stretch reaches back into the
+# early levels; large: the early prices stay as they are and the stretch is lost).
+EARLY_WEIGHT = 4.0
+# Income of each map's decorations, as a share of DECO_OUTPUT: where the
+# stretched price would break the 32-bit ceiling (maps 3 and 4), the pace is
+# slowed by what a level earns instead.
+OUTPUT_SCALE = {1: 1.00, 2: 0.60, 3: 0.35, 4: 0.27}
 # Prices never grow slower than this per happiness point between knots.
 MIN_GROWTH = 1.02
 # Weight of the smoothness of the fitted price curve against the pace targets.
@@ -89,8 +114,7 @@ DECO_OUTPUT = {
 }
 
 
-def price_at(s):
-    knots = PRICE_KNOTS
+def log_linear(knots, s):
     if s <= knots[0][0]:
         return knots[0][1]
     for (s0, p0), (s1, p1) in zip(knots, knots[1:]):
@@ -98,6 +122,10 @@ def price_at(s):
             t = (s - s0) / (s1 - s0)
             return math.exp(math.log(p0) + t * (math.log(p1) - math.log(p0)))
     return knots[-1][1]
+
+
+def price_at(s):
+    return log_linear(PRICE_KNOTS, s) * log_linear(PRICE_STRETCH, s)
 
 
 # Price of the upgrades a player actually buys around each happiness, taken
@@ -180,6 +208,9 @@ def build_flow():
     rows = []
     for line in (1, 2, 3):
         consume = [0] + [line_price(line, lv) for lv in range(1, 10)]
+        # A higher level never costs less than the one before it (the stretch has a peak).
+        for lv in range(2, 10):
+            consume[lv] = max(consume[lv], consume[lv - 1])
         if line == 1:
             # The tutorial makes this upgrade at happiness 9 with only the
             # upgrade button usable, so it must be affordable from almost nothing.
@@ -274,8 +305,14 @@ def build_bath():
             gates = [g + 100 * (m - 1) for g in deco_gates(k)]
             # geometric prices fitted (in log space) to the curve at each gate
             logs = [math.log(price_at(g)) for g in gates]
-            mean_j, mean_l = 4.5, sum(logs) / 10
-            slope = sum((j - mean_j) * (l - mean_l) for j, l in enumerate(logs)) / 82.5
+            # Levels the stretch leaves alone weigh more, so a row reaching into the
+            # stretched part keeps its early prices (the first hour) close to the curve.
+            weights = [EARLY_WEIGHT if log_linear(PRICE_STRETCH, g) <= 1.0001 else 1.0 for g in gates]
+            total = sum(weights)
+            mean_j = sum(w * j for j, w in enumerate(weights)) / total
+            mean_l = sum(w * l for l, w in zip(logs, weights)) / total
+            slope = (sum(w * (j - mean_j) * (l - mean_l) for j, (l, w) in enumerate(zip(logs, weights)))
+                     / sum(w * (j - mean_j) ** 2 for j, w in enumerate(weights)))
             factor = round(math.exp(slope), 3)
             first = math.exp(mean_l - slope * mean_j)
             consumelv = max(1, int(round(first / factor ** (10 * m - 10))))
@@ -284,7 +321,7 @@ def build_bath():
             for j in range(10):
                 row["unlock%d" % (j + 1)] = gates[j]
             row.update(cheerful_up=1, consumelv=consumelv, factor=factor,
-                       output=float(DECO_OUTPUT[m][k - 1]), map=m, des=des)
+                       output=float(round(DECO_OUTPUT[m][k - 1] * OUTPUT_SCALE[m], 1)), map=m, des=des)
             rows.append(row)
     return rows
 
@@ -518,7 +555,8 @@ def build_cards():
     last_price = 0
     for i, (name, kind, value, cond, psoft) in enumerate(spec, start=1):
         tips = kind_text[kind] % (int(value) if kind == 5 else int(round(value * 100)))
-        last_price = max(nice(3 * paid_price(psoft)), nice(last_price * 1.12))
+        # a card's price is a 32-bit number of the table
+        last_price = min(max(nice(3 * paid_price(psoft)), nice(last_price * 1.12)), 2000000000)
         row = dict(card_id=i, name=name, tips=tips, unlock_exp=last_price,
                    reward=kind, value=value, res="card_%d" % i)
         if isinstance(cond, int):
@@ -873,10 +911,8 @@ def save_knots():
     print("price knots:", ", ".join("%d→%d" % (s, p) for s, p in PRICE_KNOTS))
 
 
-def main():
-    if "--fit" in sys.argv:
-        fit_prices()
-        save_knots()
+def write_all(directory=model.TABLE_DIR, quiet=False):
+    """Lays out every table from the knobs and writes the CSVs into directory."""
     out = build_all()
     import pace
     # One minute of income at a band's start sizes the supply gold; the prices
@@ -887,10 +923,18 @@ def main():
     out["GameCards"] = build_cards()
     problems = check_gates(out["Bath"])
     for name, rows in out.items():
-        model.write_table(name, rows)
+        model.write_table(name, rows, directory)
     for p in problems:
         print("warning:", p, file=sys.stderr)
-    print("wrote %d tables to %s" % (len(out), model.TABLE_DIR))
+    if not quiet:
+        print("wrote %d tables to %s" % (len(out), directory))
+
+
+def main():
+    if "--fit" in sys.argv:
+        fit_prices()
+        save_knots()
+    write_all()
 
 
 if __name__ == "__main__":

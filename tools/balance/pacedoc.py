@@ -1,18 +1,20 @@
 #!/usr/bin/env python3
-"""The first week as the real game plays it, beside the balance model.
+"""The month as the real game plays it.
 
-Reads the reports of `zaotang --simulate 7 --player KIND --report FILE` for the
-three kinds of player and the model of pace.py, and writes the tables at the
-end of docs/pace.md (the text above the marker is kept):
+Reads the reports of `zaotang --simulate 30 --player KIND --report FILE` for the
+kinds of player, writes the tables at the end of docs/pace.md (the text above the
+marker is kept) and draws the pictures of docs/pace/ (paceplots.py):
 
-    for p in active casual idle; do
-        build/release/bin/zaotang --simulate 7 --player $p --seed 1 \\
+    for p in active casual idle noads; do
+        build/release/bin/zaotang --simulate 30 --player $p --seed 1 \\
             --time-zone Asia/Shanghai --report build/pace-$p.json
     done
-    python3 tools/balance/pacedoc.py build/pace-active.json build/pace-casual.json build/pace-idle.json
+    python3 tools/balance/pacedoc.py build/pace-{active,casual,idle,noads}.json
 
-A feature whose first minute of play differs from the model's by more than a
-fifth is marked with ⚠.
+(`refit.py --reports build` writes the same four reports.) The balance model's
+columns stay for the first hours, where it still agrees; past them the simulator
+is the reference. A feature whose first minute of play differs from the model's
+by more than a fifth is marked with ⚠.
 """
 
 import json
@@ -28,7 +30,7 @@ MARKER = "<!-- everything below is written by: python3 tools/balance/pacedoc.py 
 FEATURES = [
     ("帮助", 5), ("快速生产", 6), ("随机事件", 10), ("员工图鉴", 12), ("转盘", 13), ("存钱罐", 16),
     ("名厨制作", 19), ("七日签到", 23), ("员工与招募", 28), ("Boss订单", 37), ("外卖订单", 47),
-    ("科技卡", 77), ("地图2", 100),
+    ("科技卡", 77), ("地图2", 100), ("地图3", 200), ("地图4", 300),
 ]
 
 
@@ -79,7 +81,7 @@ def main(paths):
         for r in reports:
             u = next((u for u in r["unlocks"] if u["feature"] == name), None)
             if not u:
-                cells.append("not in the week")
+                cells.append("not in %d days" % r["days"])
                 continue
             flag = ""
             if a and r["player"] == "active" and abs(u["playMinute"] - a["minutes"]) > max(0.2 * a["minutes"], 1):
@@ -118,19 +120,33 @@ def main(paths):
     for k, cells in rows.items():
         w("| %s | %s |" % (k, " | ".join(cells)))
 
+    w("\n## Happiness by the day\n")
+    marks = [1, 2, 3, 5, 7, 10, 14, 21, 30, 45, 60]
+    w("| day | " + " | ".join(r["player"] for r in reports) + " |")
+    w("|---|" + "---|" * len(reports))
+    for d in marks:
+        if d > max(r["days"] for r in reports):
+            break
+        cells = []
+        for r in reports:
+            row = next((h for h in r["hours"] if h["hour"] == 24 * d), None)
+            cells.append(str(row["happiness"]) if row else "-")
+        w("| %d | %s |" % (d, " | ".join(cells)))
+
     w("\n## The end of each day\n")
     w("| player | day | played | 愉悦度 | gold | diamonds | goldSpeed | map | lines | staff |")
     w("|---|---|---|---|---|---|---|---|---|---|")
     for r in reports:
         for h in r["hours"]:
-            if h["hour"] % 24 == 0:
+            d = h["hour"] // 24
+            if h["hour"] % 24 == 0 and h["hour"] > 0 and (d <= 7 or d % 5 == 0):
                 w("| %s | %d | %.0f min | %d | %s | %d | %.0f | %d | %s | %d |" % (
                     r["player"], h["hour"] // 24, h["playMinutes"], h["happiness"], pace.fmt_gold(h["gold"]),
                     h["diamonds"], h["goldSpeed"], h["map"], "/".join(map(str, h["lines"])), h["staff"]))
 
-    w("\n## Where the gold came from: the first hour of play, and the week\n")
+    w("\n## Where the gold came from: the first hour of play, and the whole run\n")
     w("The first column of each player is its first hour of play (to the end of the clock hour in which "
-      "it ends; the idle player's whole week of play is 42 minutes).\n")
+      "it ends).\n")
     sources = sorted({s for r in reports for s in r["goldBySource"]})
 
     def first_hour(r):
@@ -138,7 +154,7 @@ def main(paths):
         rows = [h for h in r["hours"] if h["playMinutes"] >= min(60, played)]
         return rows[0].get("goldBySource", {}) if rows else {}
 
-    w("| source | " + " | ".join("%s, hour 1 | %s, week" % (r["player"], r["player"]) for r in reports) + " |")
+    w("| source | " + " | ".join("%s, hour 1 | %s, all" % (r["player"], r["player"]) for r in reports) + " |")
     w("|---|" + "---|---|" * len(reports))
     for s in sources:
         cells = []
@@ -148,7 +164,7 @@ def main(paths):
                 g = part.get(s, 0)
                 cells.append("%s (%.0f%%)" % (pace.fmt_gold(g), 100.0 * g / total))
         w("| %s | %s |" % (s, " | ".join(cells)))
-    w("\n## Where the diamonds came from in the week\n")
+    w("\n## Where the diamonds came from\n")
     dsources = sorted({s for r in reports for s in r.get("diamondsBySource", {})})
     w("| source | " + " | ".join(r["player"] for r in reports) + " |")
     w("|---|" + "---|" * len(reports))
@@ -161,6 +177,8 @@ def main(paths):
     for k in keys:
         w("| %s | %s |" % (k, " | ".join(str(r["tally"].get(k, 0)) for r in reports)))
 
+    import paceplots
+    pictures = paceplots.draw_all(reports, DOC.parent / "pace")
     text = "\n".join(out) + "\n"
     head = DOC.read_text(encoding="utf-8").split(MARKER)[0] if DOC.exists() else "# Pace of the first week\n"
     DOC.write_text(head.rstrip("\n") + "\n\n" + MARKER + "\n\n" + text, encoding="utf-8")

@@ -39,7 +39,7 @@ protected:
     void SetUp() override { Enter(); }
     void Enter() {
         h.EnterGame();
-        h.data().soft = 10;  // the events' gate (at 10 the gold band pays 5030 per factor)
+        h.data().soft = 10;  // the events' gate (at 10 the gold band pays 5150 per factor)
         h.Advance(0.2);
     }
     LocalData& r() { return h.data(); }
@@ -128,11 +128,11 @@ TEST_F(EventsTest, EachAnswerPaysItsRewardOnceAndMovesTheSpacing) {
         int32_t diamonds;
         bool counted;
     };
-    // Gold: the factor times 5030 at happiness 10, a give-up 1 % of it; diamonds: the count or 2.
+    // Gold: the factor times 5150 at happiness 10, a give-up 1 % of it; diamonds: the count or 2.
     const Case cases[] = {
-        {1, Ad, 15090, 0, true},    {1, GiveUp, 150, 0, false}, {2, Ad, 0, 10, true},
-        {2, Close, 0, 2, false},    {4, Ad, 20120, 0, true},    {5, Back, 0, 2, false},
-        {6, GiveUp, 301, 0, false}, {7, Close, 251, 0, false},
+        {1, Ad, 15450, 0, true},    {1, GiveUp, 154, 0, false}, {2, Ad, 0, 10, true},
+        {2, Close, 0, 2, false},    {4, Ad, 20600, 0, true},    {5, Back, 0, 2, false},
+        {6, GiveUp, 309, 0, false}, {7, Close, 257, 0, false},
     };
     const int32_t spacing[] = {30, 35, 40, 30, 35, 40, 30, 35};
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -317,7 +317,7 @@ TEST_F(EventsTest, AnOfferThatRanOutBehindItsDialogLeavesTheNextEventAlone) {
     const int64_t gold = r().gold;
     ASSERT_TRUE(h.Click("GameEventPanel/Window/AdBtn"));
     h.Advance(0.6);
-    EXPECT_EQ(r().gold - gold, 20120) << "the old offer is still paid";
+    EXPECT_EQ(r().gold - gold, 20600) << "the old offer is still paid";
     EXPECT_EQ(Control().curEventId, next);
     EXPECT_EQ(Control().lastEventTime, nextCame);
     EXPECT_TRUE(h.Active(kBathBtn));
@@ -366,7 +366,7 @@ TEST_F(EventsTest, TheMouseTakesFiveTapsOrRunsOutThenItsRewardIsOffered) {
         const int32_t times = r().gameEventTimes, spacing = Control().eventDisTime;
         ASSERT_TRUE(h.Click("ComGetRewardPanel/Window/AdBtn"));
         h.Advance(0.6);
-        EXPECT_EQ(r().gold - gold, 27665);
+        EXPECT_EQ(r().gold - gold, 28325);
         EXPECT_EQ(r().gameEventTimes, times + 1);
         EXPECT_EQ(Control().curEventId, 5);
         EXPECT_EQ(Control().eventDisTime, spacing);
