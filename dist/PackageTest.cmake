@@ -93,6 +93,13 @@ run("the installed game's --summary" ${env} ${game} --summary)
 if(NOT out MATCHES "save: ${save} \\(new game\\)")
     fail("--summary did not start a new game in the fresh data folder:\n${out}")
 endif()
+# Started with no display at all, the installed game says so and stops instead of running unseen.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER
+                        XDG_DATA_HOME=${WORK}/xdg HOME=${WORK}/home ${game}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out TIMEOUT 60)
+if(NOT rc EQUAL 1 OR NOT out MATCHES "no display")
+    fail("the installed game without a display: expected exit 1 and a word on it, got ${rc}:\n${out}")
+endif()
 file(READ ${SCRIPT} header LIMIT 200)
 string(REGEX MATCH "^# args:([^\n]*)" _ "${header}")
 separate_arguments(args UNIX_COMMAND "${CMAKE_MATCH_1}")

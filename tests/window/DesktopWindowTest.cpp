@@ -220,3 +220,32 @@ TEST(DesktopGame, WithoutADisplaySaysSoAndStops) {
 }
 
 }  // namespace
+
+namespace {
+
+// Width and height of a PNG from its header.
+std::pair<int, int> PngSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24] = {};
+    in.read(reinterpret_cast<char*>(h), sizeof h);
+    auto be = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+    return {be(16), be(20)};
+}
+
+TEST(DesktopGame, TourInTheWindowPlaysInTheDataFolderGiven) {
+    const fs::path data = FreshFolder("tour-data"), pictures = FreshFolder("tour-pictures");
+    const GameRun run = RunGame("-u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy",
+                                "--tour " + pictures.string() + " --tour-only panel-HelpPanel --window --data-dir " +
+                                    data.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    // The window's own pictures: phone-shaped to fit the 1024-pixel screen, not the headless 750 × 1334.
+    const auto [w, h] = PngSize(pictures / "panel-HelpPanel.png");
+    EXPECT_EQ(h, 1024 * 9 / 10 > 800 ? 800 : 1024 * 9 / 10);
+    EXPECT_LT(w, 750);
+    EXPECT_TRUE(fs::exists(pictures / "contact-sheet.png"));
+    // The tour's game and its log stay in the folder given, for a look afterwards.
+    EXPECT_TRUE(fs::exists(data / "tour-game" / "Save.txt"));
+    EXPECT_TRUE(fs::exists(data / "zaotang.log"));
+}
+
+}  // namespace
