@@ -75,3 +75,6 @@ execute_process(COMMAND ${prefix}/bin/savetool dump ${WORK}/xdg/zaotang/Save.txt
 if(NOT rc EQUAL 0 OR NOT json MATCHES "^[ \n]*{")
     fail("savetool could not read the installed game's save (${rc}): ${err}")
 endif()
+
+# Only a failure leaves the installed tree for a look.
+file(REMOVE_RECURSE ${WORK})

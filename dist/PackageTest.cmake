@@ -22,6 +22,8 @@ list(LENGTH debs n)
 if(NOT n EQUAL 1)
     fail("expected one package, got: ${debs}")
 endif()
+# CPack's staging copy is as large as the installed game: gone before the game is installed again.
+file(REMOVE_RECURSE ${WORK}/out/_CPack_Packages)
 
 # What the package holds and needs.
 run("dpkg-deb -f" dpkg-deb -f ${debs} Depends Section)
@@ -133,3 +135,6 @@ file(SHA256 ${save} after)
 if(NOT before STREQUAL after)
     fail("removing the package changed the save ${save}")
 endif()
+
+# Only a failure leaves its files for a look; a sanitizer build's package is hundreds of megabytes.
+file(REMOVE_RECURSE ${WORK})

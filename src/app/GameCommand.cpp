@@ -219,6 +219,9 @@ int GameCommand::Play(const ConfigMgr& config, std::ostream& err) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     options.headless = driver && std::strcmp(driver, "dummy") == 0;
     options.title = "澡堂美食坊";
+    GameSession session;
+    // What keeps the game itself from starting (its tables, its save) is said first.
+    if (!session.Boot(config, err)) return 1;
     if (options.headless) {
         options.width = 750;
         options.height = 1334;
@@ -230,8 +233,6 @@ int GameCommand::Play(const ConfigMgr& config, std::ostream& err) {
         options.display = place.display;
         options.fullscreen = place.fullscreen;
     }
-    GameSession session;
-    if (!session.Boot(config, err)) return 1;
     if (!session.OpenEngine(options, err)) return 1;
     const int code = session.engine().Run();
     session.Close();
