@@ -1,5 +1,6 @@
 # Installs the game component into a fresh prefix and plays the installed copy from elsewhere, with
 # the save in a fresh XDG data folder. -DBUILD=<build dir> -DWORK=<scratch dir> -DVALIDATE=<desktop-file-validate>
+# -DAPPSTREAMCLI=<appstreamcli> -DAPPSTREAM_ID=<the game's AppStream id>
 function(fail)
     message(FATAL_ERROR ${ARGV})
 endfunction()
@@ -15,7 +16,8 @@ endif()
 
 foreach(f bin/zaotang bin/savetool lib/zaotang/zaotang lib/zaotang/StreamingAssets/Excel/data.txt
           lib/zaotang/Assets/sprites/tuzi.png share/applications/zaotang.desktop
-          share/icons/hicolor/128x128/apps/zaotang.png)
+          share/icons/hicolor/128x128/apps/zaotang.png share/metainfo/${APPSTREAM_ID}.metainfo.xml
+          share/man/man6/zaotang.6 share/man/man6/savetool.6)
     if(NOT EXISTS ${prefix}/${f})
         fail("not installed: ${f}")
     endif()
@@ -38,6 +40,15 @@ execute_process(COMMAND ${VALIDATE} ${prefix}/share/applications/zaotang.desktop
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
     fail("desktop entry does not validate:\n${out}")
+endif()
+
+# The software centre's view of the installed tree: the metadata, with the desktop entry and icon it
+# names. --no-net: the screenshots are not fetched.
+execute_process(COMMAND ${APPSTREAMCLI} validate-tree --no-net --pedantic ${prefix}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+message(STATUS "appstreamcli validate-tree:\n${out}")
+if(NOT rc EQUAL 0 OR out MATCHES "(^|\n) *[EW]: ")
+    fail("the AppStream metadata does not validate (${rc}):\n${out}")
 endif()
 
 # No --data-dir: the save goes to $XDG_DATA_HOME/zaotang; the working directory holds nothing.
@@ -64,3 +75,6 @@ execute_process(COMMAND ${prefix}/bin/savetool dump ${WORK}/xdg/zaotang/Save.txt
 if(NOT rc EQUAL 0 OR NOT json MATCHES "^[ \n]*{")
     fail("savetool could not read the installed game's save (${rc}): ${err}")
 endif()
+
+# Only a failure leaves the installed tree for a look.
+file(REMOVE_RECURSE ${WORK})

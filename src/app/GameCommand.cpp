@@ -26,6 +26,7 @@
 #include "app/Soak.h"
 #include "core/GameRoot.h"
 #include "engine/Application.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/World.h"
@@ -36,6 +37,14 @@ void Flag(CLI::App& app, const std::string& name, std::optional<bool>& target, b
           const std::string& help) {
     app.add_flag_callback(
         name, [&target, value] { target = value; }, help);
+}
+
+// False, with why on err, when a window would open on no display.
+bool Displayed(std::ostream& err) {
+    const std::string why = engine::Engine::NoDisplay();
+    if (why.empty()) return true;
+    err << why << "\n";
+    return false;
 }
 
 constexpr size_t kLogFileBytes = size_t{2} << 20;
@@ -88,7 +97,7 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
         ->check(CLI::Range(16, 750));
     app.add_option("--clock", clock_, "with --script, --simulate or --tour: the device clock at the start, in Unix seconds");
     app.add_option("--seed", seed_, "with --script, --simulate, --soak or --tour: the seed of the game's randomness");
-    app.add_flag("--window", window_, "with --script: play it in the window");
+    app.add_flag("--window", window_, "with --script or --tour: play in the window and take its pictures");
     app.add_option("--window-size", windowSize_, "with --script --window: the window's size, WIDTHxHEIGHT (450x800)")
         ->check([](const std::string& v) {
             int w = 0, h = 0;
@@ -148,9 +157,11 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
         return Soak::Run(options, out, err);
     }
     if (simulateDays_ > 0) return Simulate(config, out, err);
+    if (window_ && (!tourDir_.empty() || !script_.empty()) && !Displayed(err)) return 1;
     if (!tourDir_.empty()) {
-        // The tour plays on folders of its own; its log goes beside its pictures.
-        engine::Application::SetPersistentDataPath(tourDir_);
+        // The tour plays on folders of its own, in the data folder given or a temporary one; its log
+        // goes there or beside its pictures.
+        engine::Application::SetPersistentDataPath(dataDir_.empty() ? tourDir_ : dataDir_);
         RouteLog(err);
         ScreenTour::Options options;
         options.dir = tourDir_;
@@ -159,6 +170,8 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
         options.seed = seed_;
         options.only = tourOnly_;
         options.width = tourWidth_;
+        options.window = window_;
+        options.dataDir = dataDir_;
         const int code = ScreenTour::Run(options, out, err);
         engine::World::Get().Reset();
         return code;
@@ -183,6 +196,13 @@ int GameCommand::Run(int argc, char** argv, std::ostream& out, std::ostream& err
     engine::PlayerPrefs::Open(AssetData::Instance().PrefsPath());
     if (!engine::PlayerPrefs::LoadError().empty()) err << engine::PlayerPrefs::LoadError() << "\n";
 
+    if (!openPanel_.empty() && !std::getenv("SDL_VIDEODRIVER")) {
+        // A picture can be taken without a display; a panel to look at needs one.
+        if (!screenshot_.empty() && !engine::Engine::NoDisplay().empty())
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+        else if (screenshot_.empty() && !Displayed(err))
+            return 1;
+    }
     if (summary_ || !openPanel_.empty()) return PrintSummary(config, out, err);
     return Play(config, err);
 }
@@ -211,15 +231,20 @@ int GameCommand::Play(const ConfigMgr& config, std::ostream& err) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     options.headless = driver && std::strcmp(driver, "dummy") == 0;
     options.title = "澡堂美食坊";
-    GameSession::StoredWindowSize(options.width, options.height);
-    if (options.width <= 0 || options.height <= 0)
-        GameSession::DefaultWindowSize(options.width, options.height);
+    GameSession session;
+    // What keeps the game itself from starting (its tables, its save) is said first.
+    if (!session.Boot(config, err)) return 1;
     if (options.headless) {
         options.width = 750;
         options.height = 1334;
+    } else {
+        if (!Displayed(err)) return 1;
+        const engine::WindowPlacement place = GameSession::StoredPlacement();
+        options.width = place.width;
+        options.height = place.height;
+        options.display = place.display;
+        options.fullscreen = place.fullscreen;
     }
-    GameSession session;
-    if (!session.Boot(config, err)) return 1;
     if (!session.OpenEngine(options, err)) return 1;
     const int code = session.engine().Run();
     session.Close();

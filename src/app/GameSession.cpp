@@ -24,6 +24,8 @@
 namespace {
 const char* kWindowWidth = "WINDOW_WIDTH";
 const char* kWindowHeight = "WINDOW_HEIGHT";
+const char* kWindowDisplay = "WINDOW_DISPLAY";
+const char* kWindowFullscreen = "WINDOW_FULLSCREEN";
 }  // namespace
 
 GameSession::GameSession() = default;
@@ -108,26 +110,48 @@ void GameSession::Close() {
     engine::World::Get().Quit();
     if (GameRoot* r = root(); r && r->data) r->SaveNow();
     if (engine_ && engine_->renderer() && !engine_->renderer()->Headless()) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(engine_->renderer()->Window(), &w, &h);
-        if (w > 0 && h > 0) {
-            engine::PlayerPrefs::SetInt(kWindowWidth, w);
-            engine::PlayerPrefs::SetInt(kWindowHeight, h);
+        const engine::WindowPlacement p = engine_->Placement();
+        if (p.width > 0 && p.height > 0) {
+            engine::PlayerPrefs::SetInt(kWindowWidth, p.width);
+            engine::PlayerPrefs::SetInt(kWindowHeight, p.height);
+            engine::PlayerPrefs::SetInt(kWindowDisplay, p.display);
+            engine::PlayerPrefs::SetInt(kWindowFullscreen, p.fullscreen ? 1 : 0);
         }
     }
     engine::World::Get().Reset();
 }
 
-void GameSession::StoredWindowSize(int& width, int& height) {
-    width = engine::PlayerPrefs::GetInt(kWindowWidth, 0);
-    height = engine::PlayerPrefs::GetInt(kWindowHeight, 0);
+engine::WindowPlacement GameSession::StoredPlacement() {
+    engine::WindowPlacement last;
+    last.width = engine::PlayerPrefs::GetInt(kWindowWidth, 0);
+    last.height = engine::PlayerPrefs::GetInt(kWindowHeight, 0);
+    last.display = engine::PlayerPrefs::GetInt(kWindowDisplay, 0);
+    last.fullscreen = engine::PlayerPrefs::GetInt(kWindowFullscreen, 0) != 0;
+    return FitPlacement(last, Screens());
 }
 
-void GameSession::DefaultWindowSize(int& width, int& height) {
-    height = 800;
-    SDL_Rect usable{};
+std::vector<SDL_Rect> GameSession::Screens() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) SDL_InitSubSystem(SDL_INIT_VIDEO);
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0)
-        height = std::clamp(usable.h * 9 / 10, 320, 800);
-    width = height * 750 / 1334;
+    std::vector<SDL_Rect> screens;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(i, &usable) != 0) usable = {};
+        screens.push_back(usable);
+    }
+    return screens;
+}
+
+engine::WindowPlacement GameSession::FitPlacement(engine::WindowPlacement last, const std::vector<SDL_Rect>& screens) {
+    engine::WindowPlacement p = last;
+    if (p.display < 0 || p.display >= static_cast<int>(screens.size())) p.display = 0;
+    const SDL_Rect screen = screens.empty() ? SDL_Rect{} : screens[static_cast<size_t>(p.display)];
+    if (p.width <= 0 || p.height <= 0) {
+        p.height = screen.h > 0 ? std::clamp(screen.h * 9 / 10, 320, 800) : 800;
+        p.width = p.height * 750 / 1334;
+    }
+    if (screen.w > 0 && screen.h > 0) {
+        p.width = std::min(p.width, screen.w);
+        p.height = std::min(p.height, screen.h);
+    }
+    return p;
 }

@@ -2,6 +2,9 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <SDL_rect.h>
 
 #include "core/ConfigMgr.h"
 #include "engine/Engine.h"
@@ -40,10 +43,15 @@ public:
     // A message for the player that stays on screen (save recovery, save failures).
     static void ShowNotice(const std::string& text);
 
-    // The window size the player left the game with (0 when none is stored).
-    static void StoredWindowSize(int& width, int& height);
-    // A first window of phone shape that fits the desktop.
-    static void DefaultWindowSize(int& width, int& height);
+    // Where the window opens: as the player left it (screen, size, full screen), fitted to the
+    // screens there are now. Needs the video system; a first window is of phone shape.
+    static engine::WindowPlacement StoredPlacement();
+    // The usable area of each screen (starts the video system).
+    static std::vector<SDL_Rect> Screens();
+    // Where a window last placed as `last` opens on screens with these usable areas: on the same
+    // screen while it is there, else the first; at the same size but no larger than that screen;
+    // with no size known, phone-shaped and 9/10 of the screen's height, 320 to 800 pixels.
+    static engine::WindowPlacement FitPlacement(engine::WindowPlacement last, const std::vector<SDL_Rect>& screens);
 
 private:
     void WatchSaves();

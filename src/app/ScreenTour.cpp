@@ -167,32 +167,45 @@ public:
         engine::PlayerPrefs::Close();
         for (SDL_Surface* s : thumbs_) SDL_FreeSurface(s);
         std::error_code ec;
-        if (!work_.empty()) fs::remove_all(work_, ec);
+        if (ownWork_) fs::remove_all(work_, ec);
         engine::DeviceClock::UseSystemClock();
     }
 
     int Run() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (!options_.window) setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         // Seventy starts of the game would bury what went wrong under the start-up's info lines.
         for (auto& sink : spdlog::default_logger()->sinks()) sink->set_level(spdlog::level::warn);
         std::error_code ec;
         fs::create_directories(options_.dir, ec);
         if (ec) return Fail("cannot make the folder " + options_.dir.string() + ": " + ec.message());
-        std::string templ = (fs::temp_directory_path() / "zaotang-tour-XXXXXX").string();
-        if (!mkdtemp(templ.data())) return Fail("could not make a data folder for the tour");
-        work_ = templ;
-        data_ = work_ / "data";
-        played_ = work_ / "played";
+        if (options_.dataDir.empty()) {
+            std::string templ = (fs::temp_directory_path() / "zaotang-tour-XXXXXX").string();
+            if (!mkdtemp(templ.data())) return Fail("could not make a data folder for the tour");
+            work_ = templ;
+            ownWork_ = true;
+        } else {
+            work_ = options_.dataDir;
+        }
+        data_ = work_ / "tour-data";
+        played_ = work_ / "tour-game";
+        fs::remove_all(played_, ec);
+        fs::create_directories(work_, ec);
+        if (ec) return Fail("cannot make the folder " + work_.string() + ": " + ec.message());
         engine::Application::SetPersistentDataPath(data_.string());
 
         session_ = std::make_unique<GameSession>();
         engine::EngineOptions eo;
-        eo.headless = true;
+        eo.headless = !options_.window;
         eo.title = "澡堂美食坊";
         eo.width = kScreenW;
         eo.height = kScreenH;
-        eo.drawFrames = false;  // only the photographs are drawn
+        if (options_.window) {
+            const engine::WindowPlacement place = GameSession::FitPlacement({}, GameSession::Screens());
+            eo.width = place.width;
+            eo.height = place.height;
+        }
+        eo.drawFrames = options_.window;  // headless, only the photographs are drawn
         if (!session_->OpenEngine(eo, err_)) return 1;
 
         if (!PrepareGame()) return 1;
@@ -450,6 +463,7 @@ private:
             err_ << stop.name << ": cannot write " << file.string() << "\n";
             failed_ = true;
         }
+        e.Present();
         if (frame) {
             thumbs_.push_back(engine::render::Resample(frame, kThumbW, kThumbH));
             names_.push_back(stop.name);
@@ -530,6 +544,7 @@ private:
     ConfigMgr config_;
     std::unique_ptr<GameSession> session_;
     fs::path work_, data_, played_;
+    bool ownWork_ = false;  // a temporary folder, removed after the tour
     std::vector<std::pair<std::string, std::string>> samples_;
     std::vector<std::vector<std::string>> barTaps_;
     std::vector<SDL_Surface*> thumbs_;

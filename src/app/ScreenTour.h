@@ -8,7 +8,7 @@
 
 struct LocalData;
 
-// Walks every screen of the game headless and photographs it: the start screen and its info
+// Walks every screen of the game headless (or in a window) and photographs it: the start screen and its info
 // pages, the bathhouse on each map, the production screen, then every registered panel with each
 // of its samples in front of the bathhouse of a game well under way. Writes DIR/<stop>.png for each
 // stop and DIR/contact-sheet.png with all of them, and checks every stop for texts that do not fit
@@ -27,6 +27,11 @@ public:
         std::string only;
         // Width of the pictures in pixels (0: the screen's 750).
         int width = 0;
+        // A real window, phone-shaped to fit the desktop, whose pictures are taken.
+        bool window = false;
+        // Where the tour's games are played (its "tour-data" and "tour-game" folders, kept after the
+        // tour) and its log written; empty: a temporary folder, removed after.
+        std::filesystem::path dataDir;
     };
 
     static int Run(const Options& options, std::ostream& out, std::ostream& err);

@@ -6,6 +6,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -133,6 +134,19 @@ Engine* Engine::Current() {
     return g_current;
 }
 
+std::string Engine::NoDisplay() {
+    if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen && chosen[0]) return {};
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return std::string("no display to open the window on: ") + SDL_GetError();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one); start "
+               "the game from a desktop session, or set SDL_VIDEODRIVER=dummy to play without a window";
+    }
+    return {};
+}
+
 bool Engine::Init(const EngineOptions& options) {
     options_ = options;
     initStart_ = Clock::now();
@@ -153,6 +167,7 @@ bool Engine::Init(const EngineOptions& options) {
     if (!renderer_) return false;
     if (!options.headless && !ro.forceSoftware && !renderer_->Accelerated())
         PlayerPrefs::SetString(kSoftwareDisplayKey, DisplayName());
+    PlaceWindow();
     // Only what changed since the last frame is redrawn: an animation in a corner costs its corner.
     renderer_->SetRetained(true);
     auto sdlUp = Clock::now();
@@ -164,6 +179,55 @@ bool Engine::Init(const EngineOptions& options) {
     UpdateLayout();
     World::Get().MarkDirty();
     return true;
+}
+
+void Engine::PlaceWindow() {
+    SDL_Window* window = renderer_->Window();
+    if (!window) return;
+    if (options_.display > 0 && options_.display < SDL_GetNumVideoDisplays()) {
+        const int at = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(options_.display));
+        SDL_SetWindowPosition(window, at, at);
+    }
+    if (options_.fullscreen) ToggleFullscreen();
+}
+
+bool Engine::fullscreen() const {
+    SDL_Window* window = renderer_ ? renderer_->Window() : nullptr;
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Engine::ToggleFullscreen() {
+    SDL_Window* window = renderer_ ? renderer_->Window() : nullptr;
+    if (!window) return;
+    const bool leaving = fullscreen();
+    if (!leaving) SDL_GetWindowSize(window, &windowedW_, &windowedH_);
+    if (SDL_SetWindowFullscreen(window, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        spdlog::warn("window: cannot {} full screen: {}", leaving ? "leave" : "enter", SDL_GetError());
+        return;
+    }
+    if (leaving && windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window, windowedW_, windowedH_);
+    UpdateLayout();
+    renderer_->Invalidate();
+    World::Get().MarkDirty();
+}
+
+WindowPlacement Engine::Placement() const {
+    WindowPlacement p;
+    if (!renderer_) return p;
+    SDL_Window* window = renderer_->Window();
+    if (!window) {
+        renderer_->OutputSize(p.width, p.height);
+        return p;
+    }
+    p.display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    p.fullscreen = fullscreen();
+    if (p.fullscreen && windowedW_ > 0 && windowedH_ > 0) {
+        p.width = windowedW_;
+        p.height = windowedH_;
+    } else {
+        SDL_GetWindowSize(window, &p.width, &p.height);
+    }
+    return p;
 }
 
 void Engine::RegisterAssetSprites() {
@@ -192,7 +256,8 @@ void Engine::UpdateLayout() {
     float match = main ? main->matchWidthOrHeight : Canvas::MatchFor(w, h);
     Vector2 ref = main ? main->referenceResolution : Vector2{750, 1334};
     if (w != layoutW_ || h != layoutH_ || match != layoutMatch_) {
-        layout_ = Canvas::Compute(w, h, ref, match);
+        // Full screen shows the picture at its own proportions, between bars.
+        layout_ = fullscreen() ? Canvas::Compute(w, h, ref, match, ref.x / ref.y) : Canvas::Compute(w, h, ref, match);
         layoutW_ = w;
         layoutH_ = h;
         layoutMatch_ = match;
@@ -348,6 +413,9 @@ void Engine::HandleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN: {
             using K = ITextInputHandler::Key;
             switch (e.key.keysym.sym) {
+                case SDLK_F11:
+                    if (!e.key.repeat) ToggleFullscreen();
+                    break;
                 case SDLK_ESCAPE:
                 case SDLK_AC_BACK:
                     // One press closes one pop-up; a held key's repeats would close them all.

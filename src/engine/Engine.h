@@ -16,9 +16,19 @@ namespace render {
 class Renderer;
 }
 
+// Where a window is on the desktop: the screen it is on, its size when not full screen, and
+// whether it fills the screen.
+struct WindowPlacement {
+    int display = 0;
+    int width = 0, height = 0;
+    bool fullscreen = false;
+};
+
 struct EngineOptions {
     int width = 450, height = 800;  // window (or offscreen) pixels
     bool headless = false;          // offscreen software device, no window
+    int display = -1;               // the screen the window opens on, centred (-1: as the system places it)
+    bool fullscreen = false;        // the window opens filling its screen
     std::string title = "game";
     bool vsync = true;
     // Headless runs advance by this much per frame (a fake frame clock); 0 uses real time.
@@ -45,6 +55,10 @@ public:
 
     // The running engine (null before Init and after Shutdown).
     static Engine* Current();
+    // Why a window would be seen by no one, or "" when there is a display to show it on. With no
+    // display SDL falls back on drivers that draw off screen; a driver chosen with SDL_VIDEODRIVER
+    // is taken as meant. Starts SDL's video system, and leaves it running when there is a display.
+    static std::string NoDisplay();
 
     bool Init(const EngineOptions& options);
     void Shutdown();
@@ -68,6 +82,15 @@ public:
     // store has been indexed anew (another folder or more files).
     void RegisterAssetSprites();
 
+    // Full screen on the window's screen, or back to the window at its size before (F11). Nothing
+    // headless. Full screen, the canvas has the proportions of its reference resolution (the phone's
+    // picture), with bars at the sides of a wide screen.
+    void ToggleFullscreen();
+    bool fullscreen() const;
+    // The window's placement now (its size before full screen while it is full screen); the
+    // offscreen size headless.
+    WindowPlacement Placement() const;
+
     // Window pixels → canvas point.
     Vector2 ScreenToCanvas(Vector2 windowPoint) const;
     void HandleEvent(const SDL_Event& e);
@@ -86,6 +109,7 @@ private:
     void PumpEvents();
     void CheckScreenshot();
     void SyncTextInput();
+    void PlaceWindow();
 
     EngineOptions options_;
     std::unique_ptr<render::Renderer> renderer_;
@@ -98,6 +122,7 @@ private:
     bool screenshotFailed_ = false;
     bool textInputOn_ = false;
     bool eventsInit_ = false, videoInit_ = false;
+    int windowedW_ = 0, windowedH_ = 0;  // the window's size before it went full screen
     std::filesystem::path spritesRoot_;
     std::chrono::steady_clock::time_point initStart_;
     double firstFrameMs_ = -1, sdlStartMs_ = -1;
