@@ -68,6 +68,12 @@ public:
     void InitLocalData();
     void CheckVersion();
     void ResetLocalData();
+    // Every stamp of the record and the store ahead of the device clock comes back to now (and one
+    // before 1970 to 0); with `save` the record is written at once when any moved. True when any did.
+    bool CatchUpWithClock(bool save = true);
+    // Stamps the login and runs the daily reset when the local date calls for one (the reset is on
+    // disk when this returns). True when it ran.
+    bool RunDailyResetIfDue();
     void Init();
     // The record changed: it is written once at the end of the current frame, however many changes
     // the frame makes (and at once outside a frame, as in tools and tests). A pending write is also
@@ -86,6 +92,12 @@ public:
     // previous good save is still on disk. Fires on every failed write.
     engine::Signal<const std::string&> saveFailed;
     static constexpr const char* kSaveFailedText = "存档写入失败，请检查设备存储空间，游戏进度暂未保存。";
+    // The text for a failed write with this errno: a folder that cannot be written is named, since
+    // freeing space would not help there.
+    static std::string SaveFailedText(int errorCode, const std::string& folder);
+    // The key-value store could be restored neither from its file nor from its backup.
+    static constexpr const char* kPrefsStartedEmpty =
+        "部分存档数据已损坏且无法恢复，已恢复为默认值。损坏的文件已另存备查。";
     // Whether the last write of the record failed.
     bool saveFailing() const { return saveFailing_; }
 
