@@ -378,6 +378,10 @@ void GameRoot::Init() {
 
 void GameRoot::SaveData() {
     if (!data) return;
+    if (oneWriteDepth_ > 0) {
+        savePending_ = true;
+        return;
+    }
     if (!engine::World::Get().insideFrame()) return SaveNow();
     if (savePending_) return;
     savePending_ = true;

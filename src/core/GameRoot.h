@@ -81,6 +81,20 @@ public:
     void SaveData();
     // Writes the record now.
     void SaveNow();
+    // While one lives, the changes it covers reach the disk in one write, made as it ends (inside
+    // a frame as well as outside): for a pay-out of several parts that must not be half on disk.
+    class OneWrite {
+    public:
+        explicit OneWrite(GameRoot& root) : root_(root) { ++root_.oneWriteDepth_; }
+        ~OneWrite() {
+            if (--root_.oneWriteDepth_ == 0 && root_.savePending_) root_.SaveNow();
+        }
+        OneWrite(const OneWrite&) = delete;
+        OneWrite& operator=(const OneWrite&) = delete;
+
+    private:
+        GameRoot& root_;
+    };
     bool savePending() const { return savePending_; }
 
     // Gold, diamonds or happiness changed: the bars listen. Code that changes `soft` directly calls
@@ -155,4 +169,5 @@ private:
     bool newGame_ = false;
     bool saveFailing_ = false;
     bool savePending_ = false;
+    int oneWriteDepth_ = 0;
 };

@@ -247,17 +247,21 @@ void HelpPanel::PayPackage() {
     // killing the game during the pop-ups loses nothing. Items that pay nothing are passed over.
     paid_.clear();
     shown_ = 0;
-    for (size_t i = package.tools.size(); i-- > 0;) {
-        const RedeItem& item = package.tools[i];
-        const int dropId = PayItem(item);
-        if (dropId == 0) {
-            Log::Print("兑换奖励不发放: key = " + item.key + ", count = " + std::to_string(item.count));
-            continue;
+    GameRoot* root = GameRoot::Instance();
+    {
+        GameRoot::OneWrite write(*root);
+        for (size_t i = package.tools.size(); i-- > 0;) {
+            const RedeItem& item = package.tools[i];
+            const int dropId = PayItem(item);
+            if (dropId == 0) {
+                Log::Print("兑换奖励不发放: key = " + item.key + ", count = " + std::to_string(item.count));
+                continue;
+            }
+            paid_.push_back({dropId, item.count});
         }
-        paid_.push_back({dropId, item.count});
+        root->SaveData();
     }
-    GameRoot::Instance()->SaveNow();
-    GameRoot::Instance()->NotifyCurrencyChanged();
+    root->NotifyCurrencyChanged();
     showTimes = static_cast<int>(paid_.size());
 }
 
