@@ -24,6 +24,7 @@
 #include "engine/DeviceClock.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
+#include "save/DataObject.h"
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -163,6 +164,12 @@ std::string Today() {
     std::ostringstream s;
     s << engine::DeviceClock::TimeZone() << ":" << t.Year() << "-" << t.Month() << "-" << t.Day();
     return s.str();
+}
+
+// The day whose claims are open: the one the daily reset last handed out, as the game keeps it.
+// A daily claim is one claim per such day ("d" and its day number, which the soak reads).
+std::string GameDay() {
+    return "d" + std::to_string(engine::PlayerPrefs::GetInt(DataObject::DailyResetDay, 0));
 }
 }  // namespace
 
@@ -615,7 +622,7 @@ void Simulator::DeliverOrders() {
     }
     for (int32_t b = 0; b < OrderMgr::kBossChests; ++b)
         if (orders.BossChestReady(b) && orders.OpenBossChest(b) > 0)
-            Claim("chest:" + Today() + ":" + std::to_string(b));
+            Claim("chest:" + GameDay() + ":" + std::to_string(b));
 }
 
 bool Simulator::Build() {
@@ -733,7 +740,7 @@ void Simulator::Claim(const std::string& what) {
 }
 
 void Simulator::ClaimPrizes() {
-    const std::string today = Today();
+    const std::string today = GameDay();
     GameTaskMgr& tasks = *GameTaskMgr::Instance();
     for (DailyTaskUseData& task : tasks.dailyTaskDataList)
         if (GameTaskMgr::IsClaimable(task) &&
@@ -1007,6 +1014,9 @@ void Simulator::Roulette() {
     if (!free && (adSpins <= 0 || !waiting_ || !WatchesAdFor("spin " + std::to_string(adSpins)))) return;
     auto* wheel = OpenPanel<ZhuanpanPanel>();
     if (!wheel) return;
+    // Each spin of the day is a claim of its own, named by the free and advertised spins left before it.
+    const std::string spin = "spin:" + GameDay() + ":" + std::to_string(ShopMgr::RouletteFreeSpins()) + "/" +
+                             std::to_string(adSpins);
     if (free) {
         wheel->FreeBtnClick();
     } else {
@@ -1015,6 +1025,7 @@ void Simulator::Roulette() {
     }
     if (const auto prize = ShopMgr::PendingSpin()) {
         ++tally_.spins;
+        Claim(spin);
         // Paid when the wheel stops: booked now.
         if (prize->dropId == Rewards::kGold) goldBySource_["roulette"] += prize->num;
         if (prize->dropId == Rewards::kDiamond) diamondsBySource_["roulette"] += prize->num;

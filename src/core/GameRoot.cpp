@@ -369,6 +369,7 @@ bool GameRoot::RunDailyResetIfDue() {
     // Kept only once the reset is on disk: a kill in between resets the same day again, which
     // changes nothing, where the other order could skip a day's reset.
     if (verdict.next != days) LoginDay::Store(verdict.next);
+    if (verdict.reset && dailyResetWatcher) dailyResetWatcher(verdict.next.lastReset);
     return verdict.reset;
 }
 

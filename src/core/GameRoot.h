@@ -74,6 +74,9 @@ public:
     // Stamps the login and runs the daily reset when the local date calls for one (the reset is on
     // disk when this returns). True when it ran.
     bool RunDailyResetIfDue();
+    // Told of every daily reset once it is kept (the local date's day number); for tools that follow
+    // the game from outside. Empty: nobody.
+    static inline std::function<void(int32_t day)> dailyResetWatcher;
     void Init();
     // The record changed: it is written once at the end of the current frame, however many changes
     // the frame makes (and at once outside a frame, as in tools and tests). A pending write is also
