@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fstream>
 
 #include "GameHarness.h"
 #include "core/GameRoot.h"
@@ -111,4 +112,39 @@ TEST_F(ClockMoves, StampsFarInThePastAreBroughtIntoRange) {
     EXPECT_EQ(h.data().lastQuickCreatStarTime, 0);
     EXPECT_EQ(h.data().lastSuperAddSpeedStarTime, 0);
     for (int64_t t : h.data().bossOrderOverTime) EXPECT_EQ(t, 0);
+}
+
+// The same on return to the foreground: a stamp ahead of the clock is now, on disk at once.
+TEST_F(ClockMoves, StampsAheadComeBackToNowOnResume) {
+    const int64_t ahead = NumberUtil::GetCurTimeSeconds() + 3652 * kDay;
+    h.data().lastShop_goldGetTime = ahead;
+    PlayerPrefs::SetString(DataObject::ZhuanpanCdTime, std::to_string(ahead));
+    h.PauseFor(30);
+    const int64_t now = NumberUtil::GetCurTimeSeconds();
+    EXPECT_EQ(h.data().lastShop_goldGetTime, now);
+    EXPECT_EQ(OnDisk().lastShop_goldGetTime, now);
+    EXPECT_EQ(PlayerPrefs::GetString(DataObject::ZhuanpanCdTime), std::to_string(now));
+}
+
+// A garbled or deleted key-value store comes back from its backup, with the save's message: the
+// day's spins used stay used and the piggy bank keeps its gold; the day is not started again.
+TEST_F(ClockMoves, DamagedStoreKeepsTheDaysClaims) {
+    for (const bool deleted : {false, true}) {
+        PlayerPrefs::SetInt(DataObject::ZhuanPanFreeTimes, 1);
+        PlayerPrefs::SetInt(DataObject::SaveBankGold, 4321);
+        h.data().dailyTask_creatFoodNum = 7;
+        h.root().SaveNow();
+        const auto file = h.dataDir() / "prefs.json";
+        if (deleted)
+            std::filesystem::remove(file);
+        else
+            std::ofstream(file, std::ios::trunc) << "{\"ZHUANPANFREETIMES\": 3, \"SAVEB";
+        h.Relaunch(60);
+        EXPECT_EQ(h.root().saveRecoveryMessage(),
+                  deleted ? Save::kRestoredMissing : Save::kRestoredFromBackup);
+        EXPECT_EQ(PlayerPrefs::GetInt(DataObject::ZhuanPanFreeTimes, -1), 1) << deleted;
+        EXPECT_EQ(PlayerPrefs::GetInt(DataObject::SaveBankGold, -1), 4321) << deleted;
+        EXPECT_EQ(h.data().dailyTask_creatFoodNum, 7) << deleted;
+        h.EnterGame();
+    }
 }
