@@ -88,7 +88,7 @@ ReadResult ReadStoreFile(const std::filesystem::path& file, std::map<std::string
         r.problem = Parse(std::string(bytes.begin(), bytes.end()), out);
         if (!r.problem.empty()) r.problem = file.string() + ": " + r.problem;
     } catch (const FileError& e) {
-        r.missing = e.code == ENOENT;
+        r.missing = e.code == ENOENT || e.code == ENOTDIR;  // no file, or no folder for it
         r.problem = e.what();
     }
     return r;
