@@ -909,10 +909,13 @@ void Simulator::MasterChef() {
         panel->SelectItemClick(b);
         panel->FoodSelectItemClick(food);
         // The bowl's buttons: all of it when the orders want none, else one by one to the surplus.
+        // A player's patience ends somewhere: a warehouse filled near its limit is not tapped in
+        // one by one (two billion taps would stop the simulation for hours).
+        constexpr int32_t kMostTaps = 10000;
         if (Wanted(food, true) <= 0)
             chef.MaxNum(b);
         else
-            for (int32_t n = 1; n < Surplus(food); ++n) chef.AddNum(b);
+            for (int32_t n = 1, taps = std::min(Surplus(food), kMostTaps); n < taps; ++n) chef.AddNum(b);
     }
     panel->OperateBtnClick();
     if (!panel->isCreat) UIManager::Instance()->CloseUI(panel);
