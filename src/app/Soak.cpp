@@ -198,7 +198,7 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
                 clock += *returnBy + uniform(0, 2 * kHour);
                 returnBy.reset();
                 ++f.clockReturns;
-            } else if (f.rounds == 3 || r < 5) {  // early in every soak, however short, then now and again
+            } else if (f.rounds == 3 || r < 8) {  // early in every soak, however short, then now and again
                 // Set back more than a week (taken as a corrected clock), to return next round.
                 returnBy = uniform(8 * kDay, 30 * kDay);
                 clock -= *returnBy;
@@ -221,7 +221,7 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
                 if (next != zone) ++f.zoneChanges;
                 zone = next;
             }
-            if (f.rounds == 4 || (f.rounds > 2 && uniform(0, 99) < 8)) {
+            if (f.rounds == 4 || (f.rounds > 2 && uniform(0, 99) < 12)) {
                 // The key-value store garbled or deleted while the game is closed: its backup brings
                 // back every claim it kept.
                 const std::filesystem::path prefs = dir / "prefs.json";
