@@ -4,6 +4,9 @@
 #include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +14,7 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <system_error>
 
 #include "app/ArtSheet.h"
 #include "app/GamePanels.h"
@@ -18,9 +22,6 @@
 #include "app/GameSession.h"
 #include "app/PanelPreview.h"
 #include "app/ScreenTour.h"
-#include "ui/LocalSdk.h"
-#include "save/RecordText.h"
-#include "services/ResourcesManager.h"
 #include "app/ScriptRunner.h"
 #include "app/Simulator.h"
 #include "app/Soak.h"
@@ -29,8 +30,12 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/SafeFile.h"
 #include "engine/World.h"
 #include "save/AssetData.h"
+#include "save/RecordText.h"
+#include "services/ResourcesManager.h"
+#include "ui/LocalSdk.h"
 
 namespace {
 void Flag(CLI::App& app, const std::string& name, std::optional<bool>& target, bool value,
@@ -213,6 +218,12 @@ void GameCommand::RouteLog(std::ostream& err) const {
         std::filesystem::path(engine::Application::persistentDataPath()) / "zaotang.log";
     try {
         std::filesystem::create_directories(file.parent_path());
+        // The sink opens the file with a blocking open: anything but a regular file there (a pipe
+        // would hang the game before its first frame) is moved aside first.
+        const int fd = engine::SafeFile::OpenForAppend(file);
+        if (fd < 0)
+            throw std::system_error(errno, std::generic_category(), "not a file that can be appended to");
+        ::close(fd);
         auto sink =
             std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), kLogFileBytes, kLogFiles);
         spdlog::default_logger()->sinks().clear();

@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/World.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/render/Renderer.h"
 #include "save/AssetData.h"
 #include "save/DataObject.h"
@@ -43,11 +44,20 @@ bool GameSession::OpenEngine(const engine::EngineOptions& options, std::ostream&
         engine_.reset();
         return false;
     }
-    if (!HasTextFont(*engine_, err)) {
+    if (!HasTextFont(*engine_, err) || !HasArt(err)) {
         engine_.reset();
         return false;
     }
     return true;
+}
+
+bool GameSession::HasArt(std::ostream& err) {
+    // Without its pictures the game would open a black window and carry on; it stops instead.
+    const engine::AssetStore& assets = engine::AssetStore::Main();
+    if (!assets.All(engine::AssetKind::Sprite).empty()) return true;
+    err << "the game's art folder " << assets.Root().string()
+        << " is missing or holds no pictures; reinstall the game (or build it again)\n";
+    return false;
 }
 
 bool GameSession::HasTextFont(engine::Engine& engine, std::ostream& err) {

@@ -27,6 +27,8 @@ public:
     // False, with what to install on err, when the engine has no font for the game's Chinese text:
     // nothing drawn without one would be readable.
     static bool HasTextFont(engine::Engine& engine, std::ostream& err);
+    // False, with one line on `err`, when the art folder beside the game is missing or empty.
+    static bool HasArt(std::ostream& err);
     // Builds the start scene: root with these settings, start-up, start screen. False (with the
     // start-up's error on err) when start-up failed. Needs no engine, so a game that cannot start
     // says so before any window opens; the first frame starts the screen.

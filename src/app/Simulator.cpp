@@ -24,6 +24,7 @@
 #include "engine/DeviceClock.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
+#include "save/DataObject.h"
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -165,6 +166,12 @@ std::string Today() {
     std::ostringstream s;
     s << engine::DeviceClock::TimeZone() << ":" << t.Year() << "-" << t.Month() << "-" << t.Day();
     return s.str();
+}
+
+// The day whose claims are open: the one the daily reset last handed out, as the game keeps it.
+// A daily claim is one claim per such day ("d" and its day number, which the soak reads).
+std::string GameDay() {
+    return "d" + std::to_string(engine::PlayerPrefs::GetInt(DataObject::DailyResetDay, 0));
 }
 }  // namespace
 
@@ -633,7 +640,7 @@ void Simulator::DeliverOrders() {
     }
     for (int32_t b = 0; b < OrderMgr::kBossChests; ++b)
         if (orders.BossChestReady(b) && orders.OpenBossChest(b) > 0)
-            Claim("chest:" + Today() + ":" + std::to_string(b));
+            Claim("chest:" + GameDay() + ":" + std::to_string(b));
 }
 
 bool Simulator::Build() {
@@ -751,7 +758,7 @@ void Simulator::Claim(const std::string& what) {
 }
 
 void Simulator::ClaimPrizes() {
-    const std::string today = Today();
+    const std::string today = GameDay();
     GameTaskMgr& tasks = *GameTaskMgr::Instance();
     for (DailyTaskUseData& task : tasks.dailyTaskDataList)
         if (GameTaskMgr::IsClaimable(task) &&
@@ -920,10 +927,13 @@ void Simulator::MasterChef() {
         panel->SelectItemClick(b);
         panel->FoodSelectItemClick(food);
         // The bowl's buttons: all of it when the orders want none, else one by one to the surplus.
+        // A player's patience ends somewhere: a warehouse filled near its limit is not tapped in
+        // one by one (two billion taps would stop the simulation for hours).
+        constexpr int32_t kMostTaps = 10000;
         if (Wanted(food, true) <= 0)
             chef.MaxNum(b);
         else
-            for (int32_t n = 1; n < Surplus(food); ++n) chef.AddNum(b);
+            for (int32_t n = 1, taps = std::min(Surplus(food), kMostTaps); n < taps; ++n) chef.AddNum(b);
     }
     panel->OperateBtnClick();
     if (!panel->isCreat) UIManager::Instance()->CloseUI(panel);
@@ -1025,6 +1035,9 @@ void Simulator::Roulette() {
     if (!free && (adSpins <= 0 || !waiting_ || !WatchesAdFor("spin " + std::to_string(adSpins)))) return;
     auto* wheel = OpenPanel<ZhuanpanPanel>();
     if (!wheel) return;
+    // Each spin of the day is a claim of its own, named by the free and advertised spins left before it.
+    const std::string spin = "spin:" + GameDay() + ":" + std::to_string(ShopMgr::RouletteFreeSpins()) + "/" +
+                             std::to_string(adSpins);
     if (free) {
         wheel->FreeBtnClick();
     } else {
@@ -1033,6 +1046,7 @@ void Simulator::Roulette() {
     }
     if (const auto prize = ShopMgr::PendingSpin()) {
         ++tally_.spins;
+        Claim(spin);
         // Paid when the wheel stops: booked now.
         if (prize->dropId == Rewards::kGold) goldBySource_["roulette"] += prize->num;
         if (prize->dropId == Rewards::kDiamond) diamondsBySource_["roulette"] += prize->num;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <random>
@@ -20,6 +21,7 @@
 #include "Scripts/Game/Model/Data.h"
 #include "core/GameRoot.h"
 #include "core/GameRules.h"
+#include "core/LoginDay.h"
 #include "core/NumberUtil.h"
 #include "engine/Application.h"
 #include "engine/DeviceClock.h"
@@ -144,6 +146,7 @@ void Soak::Attach(Simulator::Options& options, int fd) {
         Send(state->fd, "K 1 " + std::to_string(bad.size()));
         for (const std::string& b : bad) Send(state->fd, "F " + b);
     };
+    GameRoot::dailyResetWatcher = [state](int32_t day) { Send(state->fd, "D " + std::to_string(day)); };
     options.onStart = check;
     options.onCheck = check;
 }
@@ -177,6 +180,9 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
     int64_t clock = engine::DeviceClock::FromLocal(2026, 5, 20, 9, 0, 0);
     std::string lastSaved;  // digest of the record on disk, as far as anyone knows
     std::set<std::string> claims;
+    // The days the game reset: the last one and the latest one; the latest never resets again.
+    std::optional<int32_t> lastReset, latestReset;
+    std::optional<int64_t> returnBy;  // how far a clock set back more than a week returns
     const double goal = options.days * static_cast<double>(kDay);
     double played = 0;
     // Kills come after a random stretch of simulated time: a twelfth of the soak at most.
@@ -185,9 +191,23 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
 
     while (played < goal && f.rounds < kMaxRounds) {
         ++f.rounds;
+        bool corrected = false;  // this round's clock stands more than a week back
         if (f.rounds > 1) {
             const int64_t r = uniform(0, 99);
-            if (r < 35) {
+            if (returnBy) {
+                clock += *returnBy + uniform(0, 2 * kHour);
+                returnBy.reset();
+                ++f.clockReturns;
+            } else if (f.rounds == 3 || r < 8) {  // early in every soak, however short, then now and again
+                // Set back more than a week (taken as a corrected clock), to return next round.
+                returnBy = uniform(8 * kDay, 30 * kDay);
+                clock -= *returnBy;
+                corrected = true;
+                ++f.clockBackWeeks;
+                // The corrected day starts afresh, and its open claims carry over to the day the
+                // clock returns to: daily claims are not compared across it.
+                std::erase_if(claims, [](const std::string& key) { return key.find(":d") != std::string::npos; });
+            } else if (r < 35) {
                 clock -= kDay;
                 ++f.clockBack;
             } else if (r < 50) {
@@ -198,14 +218,18 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
             }
             if (uniform(0, 99) < 30) {
                 const std::string next = kZones[uniform(0, std::size(kZones) - 1)];
-                if (next != zone) {
-                    ++f.zoneChanges;
-                    // A traveller's day may begin again in another zone: its daily claims (keyed by
-                    // zone and date) are not the old day's.
-                    std::erase_if(claims,
-                                  [](const std::string& key) { return key.find('/') != std::string::npos; });
-                }
+                if (next != zone) ++f.zoneChanges;
                 zone = next;
+            }
+            if (f.rounds == 4 || (f.rounds > 2 && uniform(0, 99) < 12)) {
+                // The key-value store garbled or deleted while the game is closed: its backup brings
+                // back every claim it kept.
+                const std::filesystem::path prefs = dir / "prefs.json";
+                if (uniform(0, 1) == 0)
+                    std::ofstream(prefs, std::ios::trunc) << "{\"ZHUANPANFREETIMES\": 3, \"SAVEBANK";
+                else
+                    std::filesystem::remove(prefs);
+                ++f.storeDamages;
             }
             if (f.rounds > 2 && f.fills < 3 && uniform(0, 99) < 15) {
                 if (auto record = Save::ReadData()) {
@@ -307,6 +331,19 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
                     std::getline(in >> std::ws, key);
                     ++f.claims;
                     if (!claims.insert(key).second) f.failures.push_back("paid twice: " + key);
+                } else if (kind == "D") {
+                    int32_t day = 0;
+                    in >> day;
+                    ++f.resets;
+                    const bool again = latestReset && day == *latestReset;
+                    const bool earlier = lastReset && day <= *lastReset &&
+                                         !(corrected && *lastReset - day > LoginDay::kClockBackTolerated);
+                    if (again || earlier)
+                        f.failures.push_back("round " + std::to_string(f.rounds) + ": the day " + std::to_string(day) +
+                                             (again ? " was reset a second time" : " came after the day " +
+                                                                                       std::to_string(*lastReset)));
+                    lastReset = day;
+                    latestReset = std::max(latestReset.value_or(day), day);
                 } else if (kind == "K") {
                     int64_t checks = 0;
                     in >> checks;
@@ -358,6 +395,10 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
                         {"clockBack", f.clockBack},
                         {"clockForward", f.clockForward},
                         {"zoneChanges", f.zoneChanges},
+                        {"clockBackMoreThanAWeek", f.clockBackWeeks},
+                        {"clockReturns", f.clockReturns},
+                        {"storeDamages", f.storeDamages},
+                        {"dailyResets", f.resets},
                         {"counterFills", f.fills},
                         {"writes", f.writes},
                         {"claims", f.claims},
@@ -369,6 +410,9 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
         << "  kills survived: " << f.kills << " (" << f.killsInWrite << " during a write)\n"
         << "  clock moves survived: " << f.clockBack << " back a day, " << f.clockForward << " forward; "
         << f.zoneChanges << " time-zone changes; " << f.fills << " fills near the limits\n"
+        << "  clock back more than a week and returned: " << f.clockBackWeeks << " (" << f.clockReturns
+        << " returns); key-value store garbled or deleted: " << f.storeDamages << "; daily resets: " << f.resets
+        << "\n"
         << "  writes followed: " << f.writes << ", claims: " << f.claims << ", invariant checks: " << f.checks
         << "\n  failures: " << f.failures.size() << "\n";
     for (const std::string& failure : f.failures) out << "    " << failure << "\n";

@@ -12,9 +12,10 @@ struct LocalData;
 
 // Days of the active player in child processes of the game on one data folder, with the worst a
 // device does in between: the process killed without warning (often in the middle of a save), the
-// clock set back a day or forward by up to ten years, another time zone, counters filled near their
-// limits. After every restart and every simulated hour the record must hold together, every kill must
-// leave the last record written, no claim may pay twice and no pop-up may stay stuck.
+// clock set back a day or forward by up to ten years, set back more than a week and returned, another
+// time zone, counters filled near their limits, the key-value store garbled or deleted. After every
+// restart and every simulated hour the record must hold together, every kill must leave the last
+// record written, no claim may pay twice, no day may be reset twice and no pop-up may stay stuck.
 class Soak {
 public:
     struct Options {
@@ -27,7 +28,7 @@ public:
     struct Figures {
         double days = 0;
         int rounds = 0, kills = 0, killsInWrite = 0, clockBack = 0, clockForward = 0, zoneChanges = 0,
-            fills = 0, writes = 0, claims = 0;
+            fills = 0, writes = 0, claims = 0, clockBackWeeks = 0, clockReturns = 0, storeDamages = 0, resets = 0;
         int64_t checks = 0;
         std::vector<std::string> failures;
     };

@@ -1,22 +1,24 @@
 #include "core/GameRoot.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
-#include "save/AssetData.h"
 #include "tasks/GameTaskMgr.h"
-#include "save/DataObject.h"
-#include "save/FileTools.h"
 #include "base/Log.h"
+#include "core/ClockStamps.h"
 #include "core/GameRules.h"
 #include "core/LoginDay.h"
 #include "core/NumberUtil.h"
 #include "core/RecordParts.h"
-#include "save/Save.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/World.h"
+#include "save/AssetData.h"
+#include "save/DataObject.h"
+#include "save/FileTools.h"
+#include "save/Save.h"
 
 using engine::PlayerPrefs;
 namespace rules = GameRules;
@@ -36,6 +38,21 @@ int32_t TruncateToInt(float v) {
     if (v >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
     if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(v);
+}
+
+// The key-value store is told to the player in the save's own words: both hold progress.
+std::string PrefsRecoveryMessage() {
+    switch (PlayerPrefs::LastRecovery()) {
+        case PlayerPrefs::Recovery::RestoredFromBackup:
+            return Save::kRestoredFromBackup;
+        case PlayerPrefs::Recovery::RestoredMissing:
+            return Save::kRestoredMissing;
+        case PlayerPrefs::Recovery::StartedEmpty:
+            return GameRoot::kPrefsStartedEmpty;
+        case PlayerPrefs::Recovery::None:
+            break;
+    }
+    return {};
 }
 
 [[noreturn]] void DuplicateKey(const char* table, const char* column, int32_t key, size_t rowIndex) {
@@ -202,6 +219,7 @@ void GameRoot::ReadLocalData() {
     }
     data = Save::ReadData();
     saveRecoveryMessage_ = Save::RecoveryMessage();
+    if (saveRecoveryMessage_.empty()) saveRecoveryMessage_ = PrefsRecoveryMessage();
     if (!saveRecoveryMessage_.empty()) Log::PrintErr(saveRecoveryMessage_);
     newGame_ = !data.has_value();
     if (newGame_) {
@@ -210,12 +228,14 @@ void GameRoot::ReadLocalData() {
     }
     CheckVersion();
     RecordParts::Repair(*data, *excelData);
-    const int64_t now = NumberUtil::GetCurTimeSeconds();
-    // The day's stamp moves on before the reset saves, so no record on disk holds a new day's
-    // counters under the old day's stamp (a kill between two writes would hand the day out again).
-    const bool newDay = LoginDay::IsNewDay(data->lastLoginTime, now);
-    data->lastLoginTime = LoginDay::NextLoginStamp(data->lastLoginTime, now);
-    if (newDay) ResetLocalData();
+    // The days of the daily reset belong to this record: a new game starts its own.
+    if (newGame_) {
+        const int32_t today = LoginDay::LocalDay(data->lastLoginTime);
+        LoginDay::Store({today, today});
+    }
+    LoginDay::KeepStored(data->lastLoginTime);
+    const bool stampsMoved = CatchUpWithClock(false);
+    if (!RunDailyResetIfDue() && stampsMoved) SaveNow();
     InitTaskManager();
     startState_ = StartState::RecordReady;
     ShowStartPanel();
@@ -330,12 +350,40 @@ void GameRoot::ResetLocalData() {
     SaveData();
 }
 
+bool GameRoot::CatchUpWithClock(bool save) {
+    if (!data) return false;
+    const bool moved = ClockStamps::BringIntoRange(*data, NumberUtil::GetCurTimeSeconds()) > 0;
+    if (moved && save) SaveNow();
+    return moved;
+}
+
+bool GameRoot::RunDailyResetIfDue() {
+    if (!data) return false;
+    const int64_t now = NumberUtil::GetCurTimeSeconds();
+    const LoginDay::Days days = LoginDay::Stored(data->lastLoginTime);
+    const LoginDay::Verdict verdict = LoginDay::Decide(days, LoginDay::LocalDay(now));
+    data->lastLoginTime = now;
+    if (verdict.reset) {
+        ResetLocalData();
+        FlushSave();
+    }
+    // Kept only once the reset is on disk: a kill in between resets the same day again, which
+    // changes nothing, where the other order could skip a day's reset.
+    if (verdict.next != days) LoginDay::Store(verdict.next);
+    if (verdict.reset && dailyResetWatcher) dailyResetWatcher(verdict.next.lastReset);
+    return verdict.reset;
+}
+
 void GameRoot::Init() {
     engine::World::Get().LoadScene(kGameScene);
 }
 
 void GameRoot::SaveData() {
     if (!data) return;
+    if (oneWriteDepth_ > 0) {
+        savePending_ = true;
+        return;
+    }
     if (!engine::World::Get().insideFrame()) return SaveNow();
     if (savePending_) return;
     savePending_ = true;
@@ -349,7 +397,22 @@ void GameRoot::SaveNow() {
     savePending_ = false;
     if (!data) return;
     saveFailing_ = !Save::SaveData(*data);
-    if (saveFailing_) saveFailed.Invoke(kSaveFailedText);
+    if (saveFailing_)
+        saveFailed.Invoke(SaveFailedText(
+            Save::LastErrorCode(),
+            std::filesystem::path(AssetData::Instance().SaveDataPath()).parent_path().string()));
+}
+
+std::string GameRoot::SaveFailedText(int errorCode, const std::string& folder) {
+    switch (errorCode) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case ENOTDIR:
+            return "存档文件夹无法写入：" + folder + "\n游戏进度暂未保存，请检查该文件夹的权限。";
+        default:
+            return kSaveFailedText;
+    }
 }
 
 void GameRoot::FlushSave() {

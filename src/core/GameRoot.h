@@ -68,6 +68,15 @@ public:
     void InitLocalData();
     void CheckVersion();
     void ResetLocalData();
+    // Every stamp of the record and the store ahead of the device clock comes back to now (and one
+    // before 1970 to 0); with `save` the record is written at once when any moved. True when any did.
+    bool CatchUpWithClock(bool save = true);
+    // Stamps the login and runs the daily reset when the local date calls for one (the reset is on
+    // disk when this returns). True when it ran.
+    bool RunDailyResetIfDue();
+    // Told of every daily reset once it is kept (the local date's day number); for tools that follow
+    // the game from outside. Empty: nobody.
+    static inline std::function<void(int32_t day)> dailyResetWatcher;
     void Init();
     // The record changed: it is written once at the end of the current frame, however many changes
     // the frame makes (and at once outside a frame, as in tools and tests). A pending write is also
@@ -75,6 +84,20 @@ public:
     void SaveData();
     // Writes the record now.
     void SaveNow();
+    // While one lives, the changes it covers reach the disk in one write, made as it ends (inside
+    // a frame as well as outside): for a pay-out of several parts that must not be half on disk.
+    class OneWrite {
+    public:
+        explicit OneWrite(GameRoot& root) : root_(root) { ++root_.oneWriteDepth_; }
+        ~OneWrite() {
+            if (--root_.oneWriteDepth_ == 0 && root_.savePending_) root_.SaveNow();
+        }
+        OneWrite(const OneWrite&) = delete;
+        OneWrite& operator=(const OneWrite&) = delete;
+
+    private:
+        GameRoot& root_;
+    };
     bool savePending() const { return savePending_; }
 
     // Gold, diamonds or happiness changed: the bars listen. Code that changes `soft` directly calls
@@ -86,6 +109,12 @@ public:
     // previous good save is still on disk. Fires on every failed write.
     engine::Signal<const std::string&> saveFailed;
     static constexpr const char* kSaveFailedText = "存档写入失败，请检查设备存储空间，游戏进度暂未保存。";
+    // The text for a failed write with this errno: a folder that cannot be written is named, since
+    // freeing space would not help there.
+    static std::string SaveFailedText(int errorCode, const std::string& folder);
+    // The key-value store could be restored neither from its file nor from its backup.
+    static constexpr const char* kPrefsStartedEmpty =
+        "部分存档数据已损坏且无法恢复，已恢复为默认值。损坏的文件已另存备查。";
     // Whether the last write of the record failed.
     bool saveFailing() const { return saveFailing_; }
 
@@ -139,4 +168,5 @@ private:
     bool newGame_ = false;
     bool saveFailing_ = false;
     bool savePending_ = false;
+    int oneWriteDepth_ = 0;
 };

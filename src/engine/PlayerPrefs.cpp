@@ -1,15 +1,12 @@
 #include "engine/PlayerPrefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "engine/SafeFile.h"
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
-#include <fstream>
 #include <limits>
 #include <map>
-#include <sstream>
+#include <span>
 #include <variant>
 
 #include <spdlog/spdlog.h>
@@ -24,58 +21,12 @@ struct Store {
     std::map<std::string, Value> values;
     std::string loadError;
     std::string writeError;
+    PlayerPrefs::Recovery recovery = PlayerPrefs::Recovery::None;
 };
 
 Store& S() {
     static Store store;
     return store;
-}
-
-bool g_durable = true;
-
-std::string ErrnoText() {
-    return std::strerror(errno);
-}
-
-// Write-then-rename: readers see either the old file or the new one, never a mix.
-bool WriteAtomically(const std::filesystem::path& file, const std::string& bytes, std::string& error) {
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = tmp.string() + ": " + ErrnoText();
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = tmp.string() + ": " + ErrnoText();
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if ((g_durable && ::fsync(fd) != 0) || ::close(fd) != 0) {
-        error = tmp.string() + ": " + ErrnoText();
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::rename(tmp.c_str(), file.c_str()) != 0) {
-        error = file.string() + ": " + ErrnoText();
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    int dir = g_durable ? ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(),
-                                 O_RDONLY | O_DIRECTORY)
-                        : -1;
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
 }
 
 void Persist() {
@@ -88,14 +39,17 @@ void Persist() {
         else
             j[key] = std::get<std::string>(value);
     }
-    std::error_code ec;
-    std::filesystem::create_directories(s.file.parent_path(), ec);
-    std::string error;
-    if (WriteAtomically(s.file, j.dump(2) + "\n", error)) {
+    const std::string text = j.dump(2) + "\n";
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    try {
+        // The backup holds the same last write: the store keeps claims (spins used, codes redeemed),
+        // and a copy one change behind would hand the last of them back.
+        SafeFile::WriteAtomically(s.file, bytes, false);
+        SafeFile::WriteAtomically(SafeFile::BackupPath(s.file), bytes, false);
         s.writeError.clear();
-    } else {
-        s.writeError = error;
-        spdlog::error("PlayerPrefs: could not write {}", error);
+    } catch (const FileError& e) {
+        s.writeError = e.what();
+        spdlog::error("PlayerPrefs: could not write {}", s.writeError);
     }
 }
 
@@ -121,19 +75,32 @@ std::string Parse(const std::string& text, std::map<std::string, Value>& out) {
     return {};
 }
 
-std::filesystem::path AsideName(const std::filesystem::path& file) {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-    std::filesystem::path aside = file;
-    aside += std::string(".corrupt-") + stamp;
-    for (int n = 1; std::filesystem::exists(aside); ++n) {
-        aside = file;
-        aside += std::string(".corrupt-") + stamp + "-" + std::to_string(n);
+// One file of the store: its values, or the reason it cannot be used (empty `missing` aside).
+struct ReadResult {
+    bool missing = false;
+    std::string problem;
+};
+
+ReadResult ReadStoreFile(const std::filesystem::path& file, std::map<std::string, Value>& out) {
+    ReadResult r;
+    try {
+        const std::vector<uint8_t> bytes = SafeFile::ReadAll(file, PlayerPrefs::kMaxFileBytes);
+        r.problem = Parse(std::string(bytes.begin(), bytes.end()), out);
+        if (!r.problem.empty()) r.problem = file.string() + ": " + r.problem;
+    } catch (const FileError& e) {
+        r.missing = e.code == ENOENT || e.code == ENOTDIR;  // no file, or no folder for it
+        r.problem = e.what();
     }
-    return aside;
+    return r;
+}
+
+// Keeps an unusable file for inspection and out of the way of the next write.
+void PutAside(const std::filesystem::path& file, std::string& error) {
+    try {
+        error += "; kept as " + SafeFile::MoveAside(file).string();
+    } catch (const FileError& e) {
+        error += std::string("; ") + e.what();
+    }
 }
 }  // namespace
 
@@ -141,26 +108,29 @@ void PlayerPrefs::Open(const std::filesystem::path& file) {
     Store& s = S();
     s = Store{};
     s.file = file;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream buf;
-    buf << in.rdbuf();
-    if (!in && !in.eof()) {
-        s.loadError = file.string() + ": cannot be read";
-    } else {
-        std::map<std::string, Value> values;
-        std::string problem = Parse(buf.str(), values);
-        if (problem.empty()) {
-            s.values = std::move(values);
-            return;
-        }
-        s.loadError = file.string() + ": " + problem;
+    const ReadResult main = ReadStoreFile(file, s.values);
+    if (main.problem.empty()) return;
+    if (!main.missing) {
+        s.loadError = main.problem;
+        PutAside(file, s.loadError);
     }
-    // Keep the unreadable file for inspection instead of overwriting it with the next change.
-    std::filesystem::path aside = AsideName(file);
-    std::filesystem::rename(file, aside, ec);
-    if (!ec) s.loadError += "; kept as " + aside.string();
+    const std::filesystem::path backup = SafeFile::BackupPath(file);
+    s.values.clear();
+    const ReadResult copy = ReadStoreFile(backup, s.values);
+    if (copy.problem.empty()) {
+        s.recovery = main.missing ? Recovery::RestoredMissing : Recovery::RestoredFromBackup;
+        spdlog::error("PlayerPrefs: {}; restored from {}",
+                      main.missing ? file.string() + " is missing" : s.loadError, backup.string());
+        Persist();
+        return;
+    }
+    s.values.clear();
+    if (main.missing && copy.missing) return;  // a new store
+    if (!copy.missing) {
+        s.loadError += (s.loadError.empty() ? "" : "; ") + copy.problem;
+        PutAside(backup, s.loadError);
+    }
+    s.recovery = Recovery::StartedEmpty;
     spdlog::error("PlayerPrefs: {}; starting with an empty store", s.loadError);
 }
 
@@ -173,6 +143,9 @@ const std::filesystem::path& PlayerPrefs::FilePath() {
 }
 const std::string& PlayerPrefs::LoadError() {
     return S().loadError;
+}
+PlayerPrefs::Recovery PlayerPrefs::LastRecovery() {
+    return S().recovery;
 }
 const std::string& PlayerPrefs::WriteError() {
     return S().writeError;
@@ -222,11 +195,11 @@ void PlayerPrefs::DeleteAll() {
 }
 
 void PlayerPrefs::SetDurable(bool durable) {
-    g_durable = durable;
+    SafeFile::SetDurable(durable);
 }
 
 bool PlayerPrefs::Durable() {
-    return g_durable;
+    return SafeFile::Durable();
 }
 
 }  // namespace engine

@@ -5,13 +5,27 @@
 namespace engine {
 
 // The persistent key-value store: typed int and text values under string keys, kept in one JSON file
-// that is rewritten atomically after every change, so a crash never leaves half a file.
+// that is rewritten atomically after every change (and then its backup <file>.bak, with the same
+// values), so neither a crash nor a damaged or deleted file loses a change.
 class PlayerPrefs {
 public:
-    // Loads the store from `file` (a missing file is an empty store). A file that cannot be read as a
-    // store is moved aside under a time-stamped name, the store starts empty, and the reason is kept
-    // in LoadError(); nothing is thrown.
+    // Only a regular file up to this size is read; pipes, devices, folders and larger files are
+    // refused unread.
+    static constexpr size_t kMaxFileBytes = size_t{4} << 20;
+
+    // What the last Open had to do to find the values.
+    enum class Recovery {
+        None,                // the file was good, or there was none and no backup (a new store)
+        RestoredFromBackup,  // the file could not be used; it is kept aside and the backup was read
+        RestoredMissing,     // the file was missing; the backup was read
+        StartedEmpty,        // neither the file nor its backup could be used; both are kept aside
+    };
+
+    // Loads the store from `file`. A file that cannot be used as a store is moved aside under a
+    // time-stamped name and the backup is read instead (and written back as the file); the reason
+    // is kept in LoadError() and what was done in LastRecovery(). Nothing is thrown.
     static void Open(const std::filesystem::path& file);
+    static Recovery LastRecovery();
     // Forget the file and all values (tests); later changes stay in memory until Open is called.
     static void Close();
     static const std::filesystem::path& FilePath();

@@ -6,9 +6,9 @@
 
 #include "Scripts/Game/Model/TableText.h"
 #include "base/Log.h"
+#include "core/ClockStamps.h"
 #include "core/GameRoot.h"
 #include "core/GameRules.h"
-#include "core/LoginDay.h"
 #include "core/NumberUtil.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
@@ -34,7 +34,8 @@ constexpr int32_t kWorkerSoft = GameRules::Gate::kStaff;
 // Seconds between a stamp and now as the 32-bit count the return rules use; a clock set back
 // counts as no time away.
 int32_t SecondsAway(int64_t stamp) {
-    return static_cast<int32_t>(std::min<int64_t>(NumberUtil::SecondsSince(stamp), INT32_MAX));
+    return static_cast<int32_t>(
+        std::min<int64_t>(ClockStamps::RealAbsence(stamp, NumberUtil::GetCurTimeSeconds()), INT32_MAX));
 }
 
 // A stamp kept as text; anything unreadable is long ago.
@@ -329,15 +330,10 @@ void GameControl::OnApplicationPause(bool pause) {
         root->SaveNow();
         return;
     }
+    root->CatchUpWithClock();
     if (d.guideStep >= kOfflineGuideStep + 1) {
         OfferOfflineIncome();
-        const int64_t now = NumberUtil::GetCurTimeSeconds();
-        const bool newDay = LoginDay::IsNewDay(d.lastLoginTime, now);
-        d.lastLoginTime = LoginDay::NextLoginStamp(d.lastLoginTime, now);  // before the reset saves
-        if (newDay) {
-            root->ResetLocalData();
-            dailyResetDone.Invoke();
-        }
+        if (root->RunDailyResetIfDue()) dailyResetDone.Invoke();
     }
     resumed.Invoke();
 }

@@ -22,4 +22,12 @@ struct DataObject {
     static inline const std::string EventBathTime = "EVENTBATHTIME";
     static inline const std::string EventCreatId = "EVENTCREATID";
     static inline const std::string EventCreatTime = "EVENTCREATTIME";
+    // The daily reset's days (day numbers of local dates): the one last reset, and the latest ever
+    // reset, which never resets a second time.
+    static inline const std::string DailyResetDay = "DAILYRESETDAY";
+    static inline const std::string LatestResetDay = "LATESTRESETDAY";
+    // Texts: the last second of play before the clock was found set back behind it, and by how many
+    // seconds the clock went back (the stamps of play behind it are that early).
+    static inline const std::string LatestPlayTime = "LATESTPLAYTIME";
+    static inline const std::string ClockBackBy = "CLOCKBACKBY";
 };

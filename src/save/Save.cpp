@@ -9,6 +9,7 @@
 namespace {
 std::string g_recoveryMessage;
 std::string g_lastError;
+int g_lastErrorCode = 0;
 uint64_t g_writes = 0;
 Save::WriteWatcher g_watcher;
 
@@ -51,9 +52,12 @@ bool Save::SaveData(const LocalData& record) {
         if (g_watcher) g_watcher(record, false);
         FileTools::Desrlize(AssetData::Instance().SaveDataPath(), record);
         g_lastError.clear();
+        g_lastErrorCode = 0;
         if (g_watcher) g_watcher(record, true);
         return true;
     } catch (const std::exception& e) {
+        const auto* fileError = dynamic_cast<const FileError*>(&e);
+        g_lastErrorCode = fileError ? fileError->code : 0;
         g_lastError = e.what();
         Log::PrintErr(std::string("存档写入失败: ") + e.what());
         return false;
@@ -103,4 +107,7 @@ uint64_t Save::WriteCount() {
 }
 const std::string& Save::LastError() {
     return g_lastError;
+}
+int Save::LastErrorCode() {
+    return g_lastErrorCode;
 }

@@ -34,6 +34,8 @@ public:
     static const std::string& RecoveryMessage();
     // Developer detail of the last failed read or write; empty when it went well.
     static const std::string& LastError();
+    // The errno behind the last failed write; 0 when it succeeded or the refusal was ours.
+    static int LastErrorCode();
 
     // No real record comes near this; a larger Save.txt is refused (and kept aside) unread.
     static constexpr size_t kMaxSaveBytes = size_t{16} << 20;

@@ -202,7 +202,7 @@ void HelpPanel::OnTake() {
         [self] {
             HelpPanel* p = self.get();
             if (!p) return;
-            p->showTimes = static_cast<int>(p->package.tools.size());
+            p->PayPackage();
             p->HandOutNext();
         },
         [](int, const std::string&) { TipsPanel::Show("兑换失败"); });
@@ -242,23 +242,40 @@ int HelpPanel::PayItem(const RedeItem& item) {
     return Rewards::Grant(dropId, item.count, 0, Rewards::GoldIn::Coins) ? dropId : 0;
 }
 
-bool HelpPanel::HandOutStep() {
-    // Items that pay nothing are passed over; the hand-out goes on with the one before.
-    while (showTimes > 0 && static_cast<size_t>(showTimes) <= package.tools.size()) {
-        showTimes -= 1;
-        const RedeItem item = package.tools[static_cast<size_t>(showTimes)];
-        const int dropId = PayItem(item);
-        if (dropId == 0) {
-            Log::Print("兑换奖励不发放: key = " + item.key + ", count = " + std::to_string(item.count));
-            continue;
+void HelpPanel::PayPackage() {
+    // The code is already kept as used; the whole package follows in one write, so closing or
+    // killing the game during the pop-ups loses nothing. Items that pay nothing are passed over.
+    paid_.clear();
+    shown_ = 0;
+    GameRoot* root = GameRoot::Instance();
+    {
+        GameRoot::OneWrite write(*root);
+        for (size_t i = package.tools.size(); i-- > 0;) {
+            const RedeItem& item = package.tools[i];
+            const int dropId = PayItem(item);
+            if (dropId == 0) {
+                Log::Print("兑换奖励不发放: key = " + item.key + ", count = " + std::to_string(item.count));
+                continue;
+            }
+            paid_.push_back({dropId, item.count});
         }
-        GameRoot::Instance()->NotifyCurrencyChanged();
-        engine::Handle<HelpPanel> self(this);
-        UiHooks::Get().showReward(dropId, item.count, [self] {
-            if (HelpPanel* p = self.get()) p->HandOutNext();
-        });
-        return true;
+        root->SaveData();
     }
-    showTimes = 0;
-    return false;
+    root->NotifyCurrencyChanged();
+    showTimes = static_cast<int>(paid_.size());
+}
+
+bool HelpPanel::HandOutStep() {
+    // The pop-ups only show what has been paid, the last item of the package first.
+    if (shown_ >= paid_.size()) {
+        showTimes = 0;
+        return false;
+    }
+    const auto [dropId, count] = paid_[shown_++];
+    showTimes = static_cast<int>(paid_.size() - shown_);
+    engine::Handle<HelpPanel> self(this);
+    UiHooks::Get().showReward(dropId, count, [self] {
+        if (HelpPanel* p = self.get()) p->HandOutNext();
+    });
+    return true;
 }

@@ -25,7 +25,7 @@ public:
     engine::GameObject* inputNode = nullptr;
     std::vector<engine::GameObject*> rewardObjList;
     RedePackage package;
-    int showTimes = 0;  // rewards still to hand out
+    int showTimes = 0;  // reward pop-ups still to show
 
     engine::Button* closeBtn = nullptr;
     engine::Button* privacyBtn = nullptr;
@@ -53,7 +53,9 @@ private:
     void OnTake();
     void OnClose();
     void HandOutNext();
-    // One item from the end of the list; false when the hand-out ends here.
+    // Pays every item of the confirmed package and saves once.
+    void PayPackage();
+    // Shows the next paid item; false when the hand-out ends here.
     bool HandOutStep();
     engine::GameObject* Slot(size_t index);
     // Pays one item; the drop id its pop-up shows, 0 when the item pays nothing.
@@ -62,6 +64,8 @@ private:
     engine::GameObject* slotParent_ = nullptr;
     bool handingOut_ = false;
     bool nextRequested_ = false;
+    std::vector<std::pair<int, int32_t>> paid_;  // drop id and count, in the order they are shown
+    size_t shown_ = 0;
     std::string inquiredCode_;
     int inquiry_ = 0;  // numbers the inquiries, so only the latest answer is shown
 };

@@ -2,10 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include <unistd.h>
+
+#include <cerrno>
 #include <system_error>
 
 #include "base/Log.h"
+#include "engine/SafeFile.h"
 
 LocalAnalytics::LocalAnalytics(std::filesystem::path folder, uintmax_t maxBytes)
     : folder_(std::move(folder)), file_(folder_ / kFileName), maxBytes_(maxBytes) {}
@@ -36,10 +39,21 @@ bool LocalAnalytics::Append(int64_t time, const std::string& eventName, const st
         if (ec) std::filesystem::remove(file_, ec);
         size_ = 0;
     }
-    std::ofstream out(file_, std::ios::binary | std::ios::app);
-    out << text;
-    out.close();
-    if (!out) {
+    // A pipe, a device or a folder at the name is moved aside rather than waited on or written to.
+    bool written = false;
+    const int fd = engine::SafeFile::OpenForAppend(file_);
+    if (fd >= 0) {
+        size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        written = done == text.size();
+        if (::close(fd) != 0) written = false;
+    }
+    if (!written) {
         if (!failureLogged_) Log::PrintErr("埋点写入失败: " + file_.string());
         failureLogged_ = true;
         sized_ = false;

@@ -3,11 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
 
 #include "base/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/SafeFile.h"
 
 using engine::PlayerPrefs;
 using nlohmann::json;
@@ -24,17 +24,50 @@ std::string LocalGiftCodes::Normalize(const std::string& code) {
     return s;
 }
 
+size_t LocalGiftCodes::NestingDepth(std::string_view text) {
+    size_t depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 void LocalGiftCodes::EnsureLoaded() {
     if (loaded_) return;
     loaded_ = true;
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
-        Log::Print("没有兑换码表: " + file_.string());
+    std::string text;
+    try {
+        const std::vector<uint8_t> bytes = engine::SafeFile::ReadAll(file_, kMaxFileBytes);
+        text.assign(bytes.begin(), bytes.end());
+    } catch (const engine::FileError& e) {
+        if (e.code == ENOENT)
+            Log::Print("没有兑换码表: " + file_.string());
+        else
+            Log::PrintErr(std::string("兑换码表无法读取，不使用: ") + e.what());
         return;
     }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    json j = json::parse(buf.str(), nullptr, false);
+    // Every later step (parsing, copying, writing out a package) walks the nesting; a table nested
+    // without bound would exhaust the stack.
+    if (const size_t depth = NestingDepth(text); depth > kMaxDepth) {
+        Log::PrintErr("兑换码表不使用: " + file_.string() + ": nested " + std::to_string(depth) +
+                      " levels deep, more than the " + std::to_string(kMaxDepth) + " allowed");
+        return;
+    }
+    json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("codes") || !j["codes"].is_array()) {
         Log::PrintErr(file_.string() + ": a gift-code table is an object with a list \"codes\"");
         return;

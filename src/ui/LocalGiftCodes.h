@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/RedePackage.h"
@@ -15,6 +16,9 @@ public:
     static constexpr const char* kFileName = "giftcodes.json";
     static inline const std::string kUsedCodesKey = "LOCALSDK_USEDCODES";
     static constexpr size_t kMaxCodeLength = 32;
+    // A table is a list of small packages: it is refused whole when larger or nested deeper.
+    static constexpr size_t kMaxFileBytes = size_t{1} << 20;
+    static constexpr size_t kMaxDepth = 16;
 
     enum Error { kBadCode = 400, kUnknown = 404, kUsed = 409, kNotValidNow = 410, kNotKept = 500 };
     struct Answer {
@@ -31,6 +35,8 @@ public:
 
     // Codes compare without the blanks around them and without regard to ASCII letter case.
     static std::string Normalize(const std::string& code);
+    // The deepest nesting of lists and objects in a JSON text, read without building anything.
+    static size_t NestingDepth(std::string_view text);
 
 private:
     void EnsureLoaded();

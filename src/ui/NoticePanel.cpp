@@ -1,5 +1,7 @@
 #include "ui/NoticePanel.h"
 
+#include <cerrno>
+
 #include "core/GameRoot.h"
 #include "engine/assets/TemplateBinder.h"
 #include "engine/ui/Button.h"
@@ -34,6 +36,10 @@ bool NoticePanel::ShowSample(const std::string& name) {
         Show(GameRoot::kSaveFailedText);
     } else if (name == "StartedOver") {
         Show(Save::kStartedOver);
+    } else if (name == "PrefsLost") {
+        Show(GameRoot::kPrefsStartedEmpty);
+    } else if (name == "FolderNotWritable") {
+        Show(GameRoot::SaveFailedText(EACCES, "/home/player/.local/share/zaotang"));
     } else {
         return false;
     }

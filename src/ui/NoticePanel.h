@@ -17,7 +17,9 @@ public:
 
     void Show(const std::string& text);
     bool OnBack() override;
-    std::vector<std::string> SampleNames() const override { return {"", "SaveFailed", "StartedOver"}; }
+    std::vector<std::string> SampleNames() const override {
+        return {"", "SaveFailed", "StartedOver", "PrefsLost", "FolderNotWritable"};
+    }
     bool ShowSample(const std::string& name) override;
 
 protected:

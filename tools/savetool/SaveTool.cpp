@@ -1,14 +1,19 @@
 #include "SaveTool.h"
 
+#include <climits>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <optional>
 #include <string>
 
 #include "Scripts/Game/Model/Data.h"
+#include "Scripts/Game/Model/TableText.h"
+#include "core/GameRules.h"
 #include "save/FileTools.h"
 #include "save/LocalData.h"
 #include "save/RecordJson.h"
+#include "save/Save.h"
 
 namespace {
 // The root object's class name: the first class record after the header and library records.
@@ -97,6 +102,73 @@ std::string NegativeField(const recordjson::Json& j) {
     return {};
 }
 
+// The game's tables, when savetool finds them: beside it (a build) or where an install puts them.
+std::optional<Data> FindTables() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::nullopt;
+    for (const std::filesystem::path& dir :
+         {exe.parent_path() / "StreamingAssets",
+          exe.parent_path().parent_path() / "lib/zaotang/StreamingAssets"}) {
+        try {
+            return FileTools::Serlize<Data>(FileTools::ReadAllBytes(dir / "Excel/data.txt"));
+        } catch (const std::exception&) {
+        }
+    }
+    return std::nullopt;
+}
+
+// A value the game never writes: the dotted field, the value and the limit it breaks.
+struct OutOfRange {
+    std::string field;
+    int64_t value = 0;
+    std::string limit;
+};
+
+// Levels, stars and batches beyond what the game makes. Staff limits come from the tables when
+// they are at hand; without them only the lower bounds hold.
+std::optional<OutOfRange> OutOfRangeField(const LocalData& r, const std::optional<Data>& tables) {
+    auto check = [](const std::string& field, int64_t v, int64_t lo,
+                    int64_t hi) -> std::optional<OutOfRange> {
+        if (v >= lo && v <= hi) return std::nullopt;
+        const std::string limit = hi == INT64_MAX ? "at least " + std::to_string(lo)
+                                                  : std::to_string(lo) + " to " + std::to_string(hi);
+        return OutOfRange{field, v, limit};
+    };
+    for (size_t i = 0; i < r.creatingStateList.size(); ++i) {
+        const CreatingObjState& line = r.creatingStateList[i];
+        const std::string at = "creatingStateList[" + std::to_string(i) + "]";
+        if (auto bad = check(at + ".level", line.level, 0, GameRules::kLevels)) return bad;
+        for (const auto& [seat, state] : line.seatsDic) {
+            const std::string s = at + ".seatsDic." + std::to_string(seat);
+            if (auto bad = check(s + ".num", state.num, 0, INT64_MAX)) return bad;
+            if (auto bad = check(s + ".needTime", state.needTime, 0, INT64_MAX)) return bad;
+        }
+    }
+    for (const auto& [map, levels] : r.relaxationData.levelData)
+        for (size_t j = 0; j < levels.size(); ++j)
+            if (auto bad =
+                    check("relaxationData.levelData." + std::to_string(map) + "[" + std::to_string(j) + "]",
+                          levels[j], 0, GameRules::kLevels))
+                return bad;
+    for (const auto& [id, w] : r.workerList) {
+        const std::string at = "workerList." + std::to_string(id);
+        int64_t maxLevel = INT64_MAX, maxStars = INT64_MAX;
+        if (tables)
+            for (const Staff& row : tables->staffBaseDatas)
+                if (row.id == id) {
+                    maxLevel = row.level;
+                    maxStars = row.rank.str() == "N"
+                                   ? 0
+                                   : static_cast<int64_t>(
+                                         TableText::ParseIntList(row.star_goldConsume.str()).size());
+                }
+        if (auto bad = check(at + ".level", w.level, 1, maxLevel)) return bad;
+        if (auto bad = check(at + ".starLevel", w.starLevel, 0, maxStars)) return bad;
+    }
+    return std::nullopt;
+}
+
 std::string ValueAt(const recordjson::Json& j, const std::string& dotted) {
     const recordjson::Json* at = &j;
     for (size_t start = 0;;) {
@@ -129,6 +201,17 @@ int SaveTool::Write(const std::string& file) {
         std::cerr << "stdin: " << e.what() << "\n";
         return 1;
     }
-    FileTools::Desrlize(file, record);
+    if (const auto bad = OutOfRangeField(record, FindTables())) {
+        std::cerr << "stdin: " << bad->field << " is " << bad->value << ": the game keeps it within "
+                  << bad->limit << "; nothing was written\n";
+        return 1;
+    }
+    const std::vector<uint8_t> bytes = nrbf::Serialize(record);
+    if (bytes.size() > Save::kMaxSaveBytes) {
+        std::cerr << "stdin: the record is " << bytes.size() << " bytes as a save, more than the "
+                  << Save::kMaxSaveBytes << " bytes the game reads; nothing was written\n";
+        return 1;
+    }
+    FileTools::WriteAtomically(file, bytes, true);
     return 0;
 }

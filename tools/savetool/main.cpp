@@ -15,7 +15,9 @@ int main(int argc, char** argv) {
     dump->add_option("FILE", file, "Save.txt or data.txt")->required();
     auto* write = app.add_subcommand(
         "write",
-        "write LocalData JSON from stdin to a save file. Negative currencies and counts are refused. "
+        "write LocalData JSON from stdin to a save file. Negative currencies and counts are refused, and so "
+        "are levels, stars and batches the game never makes (staff limits from the game's tables, when "
+        "found beside savetool) and a record larger than the game reads. "
         "At its next start the game rebuilds soft (happiness) and goldSpeed from the decoration levels "
         "when goldSpeed is 0, sets soft to 100 in --gm mode, recreates missing lists, and runs the daily "
         "reset when lastLoginTime is on an earlier day");

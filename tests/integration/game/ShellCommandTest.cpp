@@ -55,7 +55,7 @@ TEST_F(Shell, ASaveFolderThatCannotBeWrittenIsShownToThePlayer) {
     const auto script = Write("s.txt",
                               "advance 0.5\n"
                               "expect **/NoticePanel active\n"
-                              "expect **/NoticePanel/Window/msgText contains 存档写入失败\n");
+                              "expect **/NoticePanel/Window/msgText contains 存档文件夹无法写入\n");
     std::string err;
     EXPECT_EQ(Run({"--script", script.string(), "--data-dir", (dir.Path() / "file" / "sub").string()}, &err),
               0)

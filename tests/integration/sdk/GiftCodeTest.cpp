@@ -11,6 +11,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "save/Save.h"
 #include "ui/HelpPanel.h"
 #include "ui/LocalGiftCodes.h"
 
@@ -77,7 +78,9 @@ struct Wallet {
 };
 }  // namespace
 
-TEST(GiftCode, HandsOutFromTheLastItemToTheFirstOnePopUpAtATime) {
+// The whole package is paid in one write as the code is confirmed; the pop-ups then show it, from
+// the last item to the first, one at a time. A game closed or killed among the pop-ups keeps it all.
+TEST(GiftCode, PaysThePackageInOneWriteThenShowsItOnePopUpAtATime) {
     GiftGame g(json::array({Package("GIFT2026", {{"1", 50}, {"2", 8000}, {"3", 4}})}));
     GameHarness& h = *g;
     Popups popups;
@@ -91,24 +94,58 @@ TEST(GiftCode, HandsOutFromTheLastItemToTheFirstOnePopUpAtATime) {
     EXPECT_EQ(slots[0]->Find("Icon")->GetComponent<engine::Image>()->sprite(), "drop_diamond");
     EXPECT_EQ(slots[2]->Find("Icon")->GetComponent<engine::Image>()->sprite(), "drop_book");
     EXPECT_EQ(h.Text("HelpPanel/Window/RewardShow/List/HelpRewardItem(Clone)/Num"), "50");
+    int writes = 0;
+    Save::WatchWrites([&](const LocalData&, bool done) { writes += done; });
     h.Click("HelpPanel/Window/RewardShow/TakeBtn");
+    h.Advance(0.1);
+    Save::WatchWrites(nullptr);
+    EXPECT_EQ(writes, 1);
 
     EXPECT_EQ(popups.shown, (std::vector<std::pair<int, int>>{{8, 4}}));
     EXPECT_EQ(Books(h), before.books + 4);
-    EXPECT_EQ(h.data().gold, before.gold);  // not yet: the next item waits for this pop-up
-    popups.CloseOne();
     EXPECT_EQ(h.data().gold, before.gold + 8000);
-    popups.CloseOne();
     EXPECT_EQ(h.data().rareDiamond, before.diamonds + 50);
+    popups.CloseOne();
+    popups.CloseOne();
     EXPECT_EQ(popups.shown, (std::vector<std::pair<int, int>>{{8, 4}, {2, 8000}, {1, 50}}));
+    EXPECT_EQ(h.data().gold, before.gold + 8000);  // a pop-up pays nothing of its own
     popups.CloseOne();
     EXPECT_FALSE(popups.CloseOne());
+}
 
-    // Every step reached the save.
-    h.Relaunch(60);
-    EXPECT_EQ(h.data().rareDiamond, before.diamonds + 50);
-    EXPECT_EQ(h.data().gold, before.gold + 8000);
-    EXPECT_EQ(Books(h), before.books + 4);
+TEST(GiftCode, AGameKilledAmongThePopUpsKeepsTheWholePackageAndTheCodeUsed) {
+    GiftGame g(json::array({Package("GIFT2026", {{"1", 200}, {"2", 20000}, {"3", 10}})}));
+    GameHarness& h = *g;
+    Popups popups;
+    popups.Install();
+    const Wallet before(h);
+    Enter(h, "GIFT2026");
+    h.Click("HelpPanel/Window/RewardShow/TakeBtn");
+    ASSERT_EQ(popups.shown.size(), 1u);
+    h.Relaunch(60);  // no further pop-up closed, no further frame
+    h.EnterGame();
+    EXPECT_EQ(h.data().rareDiamond, before.diamonds + 200);
+    EXPECT_EQ(h.data().gold, before.gold + 20000);
+    EXPECT_EQ(Books(h), before.books + 10);
+    Enter(h, "GIFT2026");
+    EXPECT_FALSE(h.Active("HelpPanel/Window/RewardShow"));
+    EXPECT_EQ(h.data().rareDiamond, before.diamonds + 200);
+}
+
+// A table nested without bound is refused whole, named, before anything walks it.
+TEST(GiftCode, ATableNestedTooDeepIsRefused) {
+    GiftGame g(json::array());
+    GameHarness& h = *g;
+    {
+        std::ofstream out(g.dir.Path() / "giftcodes.json");
+        out << R"({"codes": [)"
+            << R"({"code": "DEEP", "tools": [], "x": )" << std::string(100000, '[')
+            << std::string(100000, ']') << "}]}";
+    }
+    Enter(h, "DEEP");
+    EXPECT_EQ(h.Text("TipsPanel/TipsBg/Text"), "无效兑换码");
+    EXPECT_TRUE(h.Logged("nested 100003 levels deep, more than the 16 allowed"));
+    EXPECT_EQ(LocalGiftCodes::NestingDepth(R"({"a": "[[[{{", "b": [[1]]})"), 3u);
 }
 
 TEST(GiftCode, ItemsThatPayNothingArePassedOverNotTheEndOfTheHandOut) {

@@ -178,3 +178,64 @@ TEST_F(StartupTest, SaveToolRefusesNegativeCurrenciesAndCounts) {
     auto help = Shell(std::string(ZT_SAVETOOL) + " write --help");
     EXPECT_NE(help.out.find("rebuilds soft"), std::string::npos) << help.out;
 }
+
+// Levels, stars, batches and sizes the game never writes are refused with the field and its limit
+// named; staff limits come from the game's tables beside savetool.
+TEST_F(StartupTest, SaveToolRefusesValuesTheGameNeverWrites) {
+    GameRoot& root = Start();
+    root.SaveData();
+    recordjson::Json saved =
+        recordjson::Json::parse(Shell(std::string(ZT_SAVETOOL) + " dump " + Quote(SavePath())).out);
+    // Staff 1 of the shipped tables: rank N, level 10 at most, no stars.
+    saved["workerList"]["1"] = {{"id", 1}, {"starLevel", 0}, {"level", 3}, {"wokerPlaceId", 0}};
+    auto edited = data_.Path() / "Edited.txt";
+    ASSERT_EQ(Shell(std::string(ZT_SAVETOOL) + " write " + Quote(edited), saved.dump()).code, 0);
+    std::filesystem::remove(edited);
+    struct Case {
+        const char* says;
+        std::function<void(recordjson::Json&)> edit;
+    };
+    const Case cases[] = {
+        {"creatingStateList[0].level is 99: the game keeps it within 0 to 10",
+         [](recordjson::Json& j) { j["creatingStateList"][0]["level"] = 99; }},
+        {"creatingStateList[1].level is -1: the game keeps it within 0 to 10",
+         [](recordjson::Json& j) { j["creatingStateList"][1]["level"] = -1; }},
+        {"creatingStateList[0].seatsDic.2.num is -3: the game keeps it within at least 0",
+         [](recordjson::Json& j) { j["creatingStateList"][0]["seatsDic"]["2"]["num"] = -3; }},
+        {"relaxationData.levelData.1[4] is 50: the game keeps it within 0 to 10",
+         [](recordjson::Json& j) { j["relaxationData"]["levelData"]["1"][4] = 50; }},
+        {"workerList.1.starLevel is 100: the game keeps it within 0 to 0",
+         [](recordjson::Json& j) { j["workerList"]["1"]["starLevel"] = 100; }},
+        {"workerList.1.level is 500: the game keeps it within 1 to 10",
+         [](recordjson::Json& j) { j["workerList"]["1"]["level"] = 500; }},
+        {"bytes the game reads; nothing was written",
+         [](recordjson::Json& j) {
+             j["gameToolsData"]["8"]["dropData"]["res"] = std::string(17 << 20, 'x');
+         }},
+    };
+    for (const Case& c : cases) {
+        recordjson::Json j = saved;
+        c.edit(j);
+        auto r = Shell(std::string(ZT_SAVETOOL) + " write " + Quote(edited), j.dump());
+        EXPECT_EQ(r.code, 1) << c.says;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out.substr(0, 400);
+        EXPECT_FALSE(std::filesystem::exists(edited)) << c.says;
+    }
+}
+
+// Without its art folder the game stops with one clear line and a failure code, as without a font.
+TEST_F(StartupTest, AMissingArtFolderStopsTheGame) {
+    const auto bin = data_.Path() / "bin";
+    std::filesystem::create_directories(bin);
+    std::filesystem::copy_file(ZT_GAME_EXE, bin / "zaotang");
+    std::filesystem::copy(std::filesystem::path(ZT_GAME_EXE).parent_path() / "StreamingAssets",
+                          bin / "StreamingAssets", std::filesystem::copy_options::recursive);
+    const auto script = data_.Path() / "start.txt";
+    std::ofstream(script) << "advance 1\n";
+    auto r = Shell("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + Quote(bin / "zaotang") +
+                   " --no-log --data-dir " + Quote(data_.Path() / "data") + " --script " + Quote(script));
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("the game's art folder " + (bin / "Assets").string() + " is missing"),
+              std::string::npos)
+        << r.out;
+}

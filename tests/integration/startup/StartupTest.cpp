@@ -249,14 +249,42 @@ TEST_F(StartupTest, FailedSaveIsAnnouncedToThePlayer) {
     GameRoot& root = Start();
     std::vector<std::string> shown;
     root.saveFailed.AddListener([&](const std::string& text) { shown.push_back(text); });
-    std::filesystem::create_directory(SavePath().string() + ".tmp");
+    // A folder in the save's place cannot be replaced by the new file.
+    root.SaveData();
+    std::filesystem::remove(SavePath());
+    std::filesystem::create_directories(SavePath() / "inside");
     root.SaveData();
     EXPECT_TRUE(root.saveFailing());
     EXPECT_EQ(shown, std::vector<std::string>{GameRoot::kSaveFailedText});
-    std::filesystem::remove(SavePath().string() + ".tmp");
+    std::filesystem::remove_all(SavePath());
     root.SaveData();
     EXPECT_FALSE(root.saveFailing());
     EXPECT_EQ(shown.size(), 1u);
+}
+
+// A folder that cannot be written is named, and the player is not sent to free space; a directory
+// left at the temporary name no longer stops the save at all.
+TEST_F(StartupTest, UnwritableFolderIsNamedInTheNotice) {
+    GameRoot& root = Start();
+    std::vector<std::string> shown;
+    root.saveFailed.AddListener([&](const std::string& text) { shown.push_back(text); });
+    std::filesystem::create_directory(SavePath().string() + ".tmp");
+    root.SaveData();
+    EXPECT_FALSE(root.saveFailing());
+
+    // The folder is a file: nothing can be written inside (as a read-only folder for a user).
+    const std::filesystem::path blocked = data_.Path() / "blocked";
+    std::ofstream(blocked) << "x";
+    engine::Application::SetPersistentDataPath((blocked / "zaotang").string());
+    root.SaveData();
+    engine::Application::SetPersistentDataPath(data_.Path().string());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("存档文件夹无法写入"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find((blocked / "zaotang").string()), std::string::npos) << shown[0];
+    EXPECT_EQ(shown[0].find("存储空间"), std::string::npos) << shown[0];
+    for (const int code : {EACCES, EROFS, EPERM})
+        EXPECT_EQ(GameRoot::SaveFailedText(code, "/d"), GameRoot::SaveFailedText(ENOTDIR, "/d")) << code;
+    EXPECT_EQ(GameRoot::SaveFailedText(ENOSPC, "/d"), GameRoot::kSaveFailedText);
 }
 
 TEST_F(StartupTest, VanishedSaveIsRestoredFromTheBackupAndThePlayerTold) {
@@ -311,12 +339,13 @@ TEST_F(StartupTest, FailedWriteKeepsThePreviousSave) {
     GameRoot& root = Start();
     root.localData().gold = 7;
     root.SaveData();
-    // A directory where the temporary file should go makes the write fail.
-    std::filesystem::create_directory(SavePath().string() + ".tmp");
+    // A folder in the backup's place cannot be replaced by the old save, so the write stops.
+    std::filesystem::remove(FileTools::BackupPath(SavePath()));
+    std::filesystem::create_directories(FileTools::BackupPath(SavePath()) / "inside");
     fixture::LogCapture log;
     root.localData().gold = 8;
     EXPECT_FALSE(Save::SaveData(root.localData()));
     EXPECT_EQ(log.Count("存档写入失败"), 1);
-    std::filesystem::remove(SavePath().string() + ".tmp");
+    std::filesystem::remove_all(FileTools::BackupPath(SavePath()));
     EXPECT_EQ(Start().localData().gold, 7);
 }

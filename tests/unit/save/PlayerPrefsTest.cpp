@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "TestPaths.h"
@@ -68,5 +72,85 @@ TEST_F(PlayerPrefsTest, CorruptFileIsReportedKeptAsideAndNotOverwritten) {
             }
         }
         EXPECT_EQ(kept, 1) << text;
+    }
+}
+
+// A damaged or vanished store comes back from its backup, which holds the last change too: the
+// store keeps claims (spins used, codes redeemed), and losing the last one would pay it again.
+TEST_F(PlayerPrefsTest, DamagedOrMissingStoreIsRestoredFromItsBackupWithTheLastChange) {
+    struct Case {
+        const char* what;
+        void (*damage)(const std::filesystem::path&);
+        PlayerPrefs::Recovery recovery;
+    };
+    const Case cases[] = {
+        {"garbled", [](const std::filesystem::path& f) { std::ofstream(f) << "{\"ZHUANPANFREETIMES\": "; },
+         PlayerPrefs::Recovery::RestoredFromBackup},
+        {"emptied", [](const std::filesystem::path& f) { std::ofstream(f, std::ios::trunc); },
+         PlayerPrefs::Recovery::RestoredFromBackup},
+        {"deleted", [](const std::filesystem::path& f) { std::filesystem::remove(f); },
+         PlayerPrefs::Recovery::RestoredMissing},
+    };
+    for (const Case& c : cases) {
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("ZHUANPANFREETIMES", 3);
+        PlayerPrefs::SetInt("ZHUANPANFREETIMES", 2);  // the last change before the damage
+        c.damage(file_);
+        PlayerPrefs::Open(file_);
+        EXPECT_EQ(PlayerPrefs::LastRecovery(), c.recovery) << c.what;
+        EXPECT_EQ(PlayerPrefs::GetInt("ZHUANPANFREETIMES", 3), 2) << c.what;
+        // The file is whole again at once, so a second damage still finds two copies.
+        PlayerPrefs::Open(file_);
+        EXPECT_EQ(PlayerPrefs::LastRecovery(), PlayerPrefs::Recovery::None) << c.what;
+        EXPECT_EQ(PlayerPrefs::GetInt("ZHUANPANFREETIMES", 3), 2) << c.what;
+    }
+    // Both copies gone bad: an empty store, told as such, the bad copies kept.
+    PlayerPrefs::Close();
+    std::filesystem::remove_all(file_.parent_path());
+    std::filesystem::create_directories(file_.parent_path());
+    std::ofstream(file_) << "x";
+    std::ofstream(file_.string() + ".bak") << "y";
+    PlayerPrefs::Open(file_);
+    EXPECT_EQ(PlayerPrefs::LastRecovery(), PlayerPrefs::Recovery::StartedEmpty);
+    EXPECT_FALSE(PlayerPrefs::HasKey("ZHUANPANFREETIMES"));
+    int kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(file_.parent_path()))
+        kept += e.path().filename().string().find(".corrupt-") != std::string::npos;
+    EXPECT_EQ(kept, 2);
+}
+
+// What is not a regular file of a sensible size is refused unread, at once: a pipe with no writer,
+// a link to an endless device, a folder, a file larger than any store. Each open runs on a thread
+// with a deadline, so a regression fails here instead of hanging the suite.
+TEST_F(PlayerPrefsTest, StoreThatIsNoFileOrTooLargeIsRefusedWithoutWaiting) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::filesystem::path&);
+    };
+    const Case cases[] = {
+        {"pipe", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
+        {"link to /dev/zero",
+         [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); }},
+        {"folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }},
+        {"too large",
+         [](const std::filesystem::path& f) {
+             std::ofstream(f) << "{}";
+             std::filesystem::resize_file(f, PlayerPrefs::kMaxFileBytes + 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        PlayerPrefs::Close();
+        std::filesystem::remove_all(file_.parent_path());
+        std::filesystem::create_directories(file_.parent_path());
+        c.make(file_);
+        auto opened = std::async(std::launch::async, [&] { PlayerPrefs::Open(file_); });
+        ASSERT_EQ(opened.wait_for(std::chrono::seconds(10)), std::future_status::ready) << c.what << " hangs";
+        opened.get();
+        EXPECT_NE(PlayerPrefs::LoadError().find(file_.string()), std::string::npos) << c.what;
+        EXPECT_EQ(PlayerPrefs::LastRecovery(), PlayerPrefs::Recovery::StartedEmpty) << c.what;
+        // The next change writes a real file in its place.
+        PlayerPrefs::SetInt("SETTING_MUSIC", 0);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file_))) << c.what;
+        EXPECT_TRUE(PlayerPrefs::WriteError().empty()) << c.what << ": " << PlayerPrefs::WriteError();
     }
 }

@@ -1,4 +1,4 @@
-#include "save/FileTools.h"
+#include "engine/SafeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +10,7 @@
 
 #include "engine/DeviceClock.h"
 
+namespace engine {
 namespace {
 bool g_durable = true;
 
@@ -31,7 +32,7 @@ void WriteAll(int fd, const uint8_t* data, size_t size, const std::filesystem::p
 }
 
 void WriteSyncedFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) FailErrno(path, "cannot create");
     try {
         WriteAll(fd, bytes.data(), bytes.size(), path);
@@ -62,21 +63,40 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::s
     p += suffix;
     return p;
 }
+
+// The copy made where hard links are missing is of our own file, which is never near this size.
+constexpr size_t kBackupCopyMaxBytes = size_t{1} << 30;
+
+// A temporary name must be free for a new regular file: a folder (or a pipe, a device) left there
+// by hand or by a sync tool would make every write fail, and a link would be written through.
+void ClearTemporaryName(const std::filesystem::path& tmp) {
+    struct stat st {};
+    if (::lstat(tmp.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return;
+    if (S_ISLNK(st.st_mode)) {
+        ::unlink(tmp.c_str());
+        return;
+    }
+    // Kept, not deleted: whatever is inside was not written by us.
+    try {
+        SafeFile::MoveAside(tmp);
+    } catch (const FileError&) {
+    }
+}
 }  // namespace
 
-void FileTools::SetDurable(bool durable) {
+void SafeFile::SetDurable(bool durable) {
     g_durable = durable;
 }
 
-bool FileTools::Durable() {
+bool SafeFile::Durable() {
     return g_durable;
 }
 
-std::filesystem::path FileTools::BackupPath(const std::filesystem::path& path) {
+std::filesystem::path SafeFile::BackupPath(const std::filesystem::path& path) {
     return WithSuffix(path, ".bak");
 }
 
-std::vector<uint8_t> FileTools::ReadAllBytes(const std::filesystem::path& path, size_t maxBytes) {
+std::vector<uint8_t> SafeFile::ReadAll(const std::filesystem::path& path, size_t maxBytes) {
     // Non-blocking open: a FIFO without a writer would otherwise wait for ever before any check.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) FailErrno(path, "cannot open");
@@ -132,27 +152,29 @@ void LinkAsBackup(const std::filesystem::path& path, const std::filesystem::path
     if (::link(path.c_str(), bakTmp.c_str()) != 0) {
         // A file system without hard links: copy instead.
         try {
-            WriteSyncedFile(bakTmp, FileTools::ReadAllBytes(path));
+            WriteSyncedFile(bakTmp, SafeFile::ReadAll(path, kBackupCopyMaxBytes));
         } catch (...) {
             ::unlink(tmp.c_str());
             throw;
         }
     }
-    if (::rename(bakTmp.c_str(), FileTools::BackupPath(path).c_str()) != 0) {
+    if (::rename(bakTmp.c_str(), SafeFile::BackupPath(path).c_str()) != 0) {
         int saved = errno;
         ::unlink(bakTmp.c_str());
         ::unlink(tmp.c_str());
         errno = saved;
-        FailErrno(FileTools::BackupPath(path), "cannot replace the backup");
+        FailErrno(SafeFile::BackupPath(path), "cannot replace the backup");
     }
 }
 }  // namespace
 
-void FileTools::WriteAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                                bool keepBackup) {
+void SafeFile::WriteAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                               bool keepBackup) {
     std::error_code ec;
     if (!path.parent_path().empty()) std::filesystem::create_directories(path.parent_path(), ec);
     const std::filesystem::path tmp = WithSuffix(path, ".tmp");
+    ClearTemporaryName(tmp);
+    ClearTemporaryName(WithSuffix(path, ".bak.tmp"));
     const bool hasCurrent = ::access(path.c_str(), F_OK) == 0;
     bool backedUp = false;
     try {
@@ -186,7 +208,7 @@ void FileTools::WriteAtomically(const std::filesystem::path& path, std::span<con
     SyncFolder(path);
 }
 
-std::filesystem::path FileTools::MoveAside(const std::filesystem::path& path) {
+std::filesystem::path SafeFile::MoveAside(const std::filesystem::path& path) {
     auto lt = engine::DeviceClock::ToLocal(engine::DeviceClock::NowUnixSeconds());
     char stamp[40];
     std::snprintf(stamp, sizeof stamp, ".corrupt-%04d%02d%02d-%02d%02d%02d", lt.year, lt.month, lt.day,
@@ -198,3 +220,35 @@ std::filesystem::path FileTools::MoveAside(const std::filesystem::path& path) {
     SyncFolder(path);
     return aside;
 }
+
+int SafeFile::OpenForAppend(const std::filesystem::path& path) {
+    // Non-blocking: opening a pipe without a reader for writing fails at once (ENXIO) instead of
+    // waiting for one, and a device answers before anything is written to it.
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            try {
+                MoveAside(path);
+            } catch (const FileError&) {
+                errno = EEXIST;
+                return -1;
+            }
+        }
+        int fd = ::open(path.c_str(), flags, 0644);
+        if (fd < 0) {
+            if (errno == ENXIO || errno == ELOOP || errno == EISDIR) continue;  // raced: clear and retry
+            return -1;
+        }
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            continue;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+}  // namespace engine
