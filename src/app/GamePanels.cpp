@@ -67,7 +67,6 @@ void GamePanels::RegisterAll() {
     UIManager::RegisterPanel<RelaxationUpLevelPanel>();
     UIManager::RegisterPanel<RelaxationMapPanel>();
     UIManager::RegisterPanel<ComGetRewardPanel>();
-    ComGetRewardPanel::AnswerRewardHook();
     GameWiring::ConnectShell();
     UIManager::RegisterPanel<GameTaskPanel>();
     UIManager::RegisterPanel<GuidePanel>();

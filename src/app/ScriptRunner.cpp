@@ -30,7 +30,6 @@
 #include "engine/ui/Text.h"
 #include "save/AssetData.h"
 #include "save/RecordJson.h"
-#include "ui/UiHooks.h"
 
 namespace {
 using Json = recordjson::Json;
@@ -271,7 +270,6 @@ private:
     // The game as a new process of it starts: nothing left of the screens of the run before, the
     // panels registered and the shell's answers made, the stored settings read, the start scene.
     bool Boot(std::ostream& why) {
-        UiHooks::Reset();
         GamePanels::RegisterAll();
         engine::PlayerPrefs::Open(AssetData::Instance().PrefsPath());
         if (!session_.Boot(options_.config, why)) return false;

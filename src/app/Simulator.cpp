@@ -59,7 +59,6 @@
 #include "ui/TopBarPanel.h"
 #include "ui/UIBase.h"
 #include "ui/UIManager.h"
-#include "ui/UiHooks.h"
 
 namespace {
 // 2026-05-20, the first morning of every simulation unless told otherwise.
@@ -351,7 +350,6 @@ bool Simulator::Run(std::ostream& err) {
 }
 
 bool Simulator::StartGame(std::ostream& err) {
-    UiHooks::Reset();
     if (!session_->Boot(options_.config, err)) return false;
     engine::World::Get().Step(0);
     // The start button.

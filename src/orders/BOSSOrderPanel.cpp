@@ -18,7 +18,6 @@
 #include "services/AudioMgr.h"
 #include "tasks/GuideMgr.h"
 #include "ui/UIManager.h"
-#include "ui/UiHooks.h"
 
 namespace {
 constexpr int32_t kGuideBossStep = 44;

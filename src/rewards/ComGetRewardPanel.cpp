@@ -15,7 +15,6 @@
 #include "services/AudioMgr.h"
 #include "services/ResourcesManager.h"
 #include "ui/UIManager.h"
-#include "ui/UiHooks.h"
 
 namespace {
 const Drop* DropRow(int32_t id) {
@@ -28,18 +27,6 @@ const Drop* DropRow(int32_t id) {
 ComGetRewardPanel* ComGetRewardPanel::Open() {
     UIManager& ui = *UIManager::Instance();
     return ui.OpenUI<ComGetRewardPanel>("", ui.popTrans);
-}
-
-void ComGetRewardPanel::AnswerRewardHook() {
-    UiHooks::Get().showReward = [](int dropId, int num, std::function<void()> onClose) {
-        ComGetRewardPanel* panel = Open();
-        if (!panel) {
-            if (onClose) onClose();
-            return;
-        }
-        RewardGrant shown{dropId, num, 0, dropId == Rewards::kStaff ? num : 0};
-        panel->ShowGrant(shown, std::move(onClose));
-    };
 }
 
 void ComGetRewardPanel::Awake() {

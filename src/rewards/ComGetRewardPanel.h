@@ -39,8 +39,6 @@ public:
     std::vector<std::string> SampleNames() const override;
     bool ShowSample(const std::string& name) override;
 
-    // Answers the pop-ups' showReward hook with this panel (the amount shown as it stands).
-    static void AnswerRewardHook();
     // Opens the pop-up in the pop-up layer.
     static ComGetRewardPanel* Open();
 

@@ -15,7 +15,6 @@
 #include "shop/HuodongMgr.h"
 #include "shop/RewardLook.h"
 #include "ui/TipsPanel.h"
-#include "ui/UiHooks.h"
 
 void onlineRewardItem::SetData(const OnlineRewards& row) {
     data = row;

@@ -13,7 +13,6 @@
 #include "services/ResourcesManager.h"
 #include "services/TweenMgr.h"
 #include "shop/HuodongMgr.h"
-#include "ui/UiHooks.h"
 
 void SevenSignItem::HasGet() {
     today->SetActive(false);

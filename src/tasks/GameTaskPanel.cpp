@@ -23,7 +23,6 @@
 #include "tasks/GameTaskMgr.h"
 #include "ui/BottomPanel.h"
 #include "ui/UIManager.h"
-#include "ui/UiHooks.h"
 
 namespace {
 std::string BoxSprite(int index, bool open) {

@@ -1,5 +1,7 @@
 #include "ui/HelpPanel.h"
 
+#include "core/Notices.h"
+
 #include <charconv>
 #include <string_view>
 
@@ -12,7 +14,6 @@
 #include "services/ResourcesManager.h"
 #include "ui/TipsPanel.h"
 #include "ui/UIManager.h"
-#include "ui/UiHooks.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/assets/TemplateBinder.h"
@@ -274,7 +275,8 @@ bool HelpPanel::HandOutStep() {
     const auto [dropId, count] = paid_[shown_++];
     showTimes = static_cast<int>(paid_.size() - shown_);
     engine::Handle<HelpPanel> self(this);
-    UiHooks::Get().showReward(dropId, count, [self] {
+    const RewardGrant shown{dropId, count, 0, dropId == Rewards::kStaff ? count : 0};
+    Notices::Get().reward(shown, [self] {
         if (HelpPanel* p = self.get()) p->HandOutNext();
     });
     return true;

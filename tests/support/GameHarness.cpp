@@ -17,7 +17,6 @@
 #include "services/ResourcesManager.h"
 #include "ui/LocalAnalytics.h"
 #include "ui/LocalSdk.h"
-#include "ui/UiHooks.h"
 #include "sdk/SDKMgr.h"
 #include "engine/Application.h"
 #include "engine/DeviceClock.h"
@@ -58,7 +57,6 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     engine::World::Get().Reset();
     engine::PlayerPrefs::Close();
-    UiHooks::Reset();
     engine::RequestBase::ClearFaults();
 
     log_ = std::make_shared<LogCapture>();
@@ -147,7 +145,6 @@ GameHarness::~GameHarness() {
     std::erase(sinks, std::static_pointer_cast<spdlog::sinks::sink>(log_));
     for (size_t i = 0; i < sinks.size() && i < savedLevels_.size(); ++i)
         sinks[i]->set_level(static_cast<spdlog::level::level_enum>(savedLevels_[i]));
-    UiHooks::Reset();
     engine::PlayerPrefs::Close();
     engine::DeviceClock::UseSystemClock();
     engine::DeviceClock::SetTimeZone("");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "GameHarness.h"
+#include "core/Notices.h"
 #include "core/NumberUtil.h"
 #include "core/Rewards.h"
 #include "engine/GameObject.h"
@@ -13,7 +14,6 @@
 #include "save/ToolData.h"
 #include "shop/PassPanel.h"
 #include "tasks/GameTaskMgr.h"
-#include "ui/UiHooks.h"
 
 namespace {
 ComGetRewardPanel* Show(GameHarness& h, int32_t dropId, int32_t num, bool showAd = false, int32_t foodId = 0,
@@ -100,11 +100,11 @@ TEST(RewardPopUp, RandomEventOfferPaysItsGoldThroughTheAdvertisement) {
     GameEventMgr::Instance()->chaseRewardTaken.RemoveListener(listener);
 }
 
-TEST(RewardPopUp, TheHookShowsTheAmountAsItStandsAndClosesOnConfirm) {
+TEST(RewardPopUp, TheNoticeShowsTheAmountAsItStandsAndClosesOnConfirm) {
     GameHarness h;
     h.data().goldSpeed = 50.0f;
     int closed = 0;
-    UiHooks::Get().showReward(2, 500, [&] { ++closed; });
+    Notices::Get().reward(RewardGrant{2, 500}, [&] { ++closed; });
     h.Advance(0.5);
     EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), "X500");
     EXPECT_EQ(closed, 0);

@@ -188,12 +188,14 @@ TEST(GiftCode, LargeCountsSaturateInsteadOfWrapping) {
 TEST(GiftCode, WithoutAPopUpEveryItemIsStillHandedOut) {
     GiftGame g(json::array({Package("GIFT2026", {{"1", 5}, {"1", 6}, {"2", 7}})}));
     GameHarness& h = *g;
-    UiHooks::Get().showReward = {};  // no reward pop-up wired: each counts as closed at once
+    // A pop-up that cannot be shown counts as closed at once.
+    Notices::Get().reward.Answer([](const RewardGrant&, std::function<void()> onClose) {
+        if (onClose) onClose();
+    });
     const int32_t diamonds = h.data().rareDiamond;
     Redeem(h);
     EXPECT_EQ(h.data().rareDiamond, diamonds + 11);
     EXPECT_EQ(h.ui().GetUI<HelpPanel>()->showTimes, 0);
-    EXPECT_TRUE(h.Logged("界面钩子未接入: showReward"));
 }
 
 TEST(GiftCode, ACodeIsConfirmedOncePerPlayer) {

@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "ui/UiHooks.h"
+#include "core/Notices.h"
 
 // The reward pop-up as the player meets it: shown, then closed by a tap.
 struct Popups {
     std::vector<std::pair<int, int>> shown;  // drop id, amount
     std::function<void()> close;
     void Install() {
-        UiHooks::Get().showReward = [this](int dropId, int num, std::function<void()> onClose) {
-            shown.emplace_back(dropId, num);
+        Notices::Get().reward.Answer([this](const RewardGrant& grant, std::function<void()> onClose) {
+            shown.emplace_back(grant.dropId, static_cast<int>(grant.staffId ? grant.staffId : grant.amount));
             close = std::move(onClose);
-        };
+        });
     }
     bool CloseOne() {
         if (!close) return false;
