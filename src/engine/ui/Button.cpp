@@ -16,19 +16,29 @@ void Selectable::SetInteractable(bool on) {
     ApplyTint();
 }
 
+void Selectable::SetLooksDisabled(bool on) {
+    if (looksDisabled_ == on) return;
+    looksDisabled_ = on;
+    ApplyTint();
+}
+
 bool Selectable::IsInteractable() const {
     return interactable_ && CanvasGroup::InteractableFor(gameObject());
 }
 
 void Selectable::ApplyTint() {
     if (!targetGraphic || targetGraphic->IsDestroyed()) return;
-    Color tint = !IsInteractable() ? colors.disabled : (pressed_ ? colors.pressed : colors.normal);
-    targetGraphic->SetTransitionTint(tint);
+    const bool disabled = looksDisabled_ || !IsInteractable();
+    targetGraphic->SetTransitionTint(disabled ? colors.disabled : (pressed_ ? colors.pressed : colors.normal));
+    targetGraphic->SetGreyed(disabled);
 }
 
 void Selectable::OnDisable() {
     pressed_ = false;
-    if (targetGraphic && !targetGraphic->IsDestroyed()) targetGraphic->SetTransitionTint(colors.normal);
+    if (targetGraphic && !targetGraphic->IsDestroyed()) {
+        targetGraphic->SetTransitionTint(colors.normal);
+        targetGraphic->SetGreyed(false);
+    }
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {

@@ -115,8 +115,7 @@ float Text::preferredHeight() const {
 void Text::Draw(DrawContext& ctx) {
     if (text_.empty()) return;
     render::TextStyle s = style();
-    Color c = color() * transitionTint();
-    s.color = ToRender(c);
+    s.color = ToRender(TintedColor());
     // The canvas-group fade reaches every run, coloured ones and the outline included.
     s.opacity = Mathf::Clamp01(ctx.alpha);
     if (ctx.alpha <= 0.001f) return;

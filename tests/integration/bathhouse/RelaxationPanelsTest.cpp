@@ -36,7 +36,7 @@ TEST(RelaxationUpLevelPanel, ShowsBothLevelsAndUpgradesWhenBothConditionsHold) {
     EXPECT_EQ(h.Text("RelaxationUpLevelPanel/Window/Stats/Gold/Next"), "2/秒");
     EXPECT_EQ(dlg->condiSoft, 0);
     EXPECT_EQ(dlg->condiGold, 331);
-    EXPECT_NE(h.Text("RelaxationUpLevelPanel/Window/Condi/Gold/Text").find("X331"), std::string::npos);
+    EXPECT_NE(h.Text("RelaxationUpLevelPanel/Window/Condi/Gold/Text").find("×331"), std::string::npos);
     ASSERT_TRUE(h.Click("RelaxationUpLevelPanel/Window/UpLevelBtn"));
     EXPECT_EQ(bath::Levels(h, 1)[0], 1);
     h.Advance(0.6);

@@ -255,7 +255,7 @@ TEST(HandBook, AnOwnedMemberGivesItsGiftOnceAndTheFlagIsWrittenFirst) {
     EXPECT_EQ(h.data().rareDiamond, HandBook_workerItem::kGiftDiamonds);
     // The gift shows in the common reward pop-up.
     EXPECT_TRUE(h.Active("ComGetRewardPanel"));
-    EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), "X5");
+    EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), "×5");
     h.ui().CloseUI("ComGetRewardPanel");
     owned->BoxClick();
     EXPECT_EQ(h.data().rareDiamond, HandBook_workerItem::kGiftDiamonds);
