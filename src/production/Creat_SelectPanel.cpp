@@ -360,7 +360,7 @@ void Creat_SelectPanel::FillWorkerSlots() {
         const auto& saved = Record().workerList;
         const auto entry = saved.find(worker->id);
         const int32_t level = entry == saved.end() ? 0 : entry->second.level;
-        w.workerLevelText->SetText("LV." + std::to_string(level));
+        w.workerLevelText->SetText(NumberUtil::Level(level));
     }
 }
 

@@ -130,9 +130,9 @@ void Shop_gradeItem::SetData(const Shop_ItemData& item) {
     SetGoodSprite(icon, item.rewardType, item.rewardId);
     const bool done = item.rewardType == Rewards::kStaff && ShopMgr::IsExchanged(item.id);
     btnText->SetText(done ? "已兑换" : "兑换");
-    // Too few points: the press still says why, but the button must not look ready.
-    const bool affordable = GameRoot::Instance()->localData().shop_Grade >= item.price;
-    Res().SetSprite(btnImg, done || !affordable ? kDisabledLook : kReadyLook);
+    Res().SetSprite(btnImg, kReadyLook);
+    // Exchanged, or too few points: a press still says why, but the button must not look ready.
+    btn->SetLooksDisabled(done || GameRoot::Instance()->localData().shop_Grade < item.price);
 }
 
 // ---- the panel ----

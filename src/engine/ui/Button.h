@@ -39,7 +39,9 @@ protected:
     void OnDisable() override;
     void LateUpdate() override { ApplyTint(); }  // canvas groups may change under us
     void ApplyTint();
+    void GreyLabels(bool on);
     bool pressed_ = false;
+    bool labelsGreyed_ = false;
 
 private:
     bool interactable_ = true;

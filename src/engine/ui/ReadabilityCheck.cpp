@@ -15,6 +15,7 @@
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 
@@ -100,6 +101,44 @@ float DrawnScale(const Text& t) {
     return t.transform()->GetWorldBounds().height / local.height;
 }
 
+// What the canvases draw, in drawing order: each shown picture with the part its masks let through.
+struct Drawn {
+    const GameObject* object;
+    Rect seen;
+};
+
+void CollectDrawn(GameObject* g, float alpha, std::optional<Rect> clip, std::vector<Drawn>& out) {
+    if (!g->activeSelf() || g->IsDestroyed()) return;
+    for (auto& c : g->components())
+        if (auto* cg = dynamic_cast<CanvasGroup*>(c.get()); cg && cg->enabled())
+            alpha = cg->ignoreParentGroups ? cg->alpha() : alpha * cg->alpha();
+    if (alpha <= 0.001f) return;
+    if (const Graphic* graphic = g->GetComponent<Graphic>();
+        graphic && graphic->isActiveAndEnabled() && graphic->color().a * alpha >= 0.05f) {
+        const Rect bounds = g->transform()->GetWorldBounds();
+        out.push_back({g, clip ? Rect::Intersect(bounds, *clip) : bounds});
+    }
+    if (auto* m = g->GetComponent<RectMask>(); m && m->isActiveAndEnabled()) {
+        const Rect r = m->ClipRect();
+        clip = clip ? Rect::Intersect(*clip, r) : r;
+    }
+    for (int i = 0; i < g->childCount(); ++i) CollectDrawn(g->GetChild(i), alpha, clip, out);
+}
+
+// A picture drawn after the text lies on its middle (a dialog's backdrop, a window over the bar):
+// the player reads what covers it, not the text. Texts laid on texts hide nothing.
+bool Covered(const Text& t, const std::vector<Drawn>& drawn) {
+    const GameObject* self = t.gameObject();
+    const Vector2 middle = t.transform()->GetWorldBounds().center();
+    auto it = std::find_if(drawn.begin(), drawn.end(), [&](const Drawn& d) { return d.object == self; });
+    if (it == drawn.end()) return false;
+    for (++it; it != drawn.end(); ++it) {
+        if (it->object->IsChildOf(self) || it->object->GetComponent<Text>()) continue;
+        if (it->seen.width > 0 && it->seen.height > 0 && it->seen.Contains(middle)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 double ContrastRatio(uint32_t a, uint32_t b) {
@@ -136,10 +175,12 @@ std::vector<ReadabilityProblem> CheckTextContrast(render::Renderer& renderer, SD
     std::vector<ReadabilityProblem> problems;
     if (!frame || frame->format->format != SDL_PIXELFORMAT_ARGB8888) return problems;
     const render::CanvasTransform& px = renderer.Transform();
+    std::vector<Drawn> drawn;
+    ForEachCanvas([&](GameObject* root) { CollectDrawn(root, 1, std::nullopt, drawn); });
     ForEachCanvas([&](GameObject* root) {
         const Rect screen = root->transform()->GetWorldBounds();
         ForEachShownText(root, 1, std::nullopt, [&](const Text& t, float alpha, const Rect& seen) {
-            if (alpha < 0.99f) return;
+            if (alpha < 0.99f || Covered(t, drawn)) return;
             const Rect bounds = t.transform()->GetWorldBounds();
             const Rect local = t.transform()->rect();
             const float scale = DrawnScale(t);
@@ -169,41 +210,59 @@ std::vector<ReadabilityProblem> CheckTextContrast(render::Renderer& renderer, SD
                                              static_cast<int>(clipMax.y)});
                     if (x1 <= x0 || y1 <= y0) continue;
                     const uint32_t ink = Rgb(piece.color);
-                    // The most common colour of the line box that is not the letters' own: the
-                    // ground they stand on (their soft edges spread over many colours, it does not).
+                    // The ground under the letters: in each third of the line (top, middle, bottom),
+                    // the most common colour that is not the letters' own (their soft edges spread
+                    // over many colours, the ground does not). Thirds, so a frame's border running
+                    // under the foot of a line counts although the rest of it is clear.
                     struct Bin {
                         int count = 0;
                         uint64_t r = 0, g = 0, b = 0;
                     };
-                    std::unordered_map<uint32_t, Bin> bins;
+                    constexpr int kBands = 3;
+                    std::unordered_map<uint32_t, Bin> bins[kBands];
+                    int groundPixels[kBands] = {};
+                    int letterPixels = 0;
                     for (int y = y0; y < y1; ++y) {
+                        const int band = std::min(kBands - 1, (y - y0) * kBands / (y1 - y0));
                         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(frame->pixels) +
                                                                             y * frame->pitch);
                         for (int x = x0; x < x1; ++x) {
                             const uint32_t p = row[x] & 0xFFFFFF;
-                            if (Distance(p, ink) < 6) continue;  // the letters themselves
-                            Bin& bin = bins[((p >> 19) & 0x1F) << 10 | ((p >> 11) & 0x1F) << 5 | ((p >> 3) & 0x1F)];
+                            if (Distance(p, ink) < 6) {  // the letters themselves
+                                ++letterPixels;
+                                continue;
+                            }
+                            Bin& bin = bins[band][((p >> 19) & 0x1F) << 10 | ((p >> 11) & 0x1F) << 5 | ((p >> 3) & 0x1F)];
                             ++bin.count;
+                            ++groundPixels[band];
                             bin.r += (p >> 16) & 0xFF;
                             bin.g += (p >> 8) & 0xFF;
                             bin.b += p & 0xFF;
                         }
                     }
-                    const Bin* most = nullptr;
-                    for (const auto& [key, bin] : bins)
-                        if (!most || bin.count > most->count) most = &bin;
-                    if (!most) continue;  // nothing but the letters' colour: nothing to tell them from
-                    const uint32_t ground = static_cast<uint32_t>(most->r / most->count) << 16 |
-                                            static_cast<uint32_t>(most->g / most->count) << 8 |
-                                            static_cast<uint32_t>(most->b / most->count);
-                    const uint32_t letters = Over(piece.color, ground);
-                    double ratio = ContrastRatio(letters, ground);
-                    if (style.outline && style.outlineColor.a >= 128 && style.outlineWidth >= 1.5f)
-                        ratio = std::max(ratio, ContrastRatio(letters, Over(style.outlineColor, ground)));
-                    if (ratio >= worst) continue;
-                    worst = ratio;
-                    worstDetail = fmt::format("{} #{:06X} on #{:06X}: {:.1f}:1 (at least {:.0f}:1)",
-                                              Quote(t.displayedText()), letters, ground, ratio, minRatio);
+                    // Letters nowhere in their own colour lie under something else (a dialog's dim
+                    // backdrop, a page on top): what covers them is checked, not they.
+                    if (letterPixels * 50 < (x1 - x0) * (y1 - y0)) continue;
+                    // An outline helps only when it is opaque and thick enough for the type to show.
+                    const bool outlined = style.outline && style.outlineColor.a >= 204 &&
+                                          style.outlineWidth >= std::max(1.5f, t.fontSize() / 16);
+                    for (int band = 0; band < kBands; ++band) {
+                        const Bin* most = nullptr;
+                        for (const auto& [key, bin] : bins[band])
+                            if (!most || bin.count > most->count) most = &bin;
+                        // Too little ground in a third to tell: mostly letters, or a sliver of a line.
+                        if (!most || most->count * 4 < groundPixels[band] || groundPixels[band] < 12) continue;
+                        const uint32_t ground = static_cast<uint32_t>(most->r / most->count) << 16 |
+                                                static_cast<uint32_t>(most->g / most->count) << 8 |
+                                                static_cast<uint32_t>(most->b / most->count);
+                        const uint32_t letters = Over(piece.color, ground);
+                        double ratio = ContrastRatio(letters, ground);
+                        if (outlined) ratio = std::max(ratio, ContrastRatio(letters, Over(style.outlineColor, ground)));
+                        if (ratio >= worst) continue;
+                        worst = ratio;
+                        worstDetail = fmt::format("{} #{:06X} on #{:06X}: {:.1f}:1 (at least {:.0f}:1)",
+                                                  Quote(t.displayedText()), letters, ground, ratio, minRatio);
+                    }
                 }
             }
             if (worst < minRatio)

@@ -221,7 +221,7 @@ TEST(StaffPanel, ManagementTabCapsLevelsByStarsAndPullsRankNBackToTen) {
     EXPECT_EQ(h.data().workerList.at(1005).level, 10);
     EXPECT_EQ(h.data().workerList.at(1).level, 10);
     EXPECT_EQ(n->upLevelPrice->text(), "已满级");
-    EXPECT_EQ(n->levelText->text(), "LV.10");
+    EXPECT_EQ(n->levelText->text(), "Lv.10");
     EXPECT_FALSE(n->upLevelBtn->interactable());
 
     // Without books the star is refused and nothing celebrates it.

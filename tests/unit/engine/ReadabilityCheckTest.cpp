@@ -81,23 +81,25 @@ TEST_F(Readability, LettersTooCloseToTheGroundUnderThemAreNamedUnlessOutlined) {
     struct Case {
         const char* what;
         Color ground, letters;
-        bool outlined;
+        float outlineAlpha, outlineWidth;  // 0: none
         bool low;
     } cases[] = {
-        {"dark brown on cream", cream, darkBrown, false, false},
-        {"brown on brown", brown, darkBrown, false, true},
-        {"white on cream", cream, Color::white(), false, true},
-        {"white on cream with a dark outline", cream, Color::white(), true, false},
+        {"dark brown on cream", cream, darkBrown, 0, 0, false},
+        {"brown on brown", brown, darkBrown, 0, 0, true},
+        {"white on cream", cream, Color::white(), 0, 0, true},
+        {"white on cream with a dark outline", cream, Color::white(), 1, 2, false},
+        {"white on cream with a faint outline", cream, Color::white(), 0.6f, 2, true},
+        {"a title on cream with a hairline outline", cream, Color::white(), 1, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         World::Get().Reset();
         canvas_ = Canvas::Create();
         Text* t = Label("Hint", Ground("Frame", c.ground), "点击继续 ▶", 30, c.letters);
-        if (c.outlined) {
+        if (c.outlineAlpha > 0) {
             auto* o = t->gameObject()->AddComponent<Outline>();
-            o->effectColor = Color::FromBytes(90, 60, 38);
-            o->effectDistance = 2;
+            o->effectColor = {90 / 255.0f, 60 / 255.0f, 38 / 255.0f, c.outlineAlpha};
+            o->effectDistance = c.outlineWidth;
         }
         const auto found = Contrast();
         if (!c.low) {
@@ -111,16 +113,30 @@ TEST_F(Readability, LettersTooCloseToTheGroundUnderThemAreNamedUnlessOutlined) {
 }
 
 // What lies under the letters is what was drawn, not the text's own parent: a text laid across a
-// frame's border is read against the border.
+// frame's border is read against the border, also where the border runs under the foot of the line
+// only.
 TEST_F(Readability, TheGroundIsWhatIsDrawnUnderTheLetters) {
     Ground("Panel", Color::FromBytes(255, 244, 224));
     GameObject* border = Box("Border", Layer("PopLayer"), {0, 0}, {600, 70});
     border->AddComponent<Image>()->SetColor(Color::FromBytes(122, 82, 50));
-    Label("Hint", Layer("PopLayer"), "点击继续", 30, Color::FromBytes(90, 60, 38));
+    Text* hint = Label("Hint", Layer("PopLayer"), "点击继续", 30, Color::FromBytes(90, 60, 38));
+    hint->transform()->SetSizeDelta({500, 44});
     auto found = Contrast();
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].path, "Canvas/PopLayer/Hint");
+    border->transform()->SetAnchoredPosition({0, -22});
+    border->transform()->SetSizeDelta({600, 14});  // the lowest third of the line
+    EXPECT_EQ(Contrast().size(), 1u);
     border->SetActive(false);
+    EXPECT_TRUE(Contrast().empty());
+}
+
+// A text under a dialog's dim backdrop is not what the player reads; the dialog is.
+TEST_F(Readability, TextsUnderAnotherLayerAreLeftToWhatCoversThem) {
+    Label("Hint", Ground("Panel", Color::FromBytes(255, 244, 224)), "点击继续", 30, Color::FromBytes(90, 60, 38));
+    ASSERT_TRUE(Contrast().empty());
+    GameObject* dim = Box("Dim", Layer("PopLayer"), {0, 0}, {750, 1334});
+    dim->AddComponent<Image>()->SetColor({0, 0, 0, 0.7f});
     EXPECT_TRUE(Contrast().empty());
 }
 
