@@ -39,9 +39,10 @@ std::string NumberUtil::Times(int64_t num) { return "×" + Numdispose(num, 1); }
 
 std::string NumberUtil::Percent(double fraction) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", std::round(fraction * 1000.0) / 10.0);
+    std::snprintf(buf, sizeof buf, "%.2f", std::round(fraction * 10000.0) / 100.0);
     std::string s = buf;
-    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+    while (s.back() == '0') s.pop_back();  // "12.50" -> "12.5", "12.00" -> "12."
+    if (s.back() == '.') s.pop_back();
     if (s == "-0") s = "0";
     return s + "%";
 }

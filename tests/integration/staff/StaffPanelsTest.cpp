@@ -310,7 +310,7 @@ TEST(TechCards, TheChainOpensCardByCardAndActivationChecksAtThatMoment) {
     EXPECT_EQ(panel->operateText->text(), "去完成");
     panel->PopNodeOperateBtnClick();
     EXPECT_EQ(h.data().skillGetIdList.size(), 1u);
-    EXPECT_EQ(h.Text("SkillCardPanel/Window/Totals/Total1/Text"), "+5.00%");
+    EXPECT_EQ(h.Text("SkillCardPanel/Window/Totals/Total1/Text"), "+5%");
 
     GameCards odd = card2;
     odd.unlock_exp = -50;

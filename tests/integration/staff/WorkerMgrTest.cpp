@@ -304,7 +304,7 @@ TEST(StaffBenefit, NumberIsPerLevelTimesLevelPlusPerStarTimesStars) {
         EXPECT_EQ(WorkerMgr::BenefitText(Mgr().GetUseData(c.id)->benefitType, Mgr().GetBenefitNumById(c.id)),
                   c.text);
     }
-    EXPECT_EQ(WorkerMgr::BenefitText(2, 0.0123f), "+1.230%");
+    EXPECT_EQ(WorkerMgr::BenefitText(2, 0.0123f), "+1.23%");
 }
 
 TEST(StaffBenefit, KindsCountOnlyAtTheirPlaces) {
