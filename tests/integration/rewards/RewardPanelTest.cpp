@@ -159,7 +159,7 @@ TEST(RewardPopUp, ThePassDishGiftShowsTheDish) {
     h.Advance(0.5);
     ASSERT_TRUE(h.Active("ComGetRewardPanel"));
     EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NameText"), dish.name);
-    EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), "X1");
+    EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), "×1");
     auto* icon = h.Find("ComGetRewardPanel/Window/Icon")->GetComponent<engine::Image>();
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->sprite(), dish.resName);
