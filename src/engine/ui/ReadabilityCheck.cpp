@@ -46,10 +46,13 @@ double Linear(uint32_t channel) {
 }
 
 double Luminance(uint32_t rgb) {
-    return 0.2126 * Linear((rgb >> 16) & 0xFF) + 0.7152 * Linear((rgb >> 8) & 0xFF) + 0.0722 * Linear(rgb & 0xFF);
+    return 0.2126 * Linear((rgb >> 16) & 0xFF) + 0.7152 * Linear((rgb >> 8) & 0xFF) +
+           0.0722 * Linear(rgb & 0xFF);
 }
 
-uint32_t Rgb(render::Color c) { return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; }
+uint32_t Rgb(render::Color c) {
+    return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+}
 
 // `c` with its alpha laid over the opaque `under`.
 uint32_t Over(render::Color c, uint32_t under) {
@@ -63,7 +66,8 @@ uint32_t Over(render::Color c, uint32_t under) {
 int Distance(uint32_t a, uint32_t b) {
     int d = 0;
     for (int shift : {16, 8, 0})
-        d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+        d = std::max(d,
+                     std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
     return d;
 }
 
@@ -75,8 +79,8 @@ void ForEachShownText(GameObject* g, float alpha, std::optional<Rect> clip, cons
         if (auto* cg = dynamic_cast<CanvasGroup*>(c.get()); cg && cg->enabled())
             alpha = cg->ignoreParentGroups ? cg->alpha() : alpha * cg->alpha();
     if (alpha <= 0.001f) return;
-    if (auto* t = g->GetComponent<Text>(); t && t->isActiveAndEnabled() && t->color().a > 0.001f &&
-                                           !Blank(t->displayedText())) {
+    if (auto* t = g->GetComponent<Text>();
+        t && t->isActiveAndEnabled() && t->color().a > 0.001f && !Blank(t->displayedText())) {
         const Rect bounds = t->transform()->GetWorldBounds();
         const Rect seen = clip ? Rect::Intersect(bounds, *clip) : bounds;
         if (seen.width > 0.5f && seen.height > 0.5f) visit(*t, alpha, seen);
@@ -162,9 +166,9 @@ std::vector<ReadabilityProblem> CheckTextSizes(render::Renderer&, float minSize)
             for (const render::TextRun& run : t.runs())
                 if (!Blank(run.text)) smallest = std::min(smallest, run.size * scale);
             if (smallest + 0.01f >= minSize) return;
-            problems.push_back({ReadabilityProblem::Kind::TextTooSmall, PathOf(t.gameObject()),
-                                fmt::format("{} at {:.0f} (at least {:.0f})", Quote(t.displayedText()),
-                                            smallest, minSize)});
+            problems.push_back(
+                {ReadabilityProblem::Kind::TextTooSmall, PathOf(t.gameObject()),
+                 fmt::format("{} at {:.0f} (at least {:.0f})", Quote(t.displayedText()), smallest, minSize)});
         });
     });
     return problems;
@@ -185,8 +189,8 @@ std::vector<ReadabilityProblem> CheckTextContrast(render::Renderer& renderer, SD
             const Rect local = t.transform()->rect();
             const float scale = DrawnScale(t);
             const render::TextStyle style = t.style();
-            const render::TextLayout layout = render::LayoutText(renderer.Fonts(), t.text(), style, local.width,
-                                                                 local.height, px.scale * scale);
+            const render::TextLayout layout = render::LayoutText(renderer.Fonts(), t.text(), style,
+                                                                 local.width, local.height, px.scale * scale);
             // Canvas units (y up, from the middle) to the frame's pixels (y down, from the top left).
             const auto toPixel = [&](float x, float y) {
                 return px.ToPixel(render::Vec2{x - screen.xMin(), screen.yMax() - y});
@@ -202,12 +206,14 @@ std::vector<ReadabilityProblem> CheckTextContrast(render::Renderer& renderer, SD
                     if (piece.face == render::FontFace::Emoji || Blank(piece.text)) continue;
                     const int x0 = std::max({0, static_cast<int>(topLeft.x + line.offsetX + piece.x),
                                              static_cast<int>(clipMin.x)});
-                    const int x1 = std::min({frame->w, static_cast<int>(topLeft.x + line.offsetX + piece.x + piece.width),
-                                             static_cast<int>(clipMax.x)});
+                    const int x1 = std::min(
+                        {frame->w, static_cast<int>(topLeft.x + line.offsetX + piece.x + piece.width),
+                         static_cast<int>(clipMax.x)});
                     const int y0 = std::max({0, static_cast<int>(topLeft.y + layout.offsetY + line.y),
                                              static_cast<int>(clipMin.y)});
-                    const int y1 = std::min({frame->h, static_cast<int>(topLeft.y + layout.offsetY + line.y + line.height),
-                                             static_cast<int>(clipMax.y)});
+                    const int y1 = std::min(
+                        {frame->h, static_cast<int>(topLeft.y + layout.offsetY + line.y + line.height),
+                         static_cast<int>(clipMax.y)});
                     if (x1 <= x0 || y1 <= y0) continue;
                     const uint32_t ink = Rgb(piece.color);
                     // The ground under the letters: in each third of the line (top, middle, bottom),
@@ -224,15 +230,16 @@ std::vector<ReadabilityProblem> CheckTextContrast(render::Renderer& renderer, SD
                     int letterPixels = 0;
                     for (int y = y0; y < y1; ++y) {
                         const int band = std::min(kBands - 1, (y - y0) * kBands / (y1 - y0));
-                        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(frame->pixels) +
-                                                                            y * frame->pitch);
+                        const auto* row = reinterpret_cast<const uint32_t*>(
+                            static_cast<const uint8_t*>(frame->pixels) + y * frame->pitch);
                         for (int x = x0; x < x1; ++x) {
                             const uint32_t p = row[x] & 0xFFFFFF;
                             if (Distance(p, ink) < 6) {  // the letters themselves
                                 ++letterPixels;
                                 continue;
                             }
-                            Bin& bin = bins[band][((p >> 19) & 0x1F) << 10 | ((p >> 11) & 0x1F) << 5 | ((p >> 3) & 0x1F)];
+                            Bin& bin = bins[band][((p >> 19) & 0x1F) << 10 | ((p >> 11) & 0x1F) << 5 |
+                                                  ((p >> 3) & 0x1F)];
                             ++bin.count;
                             ++groundPixels[band];
                             bin.r += (p >> 16) & 0xFF;
@@ -251,13 +258,15 @@ std::vector<ReadabilityProblem> CheckTextContrast(render::Renderer& renderer, SD
                         for (const auto& [key, bin] : bins[band])
                             if (!most || bin.count > most->count) most = &bin;
                         // Too little ground in a third to tell: mostly letters, or a sliver of a line.
-                        if (!most || most->count * 4 < groundPixels[band] || groundPixels[band] < 12) continue;
+                        if (!most || most->count * 4 < groundPixels[band] || groundPixels[band] < 12)
+                            continue;
                         const uint32_t ground = static_cast<uint32_t>(most->r / most->count) << 16 |
                                                 static_cast<uint32_t>(most->g / most->count) << 8 |
                                                 static_cast<uint32_t>(most->b / most->count);
                         const uint32_t letters = Over(piece.color, ground);
                         double ratio = ContrastRatio(letters, ground);
-                        if (outlined) ratio = std::max(ratio, ContrastRatio(letters, Over(style.outlineColor, ground)));
+                        if (outlined)
+                            ratio = std::max(ratio, ContrastRatio(letters, Over(style.outlineColor, ground)));
                         if (ratio >= worst) continue;
                         worst = ratio;
                         worstDetail = fmt::format("{} #{:06X} on #{:06X}: {:.1f}:1 (at least {:.0f}:1)",
@@ -266,7 +275,8 @@ std::vector<ReadabilityProblem> CheckTextContrast(render::Renderer& renderer, SD
                 }
             }
             if (worst < minRatio)
-                problems.push_back({ReadabilityProblem::Kind::TextLowContrast, PathOf(t.gameObject()), worstDetail});
+                problems.push_back(
+                    {ReadabilityProblem::Kind::TextLowContrast, PathOf(t.gameObject()), worstDetail});
         });
     });
     return problems;

@@ -133,7 +133,8 @@ TEST_F(Readability, TheGroundIsWhatIsDrawnUnderTheLetters) {
 
 // A text under a dialog's dim backdrop is not what the player reads; the dialog is.
 TEST_F(Readability, TextsUnderAnotherLayerAreLeftToWhatCoversThem) {
-    Label("Hint", Ground("Panel", Color::FromBytes(255, 244, 224)), "点击继续", 30, Color::FromBytes(90, 60, 38));
+    Label("Hint", Ground("Panel", Color::FromBytes(255, 244, 224)), "点击继续", 30,
+          Color::FromBytes(90, 60, 38));
     ASSERT_TRUE(Contrast().empty());
     GameObject* dim = Box("Dim", Layer("PopLayer"), {0, 0}, {750, 1334});
     dim->AddComponent<Image>()->SetColor({0, 0, 0, 0.7f});
