@@ -36,6 +36,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutCheck.h"
+#include "engine/ui/ReadabilityCheck.h"
 #include "engine/ui/Text.h"
 #include "game/SceneRoot.h"
 #include "save/AssetData.h"
@@ -459,6 +460,7 @@ private:
         }
         const fs::path file = options_.dir / (stop.name + ".png");
         SDL_Surface* frame = e.renderer()->ReadPixels();
+        if (frame) CheckReadability(stop.name, *e.renderer(), frame);
         if (!frame || !WritePng(frame, file)) {
             err_ << stop.name << ": cannot write " << file.string() << "\n";
             failed_ = true;
@@ -470,6 +472,18 @@ private:
             SDL_FreeSurface(frame);
         }
         session_->Close();
+    }
+
+    // Texts too small to read and texts too close in colour to what lies under them.
+    void CheckReadability(const std::string& stop, engine::render::Renderer& renderer, SDL_Surface* frame) {
+        for (const auto& found : {engine::CheckTextSizes(renderer), engine::CheckTextContrast(renderer, frame)})
+            for (const engine::ReadabilityProblem& p : found) {
+                const std::string text = engine::Describe(p);
+                Seen& seen = problems_["readability " + std::to_string(static_cast<int>(p.kind)) + p.path];
+                if (seen.first.empty()) seen.first = text;
+                seen.texts.insert(text);
+                if (seen.stops.empty() || seen.stops.back() != stop) seen.stops.push_back(stop);
+            }
     }
 
     // The frame as a PNG, opaque as on screen, at the width asked for.

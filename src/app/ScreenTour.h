@@ -12,9 +12,10 @@ struct LocalData;
 // pages, the bathhouse on each map, the production screen, then every registered panel with each
 // of its samples in front of the bathhouse of a game well under way. Writes DIR/<stop>.png for each
 // stop and DIR/contact-sheet.png with all of them, and checks every stop for texts that do not fit
-// their box, buttons partly off the screen and close buttons something else covers. Besides the
-// panels opened by themselves, the tour taps each button of the two bars, so the windows they open
-// are seen in the layers the game puts them in. Exit code 1 when a stop could not be shown or a
+// their box, buttons partly off the screen, close buttons something else covers, and texts too
+// small or too faint against what is drawn under them. Besides the panels opened by themselves,
+// the tour taps each button of the two bars, so the windows they open are seen in the layers the
+// game puts them in. Exit code 1 when a stop could not be shown or a
 // problem was found (each is listed on err).
 class ScreenTour {
 public:

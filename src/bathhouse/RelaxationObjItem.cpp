@@ -63,7 +63,7 @@ void RelaxationObjItem::SetData(const Bath& bath) {
         engine::GameObject::Destroy(upLevelTx.get());
         upLevelTx = nullptr;
     }
-    if (unlockText) unlockText->SetText("X" + NumberUtil::Numdispose(bath.unlock1, 1));
+    if (unlockText) unlockText->SetText(NumberUtil::Times(bath.unlock1));
     ShowLevel();
 }
 
@@ -78,7 +78,7 @@ void RelaxationObjItem::ShowLevel() {
         useData.realBenefitGold = useData.GetBenefitGold(level);
         if (benefitText) benefitText->SetText(NumberUtil::Numdispose(useData.realBenefitGold, 1) + "/秒");
         if (nameText) nameText->SetText(useData.name);
-        if (levelText) levelText->SetText("Lv." + std::to_string(level));
+        if (levelText) levelText->SetText(NumberUtil::Level(level));
     }
     ShowIdle(built && !upLevelTx);
 }

@@ -6,6 +6,7 @@
 #include "bathhouse/RelaxationMgr.h"
 #include "bathhouse/RelaxationObjItem.h"
 #include "core/GameRoot.h"
+#include "core/NumberUtil.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Time.h"
@@ -151,6 +152,6 @@ RelaxationObjItem* RelaxationSceneView::GetCanUpLevelRelax() {
     const int32_t id = Mgr()->SuggestedDecoration();
     RelaxationObjItem* item = curMap && id > 0 ? curMap->Item(id) : nullptr;
     if (item && fingerRelaxText)
-        fingerRelaxText->SetText(item->useData.name + " Lv." + std::to_string(item->Level() + 1));
+        fingerRelaxText->SetText(NumberUtil::Level(item->Level() + 1, item->useData.name));
     return item;
 }

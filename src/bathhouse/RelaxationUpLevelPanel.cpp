@@ -79,7 +79,7 @@ void RelaxationUpLevelPanel::SetData(const RelaxationData& data) {
     curImg->SetSprite("ic_" + stem + std::to_string(l));
     nextImg->SetSprite("ic_" + stem + std::to_string(l + 1));
     condiSoftText->SetText(Coloured("需要愉悦度" + std::to_string(condiSoft), d.soft >= condiSoft));
-    condiGoldText->SetText(Coloured("X" + NumberUtil::Numdispose(condiGold, 1), d.gold >= condiGold));
+    condiGoldText->SetText(Coloured(NumberUtil::Times(condiGold), d.gold >= condiGold));
     if (const std::vector<Bath>* rows = RelaxationMgr::MapRows(data.mapId))
         for (const Bath& row : *rows)
             if (row.id == data.id) desText->SetText(row.des.str());

@@ -35,6 +35,23 @@ std::string NumberUtil::Numdispose(int64_t num, int digit) {
     return std::string(buf) + unitList[i];
 }
 
+std::string NumberUtil::Times(int64_t num) { return "×" + Numdispose(num, 1); }
+
+std::string NumberUtil::Percent(double fraction) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", std::round(fraction * 10000.0) / 100.0);
+    std::string s = buf;
+    while (s.back() == '0') s.pop_back();  // "12.50" -> "12.5", "12.00" -> "12."
+    if (s.back() == '.') s.pop_back();
+    if (s == "-0") s = "0";
+    return s + "%";
+}
+
+std::string NumberUtil::Level(int32_t level, const std::string& name) {
+    std::string text = "Lv." + std::to_string(level);
+    return name.empty() ? text : name + " " + text;
+}
+
 std::string NumberUtil::UpdateTime(int32_t s) {
     s = std::max(s, 0);  // a countdown past its end shows as done
     int32_t minutes = s / 60;

@@ -20,6 +20,14 @@ public:
 
     // Short display of an amount: 1234567 -> "1.2M".
     static std::string Numdispose(int64_t num, int digit);
+    // The game's one way of writing a count of something: the multiplier sign and the short
+    // display, "×9", "×1.5K".
+    static std::string Times(int64_t num);
+    // A share as a percentage with at most two decimals and no trailing zeros: 0.125 -> "12.5%",
+    // 0.12 -> "12%", 0.0025 -> "0.25%".
+    static std::string Percent(double fraction);
+    // A level: "Lv.3"; with a name, the name first and a space before it: "足浴 Lv.3".
+    static std::string Level(int32_t level, const std::string& name = {});
     // "MM:SS" (minutes grow to three digits from 6000 s).
     static std::string UpdateTime(int32_t seconds);
     // "HH:MM:SS".

@@ -71,7 +71,7 @@ void GameEventPanel::SetData(int32_t eventId) {
     ResourcesManager::Instance()->SetSprite(fullIcon, currency);
     ResourcesManager::Instance()->SetSprite(giveUpIcon, currency);
     fullNumText->SetText(NumberUtil::Numdispose(GameEventMgr::FullAmount(eventData), 1));
-    giveUpNumText->SetText(std::to_string(GameEventMgr::GiveUpAmount(eventData)));
+    giveUpNumText->SetText(NumberUtil::Numdispose(GameEventMgr::GiveUpAmount(eventData), 1));
 
     const bool offer = IsRewardOffer();
     adIcon->SetActive(offer);

@@ -1,6 +1,7 @@
 #include "masterchef/Max_foodItem.h"
 
 #include "core/GameRoot.h"
+#include "core/NumberUtil.h"
 #include "engine/GameObject.h"
 #include "engine/assets/TemplateBinder.h"
 #include "engine/ui/Button.h"
@@ -26,6 +27,6 @@ void Max_foodItem::SetData(int32_t id, int32_t count) {
     gameObject()->SetActive(shown);
     if (!shown) return;
     foodImg->SetSprite(it->second.resName);
-    numText->SetText("x" + std::to_string(count));
+    numText->SetText(NumberUtil::Times(count));
     nameText->SetText(it->second.name);
 }

@@ -51,7 +51,7 @@ void OrderItem::SetData(const OrderData& d) {
     goBtn->gameObject()->SetActive(!canComplete);
     getBtn->gameObject()->SetActive(false);
     if (canComplete) gameObject()->SetAsFirstSibling();
-    const std::string price = "X" + NumberUtil::Numdispose(data.benifit, 1);
+    const std::string price = NumberUtil::Times(data.benifit);
     orderPrice->SetText(price);
     goBtn_orderPrice->SetText(price);
     getBtn_orderPrice->SetText(price);
@@ -69,7 +69,7 @@ void OrderItem::SetData(const OrderData& d) {
         auto food = foods.find(p.key);
         if (food != foods.end())
             bind.Get<engine::Image>("orderImg")->SetSprite(food->second.resName);
-        bind.Get<engine::Text>("num")->SetText("x" + std::to_string(p.value));
+        bind.Get<engine::Text>("num")->SetText(NumberUtil::Times(p.value));
         totlaNum += p.value;
         auto have = r.wareHouseData.find(p.key);
         if (have != r.wareHouseData.end()) realNum += std::clamp(have->second, 0, p.value);

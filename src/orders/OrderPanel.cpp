@@ -219,9 +219,8 @@ bool OrderPanel::ShowSample(const std::string& name) {
     } else if (!name.empty()) {
         return false;
     } else {
-        // A mix: the first order covered by the warehouse, the others partly supplied, one done.
+        // A fresh cycle's six orders: the first covered by the warehouse, the others partly supplied.
         r.soft = 15;  // a group with several dishes
-        r.orderIdList[5] = 0;
         mgr->InitOrderDatas();
         const auto& orders = mgr->GetOrderDatas();
         for (size_t i = 1; i < orders.size(); ++i)

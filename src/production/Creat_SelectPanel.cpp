@@ -303,17 +303,21 @@ void Creat_SelectPanel::SetType(int type, bool showGuideHand, bool showUplevelGu
     FillWorkerSlots();
     const int32_t level = mgr.LineLevel(type);
     titleText1->SetText(flowData.name);
-    levelText->SetText("Lv." + std::to_string(level));
+    levelText->SetText(NumberUtil::Level(level));
     SetShown(handUpLevelSpin, level < 5 && showUplevelGuideHand);
     if (level > 9 || flowData.Consume(level) < 0) {
         goldText->SetText("满级");
         upCondiText->SetText("满级");
+        upCondiText->SetColor(engine::Color::FromBytes(46, 139, 58));
         SetShown(upLevelTipSpin, false);
     } else {
         upLevelConsume = flowData.Consume(level);
         upLevelCondiSoft = flowData.UnlockSoft(level);
         goldText->SetText(NumberUtil::Numdispose(upLevelConsume, 1));
         upCondiText->SetText(std::to_string(upLevelCondiSoft));
+        // Red only while the happiness is short of it, as every condition of the game.
+        upCondiText->SetColor(r.soft >= upLevelCondiSoft ? engine::Color::FromBytes(46, 139, 58)
+                                                         : engine::Color::FromBytes(192, 57, 43));
         SetShown(upLevelTipSpin, r.soft >= upLevelCondiSoft && r.gold >= upLevelConsume);
     }
     creatNumText->SetText(std::to_string(flowData.CreatNum(level)));
@@ -356,7 +360,7 @@ void Creat_SelectPanel::FillWorkerSlots() {
         const auto& saved = Record().workerList;
         const auto entry = saved.find(worker->id);
         const int32_t level = entry == saved.end() ? 0 : entry->second.level;
-        w.workerLevelText->SetText("LV." + std::to_string(level));
+        w.workerLevelText->SetText(NumberUtil::Level(level));
     }
 }
 

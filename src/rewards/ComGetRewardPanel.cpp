@@ -54,18 +54,18 @@ void ComGetRewardPanel::Fill(int32_t dropId, int64_t amount, int32_t foodId, int
             picture = food->second.resName;
             name = food->second.name;
         }
-        count = "X" + std::to_string(amount);
+        count = NumberUtil::Times(amount);
     } else if (dropId == Rewards::kStaff) {
         picture = std::to_string(staffId) + "_whole";
         auto staff = root.staffDicData.find(staffId);
         if (staff != root.staffDicData.end()) name = staff->second.name.str();
-        count = "X1";
+        count = "×1";
     } else {
         if (const Drop* row = DropRow(dropId)) {
             picture = row->res.str();
             name = row->name.str();
         }
-        count = "X" + NumberUtil::Numdispose(amount, 1);
+        count = NumberUtil::Times(amount);
     }
     ResourcesManager::Instance()->SetSprite(iconImg, picture);
     nameText->SetText(name);
@@ -87,7 +87,7 @@ void ComGetRewardPanel::SetData(int32_t dropId, int32_t num, bool showAd, int32_
     Fill(dropId, amount, foodId, num);
     ShowButtons(showAd);
     if (showAd) {
-        numText->SetText("X" + NumberUtil::Numdispose(GameEventMgr::ChaseRewardGold(), 1));
+        numText->SetText(NumberUtil::Times(GameEventMgr::ChaseRewardGold()));
         SDKMgr::Instance()->adBtnShow(kEventAdPos, kEventAdPosType);
     }
 }

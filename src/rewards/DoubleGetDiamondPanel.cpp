@@ -23,7 +23,7 @@ void DoubleGetDiamondPanel::Awake() {
 }
 
 void DoubleGetDiamondPanel::SetData(const std::string& showNum) {
-    numText->SetText("X" + showNum);
+    numText->SetText("×" + showNum);
     SDKMgr::Instance()->adBtnShow(kAdPos, kAdPosType);
 }
 
@@ -53,6 +53,6 @@ bool DoubleGetDiamondPanel::OnBack() {
 bool DoubleGetDiamondPanel::ShowSample(const std::string& name) {
     if (name.empty()) return true;
     if (name != "Amount") return false;
-    numText->SetText("X240");
+    numText->SetText("×240");
     return true;
 }

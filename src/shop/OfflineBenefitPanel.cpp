@@ -51,10 +51,10 @@ void OfflineBenefitPanel::Show(const HuodongMgr::OfflineOffer& o) {
     offer_ = o;
     rate = o.rate;
     goldNum = o.goldNum;
-    rateText->SetText("+" + std::to_string(rate * 100) + "%");
+    rateText->SetText("+" + NumberUtil::Percent(rate));
     timeText->SetText("离线时长：" + NumberUtil::UpdateTime(o.seconds));
-    singleNumText->SetText("X" + NumberUtil::Numdispose(goldNum, 1));
-    doubleNumText->SetText("X" + NumberUtil::Numdispose(o.multiplied, 1));
+    singleNumText->SetText(NumberUtil::Times(goldNum));
+    doubleNumText->SetText(NumberUtil::Times(o.multiplied));
     SDKMgr::Instance()->adBtnShow(kAdPos, kAdPosType);
 }
 

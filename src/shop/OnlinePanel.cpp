@@ -21,8 +21,8 @@ void onlineRewardItem::SetData(const OnlineRewards& row) {
     ResourcesManager::Instance()->SetSprite(icon, RewardLook::DropSprite(row.reward_type));
     const float goldSpeed = GameRoot::Instance()->localData().goldSpeed;
     num->SetText(row.reward_type == Rewards::kGold
-                     ? NumberUtil::Numdispose(Rewards::GoldForSeconds(goldSpeed, row.reward_num), 1)
-                     : "X" + std::to_string(row.reward_num));
+                     ? NumberUtil::Times(Rewards::GoldForSeconds(goldSpeed, row.reward_num))
+                     : NumberUtil::Times(row.reward_num));
     title->SetText("在线" + std::to_string(row.times) + "分钟");
     const HuodongMgr::ClaimState state = HuodongMgr::OnlineState(row);
     fill->SetFillAmount(HuodongMgr::OnlineProgress(row));
@@ -34,7 +34,7 @@ void onlineRewardItem::SetData(const OnlineRewards& row) {
             break;
         case HuodongMgr::ClaimState::NotYet:
             btnText->SetText(std::to_string(row.times) + "分钟");
-            ResourcesManager::Instance()->SetSprite(btnImg, "ui_btn_cancel");
+            ResourcesManager::Instance()->SetSprite(btnImg, "ui_btn_red");
             break;
         case HuodongMgr::ClaimState::Ready:
             btnText->SetText("领取");

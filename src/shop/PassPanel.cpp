@@ -4,6 +4,7 @@
 
 #include "core/GameRoot.h"
 #include "core/Notices.h"
+#include "core/NumberUtil.h"
 #include "core/Rewards.h"
 #include "engine/GameObject.h"
 #include "engine/assets/TemplateBinder.h"
@@ -43,11 +44,11 @@ void PassItem::SetData(const AdvCollect& row) {
         if (it != staff.end() && res.SetSprite(rankImg, it->rank.str() + "ic")) rank->SetActive(true);
         return;
     }
-    num->SetText("X" + std::to_string(row.benefitNum));
+    num->SetText(NumberUtil::Times(row.benefitNum));
     if (row.benefitType == Rewards::kDish) {
         const auto& foods = GameRoot::Instance()->ExcelData().foodBaseDatas;
         auto it = std::find_if(foods.begin(), foods.end(), [&](const auto& f) { return f.fid == row.benefitNum; });
-        num->SetText("X1");
+        num->SetText("×1");
         if (it != foods.end() && res.SetSprite(icon, it->sw_res.str())) return;
     }
     res.SetSprite(icon, RewardLook::DropSprite(row.benefitType));

@@ -68,9 +68,9 @@ void SevenSignPanel::Show(int32_t signedDays, bool canSign) {
             num = "员工";
         } else if (prize.dropId == Rewards::kGold) {
             icon = "drop_gold";
-            num = "X" + NumberUtil::Numdispose(Rewards::GoldForSeconds(goldSpeed, prize.num), 1);
+            num = NumberUtil::Times(Rewards::GoldForSeconds(goldSpeed, prize.num));
         } else {
-            num = "X" + std::to_string(prize.num);
+            num = NumberUtil::Times(prize.num);
         }
         ResourcesManager::Instance()->SetSprite(item.icon, icon);
         item.num->SetText(num);

@@ -101,11 +101,11 @@ void Shop_changeItem::SetData(const ShopMgr::ShelfGood& good) {
     priceText->SetText(std::to_string(data.price));
     leftText->SetText("剩余数量：" + std::to_string(good.left));
     if (data.rewardType == Rewards::kGold)
-        numText->SetText("X" + GoldText(data.rewardId));
+        numText->SetText("×" + GoldText(data.rewardId));
     else if (data.rewardType == Rewards::kDish)
-        numText->SetText("X1");
+        numText->SetText("×1");
     else
-        numText->SetText("X" + std::to_string(data.rewardId));
+        numText->SetText(NumberUtil::Times(data.rewardId));
     SetGoodSprite(icon, data.rewardType, data.rewardId);
     Res().SetSprite(btnImg, good.left > 0 ? kReadyLook : kDisabledLook);
 }
@@ -118,19 +118,21 @@ void Shop_gradeItem::SetData(const Shop_ItemData& item) {
     switch (item.rewardType) {
         case Rewards::kStaff:
         case Rewards::kDish:
-            numText->SetText("1");
+            numText->SetText("×1");
             break;
         case Rewards::kGold:
-            numText->SetText(GoldText(item.rewardId));
+            numText->SetText("×" + GoldText(item.rewardId));
             break;
         default:
-            numText->SetText(std::to_string(item.rewardId));
+            numText->SetText(NumberUtil::Times(item.rewardId));
             break;
     }
     SetGoodSprite(icon, item.rewardType, item.rewardId);
     const bool done = item.rewardType == Rewards::kStaff && ShopMgr::IsExchanged(item.id);
     btnText->SetText(done ? "已兑换" : "兑换");
-    Res().SetSprite(btnImg, done ? kDisabledLook : kReadyLook);
+    Res().SetSprite(btnImg, kReadyLook);
+    // Exchanged, or too few points: a press still says why, but the button must not look ready.
+    btn->SetLooksDisabled(done || GameRoot::Instance()->localData().shop_Grade < item.price);
 }
 
 // ---- the panel ----
@@ -206,6 +208,8 @@ void ShopPanel::OnEnter() {
 }
 
 void ShopPanel::ShowNativeAd() {
+    // The frame holds the native advertisement; without one it would stand empty.
+    tvImg->SetActive(Root().configMgr.nativeAd);
     if (!Root().configMgr.nativeAd) return;
     const engine::Engine* e = engine::Engine::Current();
     if (!e) return;
@@ -293,8 +297,8 @@ void ShopPanel::OverCd() {
 // ---- currency tab ----
 
 void ShopPanel::ShowCurrency(int64_t goldLeft, int64_t diamondLeft) {
-    goldNumText->SetText("X" + GoldText(ShopMgr::kFreeGoldSeconds));
-    diamondNumText->SetText("X" + std::to_string(ShopMgr::kFreeDiamonds));
+    goldNumText->SetText("×" + GoldText(ShopMgr::kFreeGoldSeconds));
+    diamondNumText->SetText(NumberUtil::Times(ShopMgr::kFreeDiamonds));
     auto show = [](engine::Button* btn, engine::Text* label, int64_t left) {
         Res().SetSprite(btn->gameObject()->GetComponent<engine::Image>(),
                         left > 0 ? kDisabledLook : kReadyLook);
@@ -399,7 +403,7 @@ void ShopPanel::ShowPrizes() {
         const Shop_TurnData& row = rows[i];
         SetGoodSprite(cell.icon, row.rewardType, row.rewardNum);
         cell.tips->SetText(row.tips);
-        cell.num->SetText("X" + (row.rewardType == Rewards::kGold ? GoldText(row.rewardNum)
+        cell.num->SetText("×" + (row.rewardType == Rewards::kGold ? GoldText(row.rewardNum)
                                                                   : std::to_string(row.rewardNum)));
     }
 }

@@ -138,6 +138,8 @@ void ZhuanpanPanel::ShowCd() {
     const bool cooling = refreshCdTime > 0;
     freeCdText->gameObject()->SetActive(cooling);
     freeMark->SetActive(!cooling && ShopMgr::RouletteFreeSpins() > 0);
+    // A press while cooling down or with no free spin left only gets a tip: it looks disabled.
+    freeBtn->SetLooksDisabled(cooling || ShopMgr::RouletteFreeSpins() <= 0);
     if (cooling) freeCdText->SetText(NumberUtil::UpdateTime(static_cast<int32_t>(refreshCdTime)));
 }
 

@@ -34,13 +34,10 @@ bool IsActive(int32_t cardId) {
 }  // namespace
 
 std::string SkillCardPanel::CardValueText(int32_t kind, double value) {
+    if (kind == 3) return "缩短" + NumberUtil::Percent(value);
+    if (kind != 5) return "+" + NumberUtil::Percent(value);
     char buf[48];
-    if (kind == 5)
-        std::snprintf(buf, sizeof buf, "+%g", value);
-    else if (kind == 3)
-        std::snprintf(buf, sizeof buf, "缩短%.2f%%", value * 100.0);
-    else
-        std::snprintf(buf, sizeof buf, "+%.2f%%", value * 100.0);
+    std::snprintf(buf, sizeof buf, "+%g", value);
     return buf;
 }
 

@@ -95,7 +95,7 @@ void WorkerControlItem::Refresh() {
             auto books = r.gameToolsData.find(WorkerMgr::kExpBookToolId);
             const int32_t have = books == r.gameToolsData.end() ? 0 : books->second.num;
             const std::string haveText =
-                have < need ? "<color=#ef5a40>" + std::to_string(have) + "</color>" : std::to_string(have);
+                have < need ? "<color=#d9432a>" + std::to_string(have) + "</color>" : std::to_string(have);
             bookText->SetText("经验书:" + haveText + "/" + std::to_string(need));
             needText->SetText("等级:" + std::to_string(use->star_up * (w->starLevel + 1)));
             const bool atCap = mgr.ShowUpStar(*w);
@@ -126,7 +126,7 @@ void WorkerControlItem::Refresh() {
             upLevelBtn->SetInteractable(true);
         }
     }
-    levelText->SetText("LV." + std::to_string(w->level));
+    levelText->SetText(NumberUtil::Level(w->level));
     benefitText->SetText(WorkerMgr::BenefitText(use->benefitType, mgr.GetBenefitNumById(w->id)));
     workerSaveData = *w;
 }

@@ -39,6 +39,8 @@ void WorkerDispatchItem::SetData(const WorkPlace& workPlace) {
     const WorkerUseData* use = worker ? mgr.GetUseData(worker->id) : nullptr;
     head->SetActive(use != nullptr);
     empty->SetActive(use == nullptr);
+    // "更换" offers to replace someone: an empty seat already says "派驻员工".
+    if (engine::GameObject* change = gameObject()->Find("SelectBtn/Change")) change->SetActive(use != nullptr);
     if (use) {
         StaffViews::SetHead(head, *use);
         benefitText->SetText(use->name + " " +

@@ -404,16 +404,14 @@ float WorkerMgr::GetLineBenefitByType(int32_t flowId, int32_t benefitType) {
 }
 
 std::string WorkerMgr::BenefitText(int32_t benefitType, float benefit) {
-    char buf[64];
     if (benefitType == 5) {
-        std::snprintf(buf, sizeof buf, "+%.3f", static_cast<double>(benefit));
-    } else if (benefitType == 3) {
-        const double percent = std::fabs(static_cast<double>(benefit) * 100.0);
-        std::snprintf(buf, sizeof buf, "%s%.3f%%", benefit <= 0.0f ? "缩短" : "延长", percent);
-    } else {
-        std::snprintf(buf, sizeof buf, "+%.3f%%", static_cast<double>(benefit) * 100.0);
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "+%g", static_cast<double>(benefit));
+        return buf;
     }
-    return buf;
+    if (benefitType == 3)
+        return (benefit <= 0.0f ? "缩短" : "延长") + NumberUtil::Percent(std::fabs(static_cast<double>(benefit)));
+    return "+" + NumberUtil::Percent(static_cast<double>(benefit));
 }
 
 // ---- places and dispatch ----

@@ -1,5 +1,6 @@
 #include "staff/WorkerSelectItem.h"
 
+#include "core/NumberUtil.h"
 #include "engine/GameObject.h"
 #include "engine/assets/TemplateBinder.h"
 #include "engine/ui/Button.h"
@@ -35,7 +36,7 @@ void WorkerSelectItem::SetData(const WorkerUseData& data, WorkerSelectPanel* pan
     StaffViews::SetHead(head, data);
     nameText->SetText(data.name);
     const WorkerSaveData* w = mgr.GetSaveData(data.id);
-    levelText->SetText("LV." + std::to_string(w ? w->level : 0));
+    levelText->SetText(NumberUtil::Level(w ? w->level : 0));
     StaffViews::SetSprite(benefitImg, "benefit" + std::to_string(data.benefitType));
     benefitText->SetText(WorkerMgr::BenefitText(data.benefitType, mgr.GetBenefitNumById(data.id)));
     const WorkPlace* at = nullptr;

@@ -44,8 +44,7 @@ void DailyTaskItem::SetData(const DailyTaskUseData& useData) {
     Bind();
     data = useData;
     descText->SetText(data.desc);
-    rewardText->SetText("X" +
-                        NumberUtil::Numdispose(GameRoot::Instance()->GetSupplyByType(1, data.reward), 1));
+    rewardText->SetText(NumberUtil::Times(GameRoot::Instance()->GetSupplyByType(1, data.reward)));
     proText->SetText(std::to_string(data.pro) + "/" + std::to_string(data.aimNum));
     proBar->SetFillAmount(BarFill(data.pro, data.aimNum));
     if (data.state == 2) {

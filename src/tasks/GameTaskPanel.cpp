@@ -194,7 +194,7 @@ void GameTaskPanel::RefreshMainTask() {
     mainProText->SetText(has ? std::to_string(m.pro) + "/" + std::to_string(m.aimNum) : "");
     mainDescText->SetText(has ? m.desc : "主线任务都做完了，策划快点写");
     const int32_t reward = GameRoot::Instance()->GetSupplyByType(1, m.reward);
-    mainRewardText->SetText(has ? "X" + NumberUtil::Numdispose(reward, 1) : "");
+    mainRewardText->SetText(has ? NumberUtil::Times(reward) : "");
     ResourcesManager::Instance()->SetSprite(mainRewardImg,
                                             m.rewardType == 1 ? "big_img_diamond" : "big_img_gold");
     const bool claimable = has && m.state == 1;

@@ -61,7 +61,7 @@ void PopTips::SetData(PopTipsType type, UIBase* from) {
         case PopTipsType::Gold:
             m_titleText->SetText("金币补充");
             m_tipsText->SetText("金币不够了?\n兔基金发起了一笔高额投资款!!");
-            moneyText->SetText("X" + NumberUtil::Numdispose(root.GetSupplyByType(2, 4), 1));
+            moneyText->SetText(NumberUtil::Times(root.GetSupplyByType(2, 4)));
             remainTimesText->SetText("今日剩余次数：" + std::to_string(10 - d.adGoldLimit));
             operateBtn_text->SetText("继续奋斗");
             adText->SetText("接受投资");
@@ -71,7 +71,7 @@ void PopTips::SetData(PopTipsType type, UIBase* from) {
         case PopTipsType::Diamond:
             m_titleText->SetText("钻石不足");
             m_tipsText->SetText("钻石不足了？\n别慌，兔子带了一大包钻石来帮你了！");
-            moneyText->SetText("X" + NumberUtil::Numdispose(root.GetSupplyByType(1, 100), 1));
+            moneyText->SetText(NumberUtil::Times(root.GetSupplyByType(1, 100)));
             remainTimesText->SetText("今日剩余次数：" + std::to_string(10 - d.adDiamondLimit));
             operateBtn_text->SetText("去获取");
             adText->SetText("快乐躺平");

@@ -34,6 +34,19 @@ SDL_Surface* DecodeFile(const std::filesystem::path& path) {
     return argb;
 }
 
+// Each pixel to its luminance, alpha kept (ARGB8888).
+void Greyscale(SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const uint32_t p = row[x];
+            const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            const uint32_t l = (299 * r + 587 * g + 114 * b + 500) / 1000;
+            row[x] = (p & 0xFF000000u) | (l << 16) | (l << 8) | l;
+        }
+    }
+}
+
 SDL_Surface* PlaceholderSurface(FontSet* fonts, const std::string& name) {
     // Loud on purpose: a missing sprite should be spotted on the first screenshot.
     SDL_Surface* s = NewSurface(kPlaceholderSize, kPlaceholderSize);
@@ -91,10 +104,12 @@ void SpriteStore::Register(std::string name, std::filesystem::path path) {
     if (!inserted && it->second != path) {
         spdlog::warn("sprite '{}': {} replaces {}", name, path.string(), it->second.string());
         it->second = std::move(path);
-        if (auto l = loaded_.find(name); l != loaded_.end()) {
-            Release(*l->second);
-            ++generation_;
-            loaded_.erase(l);
+        for (const std::string& key : {name, name + "#grey"}) {
+            if (auto l = loaded_.find(key); l != loaded_.end()) {
+                Release(*l->second);
+                ++generation_;
+                loaded_.erase(l);
+            }
         }
     }
 }
@@ -164,6 +179,24 @@ const Sprite* SpriteStore::Get(std::string_view nameView) {
     return Load(name);
 }
 
+const Sprite* SpriteStore::GetGrey(std::string_view nameView) {
+    // "#" never appears in a file's base name, so the grey copies cannot clash with a sprite.
+    const std::string key = std::string(nameView) + "#grey";
+    if (auto it = loaded_.find(key); it != loaded_.end()) {
+        Touch(*it->second);
+        return it->second.get();
+    }
+    auto path = paths_.find(std::string(nameView));
+    if (path == paths_.end()) return Get(nameView);
+    auto slot = std::make_unique<Slot>();
+    slot->name = key;
+    slot->path = path->second;
+    slot->grey = true;
+    slot->store = this;
+    if (!Decode(*slot)) return Get(nameView);
+    return (loaded_[key] = std::move(slot)).get();
+}
+
 std::pair<int, int> SpriteStore::NativeSize(std::string_view name) {
     const Sprite* s = Get(name);
     return {s->width, s->height};
@@ -207,6 +240,7 @@ SDL_Texture* SpriteStore::Use(const Sprite* sprite) {
 bool SpriteStore::Decode(Slot& slot) {
     SDL_Surface* surface = DecodeFile(slot.path);
     if (!surface) return false;
+    if (slot.grey) Greyscale(surface);
     const int64_t bytes = static_cast<int64_t>(surface->w) * surface->h * 4;
     MakeRoom(bytes);
     SDL_Texture* tex = MakeTexture(renderer_, surface);

@@ -65,6 +65,9 @@ public:
     const Sprite* Get(std::string_view name);
     // Native size in sprite pixels (the placeholder's size for a missing sprite).
     std::pair<int, int> NativeSize(std::string_view name);
+    // The sprite in shades of grey (same size, same alpha), made from its file on first use and
+    // cached like any other; a sprite without a file (added from memory) comes as it is.
+    const Sprite* GetGrey(std::string_view name);
 
     // The texture to draw `sprite` with, decoding its file again if its pixels were released; it
     // is kept at least until the next BeginFrame. Null only for a sprite without pixels.
@@ -99,6 +102,7 @@ private:
         int64_t bytes = 0;           // counted decoded pixels while the texture is held
         uint64_t usedFrame = 0;      // the frame it was last drawn or held in
         bool failed = false;         // its file could not be decoded again; it draws a placeholder
+        bool grey = false;           // the file's pixels turned grey
         std::list<Slot*>::iterator lru;
         bool inLru = false;
     };

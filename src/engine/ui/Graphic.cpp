@@ -28,6 +28,12 @@ void Graphic::SetTransitionTint(Color tint) {
     World::Get().MarkDirty();
 }
 
+void Graphic::SetGreyed(bool on) {
+    if (on == greyed_) return;
+    greyed_ = on;
+    World::Get().MarkDirty();
+}
+
 bool Graphic::Raycast(Vector2 p) const {
     if (!transform()->ContainsWorldPoint(p)) return false;
     return !raycastFilter || raycastFilter(p);

@@ -49,14 +49,26 @@ public:
     // Tint applied on top of the colour by a button's transition (not part of the colour itself).
     void SetTransitionTint(Color tint);
     Color transitionTint() const { return tint_; }
+    // Drawn in shades of grey (a disabled button): its colour and, for an image, its sprite.
+    void SetGreyed(bool on);
+    bool greyed() const { return greyed_; }
 
     virtual void Draw(DrawContext& ctx) = 0;
     // Whether a point (canvas units) hits this graphic: inside its rectangle and passing the filter.
     virtual bool Raycast(Vector2 canvasPoint) const;
 
 protected:
+    // The colour with the button's tint and grey, before the canvas groups' fade.
+    Color TintedColor() const {
+        Color c = color_;
+        if (greyed_) {
+            const float y = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+            c = {y, y, y, c.a};
+        }
+        return c * tint_;
+    }
     Color EffectiveColor(const DrawContext& ctx) const {
-        Color c = color_ * tint_;
+        Color c = TintedColor();
         c.a *= ctx.alpha;
         return c;
     }
@@ -64,6 +76,7 @@ protected:
 private:
     Color color_ = Color::white();
     Color tint_ = Color::white();
+    bool greyed_ = false;
 };
 
 }  // namespace engine

@@ -74,7 +74,8 @@ void Image::Draw(DrawContext& ctx) {
     if (c.a <= 0.001f) return;
     render::ImageDraw d;
     d.corners = ctx.QuadOf(transform(), transform()->rect());
-    d.sprite = sprite_.empty() ? nullptr : ctx.renderer->Sprites().Get(sprite_);
+    if (!sprite_.empty())
+        d.sprite = greyed() ? ctx.renderer->Sprites().GetGrey(sprite_) : ctx.renderer->Sprites().Get(sprite_);
     d.color = render::Color::FromFloat(c.r, c.g, c.b, c.a);
     d.type = static_cast<render::ImageType>(type_);
     if (type_ == Type::Sliced) d.border = border();  // the other kinds never use it

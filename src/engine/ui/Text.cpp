@@ -93,7 +93,12 @@ render::TextStyle Text::style() const {
     s.vAlign = static_cast<render::VAlign>(a / 3);
     if (auto* o = GetComponent<Outline>(); o && o->enabled()) {
         s.outline = true;
-        s.outlineColor = ToRender(o->effectColor);
+        Color oc = o->effectColor;
+        if (greyed()) {
+            const float y = 0.299f * oc.r + 0.587f * oc.g + 0.114f * oc.b;
+            oc = {y, y, y, oc.a};
+        }
+        s.outlineColor = ToRender(oc);
         s.outlineWidth = o->effectDistance;
     }
     return s;
@@ -115,8 +120,7 @@ float Text::preferredHeight() const {
 void Text::Draw(DrawContext& ctx) {
     if (text_.empty()) return;
     render::TextStyle s = style();
-    Color c = color() * transitionTint();
-    s.color = ToRender(c);
+    s.color = ToRender(TintedColor());
     // The canvas-group fade reaches every run, coloured ones and the outline included.
     s.opacity = Mathf::Clamp01(ctx.alpha);
     if (ctx.alpha <= 0.001f) return;

@@ -5,6 +5,7 @@
 #include "bathhouse/RelaxationMapPanel.h"
 #include "bathhouse/RelaxationObjItem.h"
 #include "bathhouse/RelaxationUpLevelPanel.h"
+#include "core/GameRoot.h"
 #include "core/NumberUtil.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
@@ -36,7 +37,7 @@ TEST(RelaxationUpLevelPanel, ShowsBothLevelsAndUpgradesWhenBothConditionsHold) {
     EXPECT_EQ(h.Text("RelaxationUpLevelPanel/Window/Stats/Gold/Next"), "2/秒");
     EXPECT_EQ(dlg->condiSoft, 0);
     EXPECT_EQ(dlg->condiGold, 331);
-    EXPECT_NE(h.Text("RelaxationUpLevelPanel/Window/Condi/Gold/Text").find("X331"), std::string::npos);
+    EXPECT_NE(h.Text("RelaxationUpLevelPanel/Window/Condi/Gold/Text").find("×331"), std::string::npos);
     ASSERT_TRUE(h.Click("RelaxationUpLevelPanel/Window/UpLevelBtn"));
     EXPECT_EQ(bath::Levels(h, 1)[0], 1);
     h.Advance(0.6);
@@ -200,4 +201,21 @@ TEST(RelaxationMapPanel, ListsTheMapsWithTheirLockState) {
     EXPECT_FALSE(h.Active("RelaxationMapPanel"));
     EXPECT_FALSE(h.Active("RelaxationPanel/LastBtn"));
     EXPECT_TRUE(h.Active("RelaxationPanel/NextBtn"));
+}
+
+// The map list and the staff's work places call each bathhouse by one name: the work places' table's.
+TEST(RelaxationMapPanel, NamesEachMapAsItsWorkPlacesDo) {
+    GameHarness h;
+    h.data().maxRelationMapID = 4;
+    bath::Show(h);
+    ASSERT_TRUE(h.Click("RelaxationPanel/MapBtn"));
+    int checked = 0;
+    for (const WorkPlace& place : h.root().ExcelData().workPlaceBaseDatas) {
+        if (place.type != 2) continue;  // the bathhouse places: "老街汤屋前台", "老街汤屋管事房" …
+        const std::string name = h.Text("RelaxationMapPanel/Window/List/Map" + std::to_string(place.pos) + "/Name");
+        ASSERT_FALSE(name.empty());
+        EXPECT_EQ(place.name.str().rfind(name, 0), 0u) << place.name.str() << " is not at " << name;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 8);
 }

@@ -105,8 +105,8 @@ TEST(RelaxationMgr, NewGameShowsMapOneWithNothingBuilt) {
         EXPECT_TRUE(h.Active(bath::Deco(1, id, "UnlockObj"))) << id;
         EXPECT_FALSE(h.Active(bath::Deco(1, id, "BenefitObj"))) << id;
     }
-    EXPECT_EQ(h.Text(bath::Deco(1, 1, "UnlockObj/Text")), "X0");
-    EXPECT_EQ(h.Text(bath::Deco(1, 4, "UnlockObj/Text")), "X3");
+    EXPECT_EQ(h.Text(bath::Deco(1, 1, "UnlockObj/Text")), "×0");
+    EXPECT_EQ(h.Text(bath::Deco(1, 4, "UnlockObj/Text")), "×3");
     EXPECT_TRUE(RelaxationSceneView::Get()->fingerAni->activeSelf());
 
     // While the tutorial's overlay is up its hand is the only one pointing.

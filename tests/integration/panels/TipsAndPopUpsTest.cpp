@@ -115,11 +115,11 @@ TEST(ShortagePopUp, AmountAndRemainingCountFollowTheDailyLimits) {
     h.data().adDiamondLimit = 10;
     h.data().adGoldLimit = 3;
     ShowShortage(h, PopTipsType::Diamond);
-    EXPECT_EQ(h.Text("PopTips/Window/Money/MoneyText"), "X100");
+    EXPECT_EQ(h.Text("PopTips/Window/Money/MoneyText"), "×100");
     EXPECT_EQ(h.Text("PopTips/Window/RemainTimes"), "今日剩余次数：0");
     ShowShortage(h, PopTipsType::Gold);
     EXPECT_EQ(h.Text("PopTips/Window/RemainTimes"), "今日剩余次数：7");
-    const std::string gold = "X" + NumberUtil::Numdispose(h.root().GetSupplyByType(2, 4), 1);
+    const std::string gold = NumberUtil::Times(h.root().GetSupplyByType(2, 4));
     EXPECT_EQ(h.Text("PopTips/Window/Money/MoneyText"), gold);
     EXPECT_TRUE(h.Logged("kivaro_game_button_show"));
     EXPECT_TRUE(h.Logged("虚拟币_获取金币"));

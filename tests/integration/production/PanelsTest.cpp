@@ -102,7 +102,7 @@ TEST_F(SelectPanelTest, LineButtonsAndStaffSlotsFollowUnlocksAndHappiness) {
     Open(1);
     EXPECT_TRUE(select()->nextBtnObj->activeSelf());
     EXPECT_TRUE(select()->workerSlots[0].enableWorkerNode->activeSelf());
-    EXPECT_EQ(select()->workerSlots[0].workerLevelText->text(), "LV.7");
+    EXPECT_EQ(select()->workerSlots[0].workerLevelText->text(), "Lv.7");
     EXPECT_TRUE(select()->workerSlots[1].noWorkerNode->activeSelf());
     game_.Click("Creat_SelectPanel/Window/nextBtn");
     EXPECT_EQ(select()->selectLineType, 2);

@@ -102,7 +102,7 @@ TEST(TaskPanel, BoxesOpenOnceFromTheirThreshold) {
     EXPECT_TRUE(h.Click("GameTaskPanel/Window/DailyContent/Activity/Bar/Box1"));
     EXPECT_EQ(h.data().rareDiamond, diamonds + 5);
     EXPECT_TRUE(h.data().dailyBoxRewardState.at(0));
-    EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), "X5");
+    EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), "×5");
     h.Advance(1.0);  // the opening plays out
     EXPECT_FALSE(panel->boxes[0].glow->activeSelf());
     EXPECT_FLOAT_EQ(panel->boxes[0].image->color().a, 1.0f);
@@ -129,7 +129,7 @@ TEST(TaskPanel, MainTabGoesOrClaimsAndStaysOpen) {
     h.Advance(0.5);
     EXPECT_EQ(h.Text("GameTaskPanel/Window/MainContent/OperateBtn/Text"), "前往");
     EXPECT_EQ(h.Text("GameTaskPanel/Window/MainContent/Card/ProBar/Text"), "0/1");
-    EXPECT_EQ(h.Text("GameTaskPanel/Window/MainContent/Card/Reward/RewardText"), "X300");
+    EXPECT_EQ(h.Text("GameTaskPanel/Window/MainContent/Card/Reward/RewardText"), "×300");
     GameTaskMgr::Instance()->ProgressMainTask(3, 1);
     EXPECT_EQ(h.Text("GameTaskPanel/Window/MainContent/OperateBtn/Text"), "领取");
     const int64_t gold = h.data().gold;

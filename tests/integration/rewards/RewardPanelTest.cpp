@@ -35,10 +35,10 @@ TEST(RewardPopUp, ShowsEachKindWithItsPictureNameAndAmount) {
         std::string name, amount;
     };
     const Case cases[] = {
-        {1, 50, 0, "钻石", "X50"},         {2, 120, 0, "金币", "X360"},  // two minutes of income, not 120
+        {1, 50, 0, "钻石", "×50"},         {2, 120, 0, "金币", "×360"},  // two minutes of income, not 120
                                                                          // gold
-        {2, 3600000, 0, "金币", "X10.8M"}, {9, 6, 1, "暴打渣兔", "X6"},   {7, staffId, 0, staffName, "X1"},
-        {8, 20, 0, "经验书", "X20"},       {5, 3, 0, "快速生产券", "X3"},
+        {2, 3600000, 0, "金币", "×10.8M"}, {9, 6, 1, "暴打渣兔", "×6"},   {7, staffId, 0, staffName, "×1"},
+        {8, 20, 0, "经验书", "×20"},       {5, 3, 0, "快速生产券", "×3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.dropId);
@@ -82,7 +82,7 @@ TEST(RewardPopUp, RandomEventOfferPaysItsGoldThroughTheAdvertisement) {
     const int listener = GameEventMgr::Instance()->chaseRewardTaken.AddListener([&] { ++ended; });
 
     Show(h, 2, 0, true);
-    EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), "X" + NumberUtil::Numdispose(offer, 1));
+    EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), NumberUtil::Times(offer));
     EXPECT_FALSE(h.Active("ComGetRewardPanel/Window/OperateBtn"));
     EXPECT_TRUE(h.Active("ComGetRewardPanel/Window/GiveUpBtn"));
     EXPECT_TRUE(h.Logged("随机事件3"));
@@ -106,7 +106,7 @@ TEST(RewardPopUp, TheNoticeShowsTheAmountAsItStandsAndClosesOnConfirm) {
     int closed = 0;
     Notices::Get().reward(RewardGrant{2, 500}, [&] { ++closed; });
     h.Advance(0.5);
-    EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), "X500");
+    EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), "×500");
     EXPECT_EQ(closed, 0);
     EXPECT_TRUE(h.Click("ComGetRewardPanel/Window/OperateBtn"));
     EXPECT_EQ(closed, 1);
@@ -159,7 +159,7 @@ TEST(RewardPopUp, ThePassDishGiftShowsTheDish) {
     h.Advance(0.5);
     ASSERT_TRUE(h.Active("ComGetRewardPanel"));
     EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NameText"), dish.name);
-    EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), "X1");
+    EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), "×1");
     auto* icon = h.Find("ComGetRewardPanel/Window/Icon")->GetComponent<engine::Image>();
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->sprite(), dish.resName);

@@ -86,7 +86,7 @@ TEST(BathPopUps, DoubleCollectionPaysThePoolOnceOrTwice) {
         DoubleGetDiamondPanel* panel = h.Open<DoubleGetDiamondPanel>();
         panel->SetData("240");
         h.Advance(0.5);
-        EXPECT_EQ(h.Text("DoubleGetDiamondPanel/Window/NumText"), "X240");
+        EXPECT_EQ(h.Text("DoubleGetDiamondPanel/Window/NumText"), "×240");
         EXPECT_TRUE(h.Click(c.button));
         h.Advance(0.5);
         EXPECT_EQ(h.data().gold, before + c.paid);

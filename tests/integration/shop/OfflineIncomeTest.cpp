@@ -66,7 +66,7 @@ TEST_F(Returning, TheOfferShowsTimeRateAndBothAmounts) {
     auto* panel = h.ui().GetUI<OfflineBenefitPanel>();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->goldNum, 7200);
-    EXPECT_EQ(h.Text("OfflineBenefitPanel/Window/SingleNum").substr(0, 1), "X");
+    EXPECT_EQ(h.Text("OfflineBenefitPanel/Window/SingleNum").substr(0, 2), "×");
 }
 
 TEST_F(Returning, EachChoicePaysItsAmountOnceAndSavesClosingPaysNothing) {

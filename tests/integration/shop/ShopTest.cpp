@@ -110,7 +110,7 @@ TEST_F(ShopFixture, FreePickUpsCoolDownTwentyMinutesWhateverTheClockDoes) {
     h.Advance(1.1);
     EXPECT_EQ(h.Text("ShopPanel/Window/CurrencyView/Gold/Btn/Text"), "免费领取");
     EXPECT_EQ(Sprite("ShopPanel/Window/CurrencyView/Gold/Btn"), "ui_btn_confirm");
-    EXPECT_EQ(h.Text("ShopPanel/Window/CurrencyView/Gold/Num"), "X" + NumberUtil::Numdispose(1200, 1));
+    EXPECT_EQ(h.Text("ShopPanel/Window/CurrencyView/Gold/Num"), NumberUtil::Times(1200));
 }
 
 TEST_F(ShopFixture, ToolShelfRenewsAfterFiveMinutesOpenOrClosedAndForTenDiamonds) {
@@ -203,11 +203,11 @@ TEST_F(ShopFixture, EachShelfGoodPaysWhatItShowsAndUnpayableGoodsAreRefusedBefor
     };
     const int32_t dish8 = d.wareHouseData.at(8);
     const Case cases[] = {
-        {0, 1, 20, 6000, 0, 0, 0, "X" + NumberUtil::Numdispose(6000, 1), ""},
-        {1, 3, 30, 0, 10, 0, 0, "X10", ""},
-        {2, 5, 50, 0, 0, 1, 0, "X1", ""},
+        {0, 1, 20, 6000, 0, 0, 0, NumberUtil::Times(6000), ""},
+        {1, 3, 30, 0, 10, 0, 0, "×10", ""},
+        {2, 5, 50, 0, 0, 1, 0, "×1", ""},
         {2, 5, 0, 0, 0, 0, 0, "", "购买次数用完了，尝试刷新一下把"},
-        {3, 6, 15, 0, 0, 0, 1, "X1", ""},
+        {3, 6, 15, 0, 0, 0, 1, "×1", ""},
         {4, 7, 0, 0, 0, 0, 0, "", "这件商品暂时无法购买"},
     };
     for (const Case& c : cases) {
@@ -326,7 +326,7 @@ TEST_F(ShopFixture, TenDrawsADayTheFirstFreeEachPaidOnceWhereTheHighlightStops) 
             EXPECT_LE(delta, want + (kind == 2 ? 200 : 0)) << at << " kind " << kind;
         }
         EXPECT_EQ(RewardNum(),
-                  "X" + NumberUtil::Numdispose(row.rewardType == 2 ? 10 * row.rewardNum : row.rewardNum, 1))
+                  NumberUtil::Times(row.rewardType == 2 ? 10 * row.rewardNum : row.rewardNum))
             << at;
         ConfirmReward();
     }
@@ -366,7 +366,7 @@ TEST_F(ShopFixture, ADrawCutOffByAKillIsPaidOnceOnTheNextStart) {
               : row.rewardType == 8 ? after.books - before.books
                                     : after.points - before.points,
               paid);
-    EXPECT_EQ(RewardNum(), "X" + NumberUtil::Numdispose(paid, 1));
+    EXPECT_EQ(RewardNum(), NumberUtil::Times(paid));
     ConfirmReward();
 
     // Neither a second start nor opening the shop pays it again.

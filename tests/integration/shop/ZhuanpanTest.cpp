@@ -212,13 +212,13 @@ TEST_F(Roulette, EachPrizeIsPaidAsShownAndTheTokenMultipliesOnlyTheNextSpin) {
             case 6:
                 EXPECT_EQ(after.diamonds - before.diamonds, rate * (prize->sector == 2 ? 23 : 210)) << at;
                 EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"),
-                          "X" + NumberUtil::Numdispose(after.diamonds - before.diamonds, 1))
+                          NumberUtil::Times(after.diamonds - before.diamonds))
                     << at;
                 break;
             default: {
                 const float share[] = {0, 0.3f, 0, 0.4f, 0, 4, 0, 5};
                 const int64_t gold = int64_t{rate} * h.root().GetSupplyByType(2, share[prize->sector]);
-                EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), "X" + NumberUtil::Numdispose(gold, 1))
+                EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), NumberUtil::Times(gold))
                     << at;
                 // Income ticks on while the wheel turns.
                 EXPECT_GE(after.gold - before.gold, gold) << at;

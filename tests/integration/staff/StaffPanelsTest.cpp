@@ -221,7 +221,7 @@ TEST(StaffPanel, ManagementTabCapsLevelsByStarsAndPullsRankNBackToTen) {
     EXPECT_EQ(h.data().workerList.at(1005).level, 10);
     EXPECT_EQ(h.data().workerList.at(1).level, 10);
     EXPECT_EQ(n->upLevelPrice->text(), "已满级");
-    EXPECT_EQ(n->levelText->text(), "LV.10");
+    EXPECT_EQ(n->levelText->text(), "Lv.10");
     EXPECT_FALSE(n->upLevelBtn->interactable());
 
     // Without books the star is refused and nothing celebrates it.
@@ -255,7 +255,7 @@ TEST(HandBook, AnOwnedMemberGivesItsGiftOnceAndTheFlagIsWrittenFirst) {
     EXPECT_EQ(h.data().rareDiamond, HandBook_workerItem::kGiftDiamonds);
     // The gift shows in the common reward pop-up.
     EXPECT_TRUE(h.Active("ComGetRewardPanel"));
-    EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), "X5");
+    EXPECT_EQ(h.Text("ComGetRewardPanel/Window/NumText"), "×5");
     h.ui().CloseUI("ComGetRewardPanel");
     owned->BoxClick();
     EXPECT_EQ(h.data().rareDiamond, HandBook_workerItem::kGiftDiamonds);
@@ -310,7 +310,7 @@ TEST(TechCards, TheChainOpensCardByCardAndActivationChecksAtThatMoment) {
     EXPECT_EQ(panel->operateText->text(), "去完成");
     panel->PopNodeOperateBtnClick();
     EXPECT_EQ(h.data().skillGetIdList.size(), 1u);
-    EXPECT_EQ(h.Text("SkillCardPanel/Window/Totals/Total1/Text"), "+5.00%");
+    EXPECT_EQ(h.Text("SkillCardPanel/Window/Totals/Total1/Text"), "+5%");
 
     GameCards odd = card2;
     odd.unlock_exp = -50;

@@ -291,10 +291,10 @@ TEST(StaffBenefit, NumberIsPerLevelTimesLevelPlusPerStarTimesStars) {
         const char* text;
     };
     const Case cases[] = {
-        {kXiaoManR, 4, 2, 0.06f, "+6.000%"},   // 0.005×4 + 0.02×2
-        {kLinSr, 4, 2, -0.04f, "缩短4.000%"},  // -0.0025×4 - 0.015×2: a shorter time
-        {kWangN, 7, 0, 0.7f, "+0.700"},        // batch size: a count
-        {kShenSsr, 10, 1, 0.11f, "+11.000%"},
+        {kXiaoManR, 4, 2, 0.06f, "+6%"},   // 0.005×4 + 0.02×2
+        {kLinSr, 4, 2, -0.04f, "缩短4%"},  // -0.0025×4 - 0.015×2: a shorter time
+        {kWangN, 7, 0, 0.7f, "+0.7"},  // batch size: a count
+        {kShenSsr, 10, 1, 0.11f, "+11%"},
     };
     GameHarness h;
     for (const Case& c : cases) {
@@ -304,7 +304,7 @@ TEST(StaffBenefit, NumberIsPerLevelTimesLevelPlusPerStarTimesStars) {
         EXPECT_EQ(WorkerMgr::BenefitText(Mgr().GetUseData(c.id)->benefitType, Mgr().GetBenefitNumById(c.id)),
                   c.text);
     }
-    EXPECT_EQ(WorkerMgr::BenefitText(2, 0.0123f), "+1.230%");
+    EXPECT_EQ(WorkerMgr::BenefitText(2, 0.0123f), "+1.23%");
 }
 
 TEST(StaffBenefit, KindsCountOnlyAtTheirPlaces) {

@@ -37,6 +37,18 @@ TEST(NumberUtil, NumdisposeRoundsHalfUpAfterDividing) {
     for (const auto& c : cases) EXPECT_EQ(NumberUtil::Numdispose(c.num, 1), c.text) << c.num;
 }
 
+// Every count, share and level on the screens is written one way.
+TEST(NumberUtil, CountsSharesAndLevelsHaveOneStyle) {
+    EXPECT_EQ(NumberUtil::Times(9), "×9");
+    EXPECT_EQ(NumberUtil::Times(15540), "×15.5K");  // the short form, as everywhere else
+    EXPECT_EQ(NumberUtil::Times(1600000), "×1.6M");
+    const std::pair<double, const char*> shares[] = {
+        {0.12, "12%"}, {0.06f, "6%"}, {0.125, "12.5%"}, {0.0025f, "0.25%"}, {0.00004, "0%"}, {-0.04, "-4%"}, {2, "200%"}};
+    for (const auto& [fraction, text] : shares) EXPECT_EQ(NumberUtil::Percent(fraction), text) << fraction;
+    EXPECT_EQ(NumberUtil::Level(3), "Lv.3");
+    EXPECT_EQ(NumberUtil::Level(10, "足浴"), "足浴 Lv.10");
+}
+
 TEST(NumberUtil, CountdownTexts) {
     struct Case {
         int32_t s;
