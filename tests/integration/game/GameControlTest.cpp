@@ -416,15 +416,17 @@ TEST_F(InGame, MainTaskGoLeadsWhereTheTaskIsDone) {
     h.data().gold = 1000000;
     h.data().maxRelationMapID = 3;
     MainTaskUseData& task = GameTaskMgr::Instance()->mainTaskData;
-    auto run = [&](const Case& c, bool fromTaskPanel) {
-        SCOPED_TRACE(std::to_string(c.type) + (fromTaskPanel ? " task panel" : " bottom bar"));
-        if (SceneRoot::Instance()->curScreen() != SceneObjType::Relax) ASSERT_TRUE(h.Click("BottomPanel/Bar/relaxBtn"));
+    auto run = [&](const Case& c, bool viaTaskPanel) {
+        SCOPED_TRACE(std::to_string(c.type) + (viaTaskPanel ? " task panel" : " bottom bar"));
+        if (SceneRoot::Instance()->curScreen() != SceneObjType::Relax) {
+            ASSERT_TRUE(h.Click("BottomPanel/Bar/relaxBtn"));
+        }
         h.Advance(0.5);
         task.type = c.type;
         task.aimId = c.targetId;
         task.aimNum = c.targetCount;
         task.state = 0;
-        if (fromTaskPanel) {
+        if (viaTaskPanel) {
             h.ui().OpenUI("GameTaskPanel", h.ui().baseTrans);
             h.Advance(0.5);
             ASSERT_TRUE(h.Click("GameTaskPanel/Window/MainContent/OperateBtn"));
@@ -523,7 +525,9 @@ TEST_F(InGame, WindowsOfTheBaseLayerCloseUnderTheBar) {
                          Case{"BottomPanel/Side/tujianBtnNode/tujianBtn", "HandBookPanel"},
                          Case{"BottomPanel/Side/cangkuBtnNode/cangkuBtn", "WareHousePanel"}}) {
         SCOPED_TRACE(c.window);
-        if (!h.Active(c.button)) ASSERT_TRUE(h.Click("BottomPanel/Side/zhankaiBtnNode/zhankaiBtn"));
+        if (!h.Active(c.button)) {
+            ASSERT_TRUE(h.Click("BottomPanel/Side/zhankaiBtnNode/zhankaiBtn"));
+        }
         ASSERT_TRUE(h.Click(c.button));
         h.Advance(0.6);
         ASSERT_EQ(h.ui().GetUIState(c.window), UIState::Show);
