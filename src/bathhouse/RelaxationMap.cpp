@@ -24,6 +24,10 @@ void RelaxationMap::Awake() {
         item->index = i - 1;
         relaxationItems.push_back(item);
     }
+    // The rows are drawn from the bottom up: a picture reaches up behind the row above, whose sign
+    // and income badge then lie over it instead of under it.
+    for (size_t i = 0; i < relaxationItems.size(); ++i)
+        relaxationItems[i]->gameObject()->SetSiblingIndex(static_cast<int>(relaxationItems.size() - 1 - i));
 }
 
 void RelaxationMap::InitData(int32_t _mapId, const std::vector<Bath>& bathDatas) {

@@ -31,8 +31,6 @@ constexpr const char* kAdPosType = "虚拟币";
 void RelaxationPanel::Awake() {
     UIBase::Awake();
     engine::TemplateBinder bind(gameObject());
-    incomeText = bind.Get<engine::Text>("Income/Text");
-    doubleTag = bind.Object("Income/DoubleTag");
     speedBtn = bind.Get<engine::Button>("SpeedBtn");
     speedCdText = bind.Get<engine::Text>("SpeedBtn/CdText");
     speedOn = bind.Object("SpeedBtn/On");
@@ -125,11 +123,9 @@ void RelaxationPanel::ShowIncome() {
 
     const bool on = superAddSpeedtimeCd > 0;
     if (SceneRoot::Instance()->superAddSpeed != on) SceneRoot::Instance()->SetSuperAddSpeed(on);
-    doubleTag->SetActive(on);
     speedOn->SetActive(on);
     speedCdText->gameObject()->SetActive(on);
     if (on) speedCdText->SetText(NumberUtil::UpdateTime(superAddSpeedtimeCd));
-    incomeText->SetText(NumberUtil::Numdispose(RelaxationMgr::IncomePerSecond(), 1) + "/秒");
 }
 
 void RelaxationPanel::SpeedBtnClick() {

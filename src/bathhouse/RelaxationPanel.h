@@ -19,8 +19,6 @@ public:
     int32_t superAddSpeedtimeCd = 0;
     int32_t eventId = 0;
 
-    engine::Text* incomeText = nullptr;
-    engine::GameObject* doubleTag = nullptr;
     engine::Button* speedBtn = nullptr;
     engine::Text* speedCdText = nullptr;
     engine::GameObject* speedOn = nullptr;

@@ -67,7 +67,10 @@ void RelaxationSceneView::Awake() {
 }
 
 void RelaxationSceneView::OnDestroy() {
-    if (SceneRoot::Exists()) SceneRoot::Instance()->relaxationShown.RemoveListener(shownListener_);
+    if (SceneRoot::Exists()) {
+        SceneRoot::Instance()->relaxationShown.RemoveListener(shownListener_);
+        if (gainSource_) gainSource_->incomeCredited.RemoveListener(gainListener_);
+    }
     if (RelaxationMgr* mgr = Mgr()) {
         mgr->mapShown.RemoveListener(mapListener_);
         mgr->fingerDue.RemoveListener(fingerListener_);
@@ -87,6 +90,7 @@ void RelaxationSceneView::BuildMap(int32_t mapId) {
         engine::GameObject::Destroy(curMap->gameObject());
         curMap = nullptr;
     }
+    gains_.clear();  // they were the old map's
     const std::vector<Bath>* rows = RelaxationMgr::MapRows(mapId);
     engine::GameObject* obj =
         ResourcesManager::Instance()->GetObjInstance("relaxMap" + std::to_string(mapId), gameObject());
@@ -104,6 +108,14 @@ void RelaxationSceneView::BuildMap(int32_t mapId) {
 }
 
 void RelaxationSceneView::Update() {
+    // The income ticks come from the game scene's root, which may start after this view.
+    if (!gainSource_ && SceneRoot::Exists()) {
+        gainSource_ = SceneRoot::Instance();
+        engine::Handle<RelaxationSceneView> self(this);
+        gainListener_ = gainSource_->incomeCredited.AddListener([self](int64_t amount) {
+            if (self) self->ShowGains(amount);
+        });
+    }
     idleClock_ += engine::Time::deltaTime;
     if (idleClock_ < 1.0f / kIdleFps) return;
     const float dt = idleClock_ * (GameControl::Exists() ? GameControl::Instance()->relaxAniFpsRate : 1.0f);
@@ -132,6 +144,48 @@ void RelaxationSceneView::StepIdle(float dt) {
         if (!a->enabled()) a->Advance(dt);
     if (curMap)
         if (auto* flow = curMap->gameObject()->GetComponentInChildren<RelaxaFlow>()) flow->Advance(dt);
+    StepGains(dt);
+}
+
+void RelaxationSceneView::ShowGains(int64_t amount) {
+    if (!curMap || amount <= 0 || !gameObject()->activeInHierarchy()) return;
+    const std::vector<RelaxationObjItem*>& items = curMap->relaxationItems;
+    const double rate = GameRoot::Instance()->localData().goldSpeed;
+    if (rate <= 0) return;
+    gains_.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        RelaxationObjItem* item = items[i];
+        Gain& g = gains_[i];
+        const int64_t share = static_cast<int64_t>(static_cast<double>(amount) * item->useData.realBenefitGold / rate);
+        const bool shows = item->gameObject()->activeSelf() && item->Level() >= 1 && item->benefitObj && share > 0;
+        if (!shows) continue;
+        if (!g.obj) {
+            // Made on the map after its decorations: drawn over every picture and sign.
+            g.obj = ResourcesManager::Instance()->GetObjInstance("relaxGain", curMap->gameObject());
+            if (!g.obj) return;
+            g.text = g.obj->GetComponent<engine::Text>();
+        }
+        if (g.text) g.text->SetText("+" + NumberUtil::Numdispose(share, 1));
+        // The map's own coordinates: its decorations lie in Items, which covers the map.
+        g.from = item->transform()->localPosition() + item->benefitObj->transform()->localPosition() +
+                 engine::Vector3{0, kGainStartY, 0};
+        g.obj->transform()->SetLocalPosition(g.from);
+        g.obj->SetActive(true);
+        g.t = 0;
+    }
+}
+
+void RelaxationSceneView::StepGains(float dt) {
+    for (Gain& g : gains_) {
+        if (!g.obj || g.t < 0) continue;
+        g.t += dt;
+        if (g.t >= kGainSeconds) {
+            g.t = -1;
+            g.obj->SetActive(false);
+            continue;
+        }
+        g.obj->transform()->SetLocalPosition(g.from + engine::Vector3{0, kGainRise * g.t / kGainSeconds, 0});
+    }
 }
 
 void RelaxationSceneView::PlaceFinger(RelaxationObjItem* item) {

@@ -1,11 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "bathhouse/RelaxationData.h"
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 
 class RelaxationMap;
+class SceneRoot;
 class RelaxationMgr;
 class RelaxationObjItem;
 
@@ -24,6 +27,11 @@ public:
     // The idle animations (steam, twinkles, the finger, the guests) step at this rate: the screen
     // redraws a few times a second instead of every frame while they run.
     static constexpr float kIdleFps = 8;
+    // The "+N" of an income tick starts on the sign's top edge and rises this far in this time,
+    // stepped by the idle clock: a tick every ten seconds redraws the screen a dozen times for it.
+    static constexpr float kGainStartY = 40;
+    static constexpr float kGainRise = 70;
+    static constexpr float kGainSeconds = 1.5f;
 
     engine::Handle<RelaxationMap> curMap;
     engine::Text* fingerRelaxText = nullptr;
@@ -52,9 +60,21 @@ private:
     void BuildMap(int32_t mapId);
     void ShowFingerUnlessGuided();
     void StepIdle(float dt);
+    // An income tick: each built decoration of the shown map shows its share of it, rising.
+    void ShowGains(int64_t amount);
+    void StepGains(float dt);
     engine::GameObject* MapParent();
     RelaxationMgr* Mgr() const;
-    int shownListener_ = 0, mapListener_ = 0, fingerListener_ = 0, upgradeListener_ = 0;
+    int shownListener_ = 0, mapListener_ = 0, fingerListener_ = 0, upgradeListener_ = 0, gainListener_ = 0;
+    // A "+N" rising from a decoration after a tick; made once per decoration, shown again each tick.
+    struct Gain {
+        engine::Handle<engine::GameObject> obj;
+        engine::Text* text = nullptr;
+        engine::Vector3 from;
+        float t = -1;  // below 0: at rest (hidden)
+    };
+    std::vector<Gain> gains_;
+    engine::Handle<SceneRoot> gainSource_;
     float idleClock_ = 0;
     bool fingerWanted_ = false;
 };

@@ -147,7 +147,7 @@ TEST(RelaxationPanel, DoubledPeriodCountsDownFromTheClockAcrossARestartAndWhileH
     h.data().lastSuperAddSpeedStarTime = NumberUtil::GetCurTimeSeconds() - 100;
     bath::Show(h);
     EXPECT_EQ(h.Text("RelaxationPanel/SpeedBtn/CdText"), "01:20");
-    EXPECT_EQ(h.Text("RelaxationPanel/Income/Text"), "24/秒");
+    EXPECT_EQ(h.Text("TopBarPanel/Gold/goldSpeedText"), "24/秒");
     EXPECT_EQ(RelaxationMgr::IncomePerSecond(), 24);
     h.root().SaveData();
     h.Relaunch(30);
@@ -161,7 +161,7 @@ TEST(RelaxationPanel, DoubledPeriodCountsDownFromTheClockAcrossARestartAndWhileH
     h.ui().OpenUI("RelaxationPanel", h.ui().baseTrans);
     h.Advance(1.1);
     EXPECT_FALSE(h.Active("RelaxationPanel/SpeedBtn/CdText"));
-    EXPECT_EQ(h.Text("RelaxationPanel/Income/Text"), "12/秒");
+    EXPECT_EQ(h.Text("TopBarPanel/Gold/goldSpeedText"), "12/秒");
 }
 
 TEST(RelaxationPanel, CollectingPaysThePoolIntoGold) {
