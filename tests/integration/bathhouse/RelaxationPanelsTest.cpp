@@ -219,3 +219,22 @@ TEST(RelaxationMapPanel, NamesEachMapAsItsWorkPlacesDo) {
     }
     EXPECT_EQ(checked, 8);
 }
+
+TEST(RelaxationScene, SignsLieOverTheRowBelowAndATickLiftsEachBuiltDecorationsShare) {
+    GameHarness h;
+    bath::Levels(h, 1)[0] = 1;  // 大浴池: 2 a second, the whole income
+    h.data().goldSpeed = 2;
+    bath::Show(h);
+    // A lower row is drawn first: the pictures reaching up lie under the signs above them.
+    engine::GameObject* top = h.Find(bath::Deco(1, 1));
+    engine::GameObject* below = h.Find(bath::Deco(1, 3));
+    ASSERT_TRUE(top && below);
+    EXPECT_GT(top->GetSiblingIndex(), below->GetSiblingIndex());
+
+    const std::string gain = "World/relaxBase/relax(Clone)/RelaxationMgr/relaxMap1(Clone)/relaxGain(Clone)";
+    h.Advance(10);  // the next tick: twenty gold, all of it the pool's
+    ASSERT_TRUE(h.Active(gain));
+    EXPECT_EQ(h.Text(gain), "+20");
+    h.Advance(2);  // it has risen and gone
+    EXPECT_FALSE(h.Active(gain));
+}
