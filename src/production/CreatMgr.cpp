@@ -357,6 +357,20 @@ void CreatMgr::CheckCreat() {
     linesChanged.Invoke(0);
 }
 
+int32_t CreatMgr::WantedFood(int line) const {
+    const FlowUseData* flow = Flow(line);
+    if (!flow || !OrderMgr::Exists()) return 0;
+    for (int32_t food : flow->lowFoodList)
+        if (OrderMgr::Instance()->GetAimNumByFoodId(food) > 0) return food;
+    return 0;
+}
+
+int32_t CreatMgr::WarehouseCount(int32_t foodId) {
+    const auto& w = GameRoot::Instance()->localData().wareHouseData;
+    auto it = w.find(foodId);
+    return it == w.end() ? 0 : it->second;
+}
+
 CreatMgr::LineStatus CreatMgr::StatusOf(int line) const {
     const CreatingObjState* state = LineState(line);
     if (!state) return LineStatus::Empty;

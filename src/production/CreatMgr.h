@@ -116,6 +116,10 @@ public:
     // Re-evaluates one line's status at once.
     void CheckBoxState(int line);
     LineStatus StatusOf(int line) const;
+    // The first dish of the line that the open orders want (0 when they want none of its dishes)
+    // and how many of a dish the warehouse holds.
+    int32_t WantedFood(int line) const;
+    static int32_t WarehouseCount(int32_t foodId);
     bool LineProducing(int line) const;
     void UnlockClick(const std::string& lockName);
     // The screen's unlock animation of `line` ended: the line unlocks if it is still locked.

@@ -33,12 +33,6 @@ void SetShown(engine::GameObject* go, bool on) {
     if (go && go->activeSelf() != on) go->SetActive(on);
 }
 
-int32_t WarehouseCount(int32_t foodId) {
-    const auto& w = Record().wareHouseData;
-    auto it = w.find(foodId);
-    return it == w.end() ? 0 : it->second;
-}
-
 template <class T>
 void HookButton(engine::Button* button, T* owner, void (T::*fn)()) {
     if (!button) return;
@@ -84,7 +78,7 @@ void Creat_SelectPanelItem::SetData(bool ac, const FoodUseData& food, bool isTui
     SetShown(lockNode, false);
     nameText->SetText(food.name);
     ResourcesManager::Instance()->SetSprite(showImg, food.resName);
-    const int32_t w = WarehouseCount(food.id);
+    const int32_t w = CreatMgr::WarehouseCount(food.id);
     const int32_t t = (OrderMgr::Exists() ? OrderMgr::Instance()->GetTotalAimNumByFoodId(food.id) : 0);
     showProNumText->SetText(std::string(w < t ? "<color=red>" : "<color=green>") + std::to_string(w) +
                             "</color>/" + std::to_string(t));
@@ -376,7 +370,7 @@ void Creat_SelectPanel::RefreshItems() {
             continue;
         }
         const int32_t a = (OrderMgr::Exists() ? OrderMgr::Instance()->GetAimNumByFoodId(food->second.id) : 0);
-        const bool recommended = a > 0 && WarehouseCount(food->second.id) < a;
+        const bool recommended = a > 0 && CreatMgr::WarehouseCount(food->second.id) < a;
         if (recommended) descTipsText->SetText("有订单需要" + std::to_string(a) + "个" + food->second.name);
         item->SetData(true, food->second, recommended, level);
     }
