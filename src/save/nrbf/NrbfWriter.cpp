@@ -1,14 +1,31 @@
 #include "save/nrbf/NrbfWriter.h"
 
+#include <algorithm>
+
 namespace nrbf {
 
+namespace {
+// The size of the last stream this thread wrote: the next one is most likely alike.
+thread_local size_t t_lastSize = 16 * 1024;
+}  // namespace
+
 NrbfWriter::NrbfWriter() {
-    out_.reserve(16 * 1024);
+    out_.resize(t_lastSize + 64);
     queue_.reserve(256);
     written_.reserve(64);
 }
 
+void NrbfWriter::Grow(size_t n) {
+    out_.resize(std::max(out_.size() * 2, size_ + n));
+}
+
 void NrbfWriter::LengthPrefixed(std::string_view s) {
+    if (s.size() < 0x80) {  // the usual one-byte length: one room for length and text
+        uint8_t* p = Room(1 + s.size());
+        p[0] = static_cast<uint8_t>(s.size());
+        if (!s.empty()) std::memcpy(p + 1, s.data(), s.size());
+        return;
+    }
     auto n = static_cast<uint32_t>(s.size());
     while (n >= 0x80) {
         U8(static_cast<uint8_t>(n | 0x80));
@@ -45,14 +62,20 @@ void NrbfWriter::Begin() {
 }
 
 void NrbfWriter::ClassHeader(const TypeDesc& desc, int32_t id, bool withoutOptional) {
-    for (const Written& w : written_) {
-        if (w.desc == &desc && w.withoutOptional == withoutOptional) {
-            U8(uint8_t(RecordType::ClassWithId));
-            I32(id);
-            I32(w.id);
-            return;
-        }
-    }
+    auto reuse = [&](size_t i) {
+        const Written& w = written_[i];
+        if (w.desc != &desc || w.withoutOptional != withoutOptional) return false;
+        uint8_t* p = Room(9);
+        p[0] = uint8_t(RecordType::ClassWithId);
+        std::memcpy(p + 1, &id, 4);
+        std::memcpy(p + 5, &w.id, 4);
+        lastWritten_ = i;
+        return true;
+    };
+    if (lastWritten_ < written_.size() && reuse(lastWritten_)) return;
+    for (size_t i = 0; i < written_.size(); ++i)
+        if (reuse(i)) return;
+    lastWritten_ = written_.size();
     written_.push_back({&desc, withoutOptional, id});
     U8(uint8_t(desc.system ? RecordType::SystemClassWithMembersAndTypes
                            : RecordType::ClassWithMembersAndTypes));
@@ -62,8 +85,10 @@ void NrbfWriter::ClassHeader(const TypeDesc& desc, int32_t id, bool withoutOptio
 }
 
 void NrbfWriter::StringObject(std::string_view s) {
-    U8(uint8_t(RecordType::BinaryObjectString));
-    I32(NewId());
+    int32_t id = NewId();
+    uint8_t* p = Room(5);
+    p[0] = uint8_t(RecordType::BinaryObjectString);
+    std::memcpy(p + 1, &id, 4);
     LengthPrefixed(s);
 }
 
@@ -90,6 +115,8 @@ std::vector<uint8_t> NrbfWriter::Finish() {
         p.fn(*this, p.id, p.object);
     }
     U8(uint8_t(RecordType::MessageEnd));
+    t_lastSize = size_;
+    out_.resize(size_);
     return std::move(out_);
 }
 

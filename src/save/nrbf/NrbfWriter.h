@@ -22,18 +22,19 @@ public:
     // Writes every queued object, then the end record.
     std::vector<uint8_t> Finish();
 
-    void U8(uint8_t v) { out_.push_back(v); }
-    void I32(int32_t v) { Put(&v, 4); }
-    void I64(int64_t v) { Put(&v, 8); }
-    void F32(float v) { Put(&v, 4); }
-    void Bool(bool v) { out_.push_back(v ? 1 : 0); }
+    void U8(uint8_t v) { *Room(1) = v; }
+    void I32(int32_t v) { std::memcpy(Room(4), &v, 4); }
+    void I64(int64_t v) { std::memcpy(Room(8), &v, 8); }
+    void F32(float v) { std::memcpy(Room(4), &v, 4); }
+    void Bool(bool v) { U8(v ? 1 : 0); }
     void Put(const void* p, size_t n) {
         if (n == 0) return;
-        size_t at = out_.size();
-        out_.resize(at + n);
-        std::memcpy(out_.data() + at, p, n);
+        std::memcpy(Room(n), p, n);
     }
-    void Zeros(size_t n) { out_.resize(out_.size() + n, 0); }
+    void Zeros(size_t n) {
+        if (n == 0) return;
+        std::memset(Room(n), 0, n);
+    }
     // A run of null array elements, in the shortest record form.
     void Nulls(size_t n);
     void LengthPrefixed(std::string_view s);
@@ -56,6 +57,17 @@ public:
     int32_t ComparerId(const TypeDesc& comparer);
 
 private:
+    // The buffer is kept at its full capacity; size_ counts the bytes written, so an append is a
+    // bounds check and a copy, never a zero fill of its own.
+    [[gnu::always_inline]] uint8_t* Room(size_t n) {
+        if (out_.size() - size_ < n) [[unlikely]]
+            Grow(n);
+        uint8_t* p = out_.data() + size_;
+        size_ += n;
+        return p;
+    }
+    void Grow(size_t n);
+
     struct Pending {
         int32_t id;
         const void* object;
@@ -68,9 +80,11 @@ private:
     };
 
     std::vector<uint8_t> out_;
+    size_t size_ = 0;
     int32_t nextId_ = 1;
     std::vector<Pending> queue_;
     std::vector<Written> written_;
+    size_t lastWritten_ = 0;  // the class last written, as list rows repeat it
     std::vector<std::pair<const TypeDesc*, int32_t>> comparers_;
 };
 
