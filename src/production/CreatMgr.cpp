@@ -271,8 +271,7 @@ CreatMgr::UpLevelResult CreatMgr::UpLevelLine(int line, UIBase* from) {
     }
     state->level = level + 1;
     PlayUpLevelCreatLine(line);
-    SDKMgr::Instance()->Report("kivaro_game_line", "{ \"liname\": \"" + flow->name + "\", \"linlev\": " +
-                                                       std::to_string(state->level) + "}");
+    SDKMgr::Instance()->upCreatLine(flow->name, state->level);
     // ReduceGold saves at once: a level paid for is never lost to a closed game.
     GameRoot::Instance()->ReduceGold(price);
     GameTaskMgr::Instance()->RefreshMainTask();

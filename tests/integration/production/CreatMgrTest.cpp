@@ -227,6 +227,13 @@ TEST_F(ProductionTest, UpgradesClimbToLevelTenAtTheListedPricesAndAreSavedAtOnce
     EXPECT_EQ(game_.Text("TipsPanel/TipsBg/Text"), "已经达到最高级");
     EXPECT_EQ(line(1).level, 10);
     EXPECT_TRUE(game_.Active("World/creatBase/CreatScene(Clone)/order1/Line/high"));
+    // Each level bought is reported once, through the SDK's own event.
+    const auto reported = game_.Analytics("kivaro_game_line");
+    ASSERT_EQ(reported.size(), 9u);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(reported[i]["params"]["liname"], flow.name);
+        EXPECT_EQ(reported[i]["params"]["linlev"], i + 2);
+    }
 }
 
 TEST_F(ProductionTest, UpgradeRefusalsNameWhatIsMissing) {
