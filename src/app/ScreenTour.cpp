@@ -55,12 +55,6 @@ struct Stop {
     std::function<std::string()> show;
 };
 
-std::string PathOf(const engine::GameObject* g) {
-    std::string path = g->name;
-    for (const engine::GameObject* p = g->parent(); p; p = p->parent()) path = p->name + "/" + path;
-    return path;
-}
-
 bool IsCloseButton(const engine::GameObject* g) {
     std::string name = g->name;
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -102,7 +96,7 @@ std::vector<std::string> ScreenTour::CoveredCloseButtons() {
                 engine::GameObject* hit = es.RaycastTop(p);
                 if (hit == own || (hit && hit->IsChildOf(own))) continue;
                 if (!hit) {
-                    problems.push_back("close button takes no tap: " + PathOf(own));
+                    problems.push_back("close button takes no tap: " + own->PathFromRoot());
                     break;
                 }
                 // What a player hits: the button the hit graphic belongs to, or the graphic itself.
@@ -115,7 +109,7 @@ std::vector<std::string> ScreenTour::CoveredCloseButtons() {
                 const bool backdrop = coverRect.xMin() <= screen.xMin() + 0.5f && coverRect.xMax() >= screen.xMax() - 0.5f &&
                                       coverRect.yMin() <= screen.yMin() + 0.5f && coverRect.yMax() >= screen.yMax() - 0.5f;
                 if (!backdrop && !IsCloseButton(cover))
-                    problems.push_back("close button covered: " + PathOf(own) + " is under " + PathOf(cover));
+                    problems.push_back("close button covered: " + own->PathFromRoot() + " is under " + cover->PathFromRoot());
                 break;
             }
         }

@@ -134,6 +134,12 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     World::Get().RefreshSubtree(this);
 }
 
+std::string GameObject::PathFromRoot() const {
+    std::string path = name;
+    for (const GameObject* p = parent(); p; p = p->parent()) path = p->name + "/" + path;
+    return path;
+}
+
 GameObject* GameObject::Find(std::string_view path) const {
     const GameObject* cur = this;
     while (!path.empty() && cur) {

@@ -38,6 +38,8 @@ public:
     bool IsChildOf(const GameObject* ancestor) const;
     // Descendant by path "a/b/c" of child names (inactive ones included); nullptr if absent.
     GameObject* Find(std::string_view path) const;
+    // The names from the root down to this object: "Canvas/PopLayer/Panel(Clone)/Window/Title".
+    std::string PathFromRoot() const;
     // Active object anywhere by name or path (first match among scene roots), as GameObject.Find.
     static GameObject* FindGlobal(std::string_view path);
 

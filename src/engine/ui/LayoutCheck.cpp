@@ -20,23 +20,9 @@ namespace {
 // Half a canvas unit either way is rounding, not a fault.
 constexpr float kSlack = 0.5f;
 
-std::string PathOf(const GameObject* g) {
-    std::string path = g->name;
-    for (const GameObject* p = g->parent(); p; p = p->parent()) path = p->name + "/" + path;
-    return path;
-}
-
 bool Inside(const Rect& inner, const Rect& outer) {
     return inner.xMin() >= outer.xMin() - kSlack && inner.xMax() <= outer.xMax() + kSlack &&
            inner.yMin() >= outer.yMin() - kSlack && inner.yMax() <= outer.yMax() + kSlack;
-}
-
-std::string Quote(const std::string& s) {
-    constexpr size_t kMax = 40;
-    if (s.size() <= kMax) return "\"" + s + "\"";
-    size_t cut = kMax;
-    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // whole characters
-    return "\"" + s.substr(0, cut) + "…\"";
 }
 
 class Checker {
@@ -97,11 +83,11 @@ private:
         const bool tooWide = width > box.width + kSlack;
         if (!tooWide && shown == lines) return;
         std::string detail = fmt::format("{} needs {:.0f}×{:.0f} ({} line{}) in a box of {:.0f}×{:.0f}",
-                                         Quote(t.displayedText()), width, layout.height / scale_, lines,
+                                         QuoteForReport(t.displayedText(), 40), width, layout.height / scale_, lines,
                                          lines == 1 ? "" : "s", box.width, box.height);
         if (shown < lines && style.hOverflow == render::HorizontalOverflow::Wrap && !tooWide)
             detail += fmt::format("; {} of its lines fit", shown);
-        problems.push_back({LayoutProblem::Kind::TextDoesNotFit, PathOf(t.gameObject()), detail});
+        problems.push_back({LayoutProblem::Kind::TextDoesNotFit, t.gameObject()->PathFromRoot(), detail});
     }
 
     void CheckButton(const Button& b, const std::optional<Rect>& clip) {
@@ -112,7 +98,7 @@ private:
         const Rect seen = Rect::Intersect(r, screen_);
         if (seen.width <= 0 || seen.height <= 0 || Inside(r, screen_)) return;  // wholly off, or on
         problems.push_back(
-            {LayoutProblem::Kind::ButtonPartlyOffScreen, PathOf(b.gameObject()),
+            {LayoutProblem::Kind::ButtonPartlyOffScreen, b.gameObject()->PathFromRoot(),
              fmt::format("spans x {:.0f}…{:.0f}, y {:.0f}…{:.0f} on a screen of x {:.0f}…{:.0f}, "
                          "y {:.0f}…{:.0f}",
                          r.xMin(), r.xMax(), r.yMin(), r.yMax(), screen_.xMin(), screen_.xMax(),
@@ -124,6 +110,13 @@ private:
     Rect screen_;
 };
 }  // namespace
+
+std::string QuoteForReport(const std::string& text, size_t maxBytes) {
+    if (text.size() <= maxBytes) return "\"" + text + "\"";
+    size_t cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+    return "\"" + text.substr(0, cut) + "…\"";
+}
 
 std::string Describe(const LayoutProblem& problem) {
     const char* what = problem.kind == LayoutProblem::Kind::TextDoesNotFit ? "text does not fit"

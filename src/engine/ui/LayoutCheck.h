@@ -2,6 +2,7 @@
 // Looks over what the canvases show right now for two layout faults a player sees at once: a text
 // that does not fit its box (lines cut off or running past its edges) and a button that is partly
 // outside the screen (a part of it cannot be seen or tapped).
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct LayoutProblem {
     std::string detail;  // what does not fit, in canvas units
     bool operator==(const LayoutProblem&) const = default;
 };
+
+// A text for a report, in quotes, cut after `maxBytes` at a whole character ("…" marks the cut).
+std::string QuoteForReport(const std::string& text, size_t maxBytes);
 
 // One line for a report: "text does not fit: PATH: DETAIL".
 std::string Describe(const LayoutProblem& problem);

@@ -17,24 +17,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/LayoutCheck.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
-
-std::string PathOf(const GameObject* g) {
-    std::string path = g->name;
-    for (const GameObject* p = g->parent(); p; p = p->parent()) path = p->name + "/" + path;
-    return path;
-}
-
-std::string Quote(const std::string& s) {
-    constexpr size_t kMax = 30;
-    if (s.size() <= kMax) return "\"" + s + "\"";
-    size_t cut = kMax;
-    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // whole characters
-    return "\"" + s.substr(0, cut) + "…\"";
-}
 
 bool Blank(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
@@ -167,8 +154,8 @@ std::vector<ReadabilityProblem> CheckTextSizes(render::Renderer&, float minSize)
                 if (!Blank(run.text)) smallest = std::min(smallest, run.size * scale);
             if (smallest + 0.01f >= minSize) return;
             problems.push_back(
-                {ReadabilityProblem::Kind::TextTooSmall, PathOf(t.gameObject()),
-                 fmt::format("{} at {:.0f} (at least {:.0f})", Quote(t.displayedText()), smallest, minSize)});
+                {ReadabilityProblem::Kind::TextTooSmall, t.gameObject()->PathFromRoot(),
+                 fmt::format("{} at {:.0f} (at least {:.0f})", QuoteForReport(t.displayedText(), 30), smallest, minSize)});
         });
     });
     return problems;
@@ -270,13 +257,13 @@ std::vector<ReadabilityProblem> CheckTextContrast(render::Renderer& renderer, SD
                         if (ratio >= worst) continue;
                         worst = ratio;
                         worstDetail = fmt::format("{} #{:06X} on #{:06X}: {:.1f}:1 (at least {:.0f}:1)",
-                                                  Quote(t.displayedText()), letters, ground, ratio, minRatio);
+                                                  QuoteForReport(t.displayedText(), 30), letters, ground, ratio, minRatio);
                     }
                 }
             }
             if (worst < minRatio)
                 problems.push_back(
-                    {ReadabilityProblem::Kind::TextLowContrast, PathOf(t.gameObject()), worstDetail});
+                    {ReadabilityProblem::Kind::TextLowContrast, t.gameObject()->PathFromRoot(), worstDetail});
         });
     });
     return problems;
