@@ -210,6 +210,12 @@ int32_t RelaxationMgr::SuggestedDecoration() const {
     return found;
 }
 
+int64_t RelaxationMgr::ShareOfIncome(int64_t credited, double benefitGold) {
+    const double rate = GameRoot::Instance()->localData().goldSpeed;
+    if (rate <= 0 || credited <= 0 || benefitGold <= 0) return 0;
+    return static_cast<int64_t>(static_cast<double>(credited) * benefitGold / rate);
+}
+
 bool RelaxationMgr::HasCanUpLevelRelax(int32_t mapId) const {
     const std::vector<Bath>* rows = MapRows(mapId);
     if (!rows) return false;

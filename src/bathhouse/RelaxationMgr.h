@@ -64,6 +64,8 @@ public:
     int32_t SuggestedDecoration() const;
     // Some decoration of map `mapId` can be upgraded now by happiness and undiscounted price.
     bool HasCanUpLevelRelax(int32_t mapId) const;
+    // The part of an income credit a decoration earning `benefitGold` a second made (0 without income).
+    static int64_t ShareOfIncome(int64_t credited, double benefitGold);
     // Opens the upgrade dialog of the decoration the finger suggests, if any.
     void OpenUpgradeableDecoration();
     // Opens the upgrade dialog of decoration `decorationId` of map `mapId`, showing that map first

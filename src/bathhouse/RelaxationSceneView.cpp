@@ -150,13 +150,12 @@ void RelaxationSceneView::StepIdle(float dt) {
 void RelaxationSceneView::ShowGains(int64_t amount) {
     if (!curMap || amount <= 0 || !gameObject()->activeInHierarchy()) return;
     const std::vector<RelaxationObjItem*>& items = curMap->relaxationItems;
-    const double rate = GameRoot::Instance()->localData().goldSpeed;
-    if (rate <= 0) return;
+    if (GameRoot::Instance()->localData().goldSpeed <= 0) return;
     gains_.resize(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
         RelaxationObjItem* item = items[i];
         Gain& g = gains_[i];
-        const int64_t share = static_cast<int64_t>(static_cast<double>(amount) * item->useData.realBenefitGold / rate);
+        const int64_t share = RelaxationMgr::ShareOfIncome(amount, item->useData.realBenefitGold);
         const bool shows = item->gameObject()->activeSelf() && item->Level() >= 1 && item->benefitObj && share > 0;
         if (!shows) continue;
         if (!g.obj) {
