@@ -61,6 +61,21 @@ bool IsCloseButton(const engine::GameObject* g) {
     return name.rfind("close", 0) == 0;
 }
 
+bool CoversScreen(const engine::Rect& r, const engine::Rect& screen) {
+    return r.xMin() <= screen.xMin() + 0.5f && r.xMax() >= screen.xMax() - 0.5f && r.yMin() <= screen.yMin() + 0.5f &&
+           r.yMax() >= screen.yMax() - 0.5f;
+}
+
+// Whether something over the whole screen takes the taps at a point before `own` would.
+bool UnderABackdrop(const std::vector<engine::GameObject*>& hits, const engine::GameObject* own,
+                    const engine::Rect& screen) {
+    for (engine::GameObject* hit : hits) {
+        if (hit == own || hit->IsChildOf(own)) return false;
+        if (CoversScreen(hit->transform()->GetWorldBounds(), screen)) return true;
+    }
+    return false;
+}
+
 // The close buttons a player can see: shown, not faded out, taking presses.
 void CollectCloseButtons(engine::GameObject* g, float alpha, std::vector<engine::Button*>& out) {
     if (!g->activeSelf() || g->IsDestroyed()) return;
@@ -72,6 +87,34 @@ void CollectCloseButtons(engine::GameObject* g, float alpha, std::vector<engine:
                                                      IsCloseButton(g))
         out.push_back(b);
     for (int i = 0; i < g->childCount(); ++i) CollectCloseButtons(g->GetChild(i), alpha, out);
+}
+
+// A button a player can see and tap that nothing answers: no listener on its click, and no other
+// component of its object taking the press, the click or a drag.
+bool AnswersNothing(engine::GameObject* g, engine::Button& b) {
+    if (b.onClick.ListenerCount() > 0) return false;
+    for (auto& c : g->components()) {
+        if (c.get() == &b || c->IsDestroyed()) continue;
+        if (auto* other = dynamic_cast<engine::Behaviour*>(c.get()); other && !other->isActiveAndEnabled()) continue;
+        if (dynamic_cast<engine::IPointerClickHandler*>(c.get()) || dynamic_cast<engine::IPointerDownHandler*>(c.get()) ||
+            dynamic_cast<engine::IPointerUpHandler*>(c.get()) || dynamic_cast<engine::IBeginDragHandler*>(c.get()))
+            return false;
+    }
+    return true;
+}
+
+void CollectDeadButtons(engine::GameObject* g, float alpha, std::vector<std::string>& out) {
+    if (!g->activeSelf() || g->IsDestroyed()) return;
+    for (auto& c : g->components())
+        if (auto* cg = dynamic_cast<engine::CanvasGroup*>(c.get()); cg && cg->enabled()) {
+            if (!cg->interactable || !cg->blocksRaycasts) return;
+            alpha = cg->ignoreParentGroups ? cg->alpha() : alpha * cg->alpha();
+        }
+    if (alpha <= 0.001f) return;
+    if (auto* b = g->GetComponent<engine::Button>(); b && b->isActiveAndEnabled() && b->interactable() &&
+                                                     AnswersNothing(g, *b))
+        out.push_back("button answers nothing: " + g->PathFromRoot());
+    for (int i = 0; i < g->childCount(); ++i) CollectDeadButtons(g->GetChild(i), alpha, out);
 }
 
 }  // namespace
@@ -99,6 +142,8 @@ std::vector<std::string> ScreenTour::CoveredCloseButtons() {
                     problems.push_back("close button takes no tap: " + own->PathFromRoot());
                     break;
                 }
+                // A dialog over the panel: its backdrop over the whole screen lies between them.
+                if (UnderABackdrop(es.RaycastAll(p), own, screen)) break;
                 // What a player hits: the button the hit graphic belongs to, or the graphic itself.
                 engine::GameObject* cover = engine::EventSystem::GetEventHandler<engine::IPointerClickHandler>(hit);
                 if (!cover) cover = hit;
@@ -106,14 +151,19 @@ std::vector<std::string> ScreenTour::CoveredCloseButtons() {
                 // A dialog's backdrop over the whole screen: the panel waits below the dialog. The
                 // close button of a page laid over the window closes what is on top, as a player
                 // expects; it is checked in its own right.
-                const bool backdrop = coverRect.xMin() <= screen.xMin() + 0.5f && coverRect.xMax() >= screen.xMax() - 0.5f &&
-                                      coverRect.yMin() <= screen.yMin() + 0.5f && coverRect.yMax() >= screen.yMax() - 0.5f;
+                const bool backdrop = CoversScreen(coverRect, screen);
                 if (!backdrop && !IsCloseButton(cover))
                     problems.push_back("close button covered: " + own->PathFromRoot() + " is under " + cover->PathFromRoot());
                 break;
             }
         }
     }
+    return problems;
+}
+
+std::vector<std::string> ScreenTour::ButtonsThatAnswerNothing() {
+    std::vector<std::string> problems;
+    for (engine::GameObject* root : engine::Canvas::RootsInDrawOrder()) CollectDeadButtons(root, 1, problems);
     return problems;
 }
 
@@ -443,6 +493,12 @@ private:
             const std::string text = engine::Describe(p);
             Seen& seen = problems_[std::to_string(static_cast<int>(p.kind)) + p.path];
             if (seen.first.empty()) seen.first = text;
+            seen.texts.insert(text);
+            if (seen.stops.empty() || seen.stops.back() != stop.name) seen.stops.push_back(stop.name);
+        }
+        for (const std::string& text : ScreenTour::ButtonsThatAnswerNothing()) {
+            Seen& seen = problems_["dead " + text];
+            seen.first = text;
             seen.texts.insert(text);
             if (seen.stops.empty() || seen.stops.back() != stop.name) seen.stops.push_back(stop.name);
         }

@@ -43,6 +43,11 @@ public:
     // whole screen waits below a dialog and is not covered. Call it after the frame's layout.
     static std::vector<std::string> CoveredCloseButtons();
 
+    // Every button shown that a player can tap and nothing answers ("button answers nothing: PATH"):
+    // no listener on its click and no other handler of the press on its object. A button that is
+    // not meant to act is made not interactable (it then looks disabled) or is no button.
+    static std::vector<std::string> ButtonsThatAnswerNothing();
+
     // Turns a record into the tour's game: well under way, so screens show what most of play looks
     // like (every map open with the first ones far along, each production line at a middling level, a
     // full purse). Income and happiness are summed again from the levels when it is next loaded.

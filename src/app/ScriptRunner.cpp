@@ -17,6 +17,7 @@
 
 #include "app/GamePanels.h"
 #include "app/GameSession.h"
+#include "app/ScreenTour.h"
 #include "core/GameRoot.h"
 #include "engine/Application.h"
 #include "engine/DeviceClock.h"
@@ -26,6 +27,8 @@
 #include "engine/RectTransform.h"
 #include "engine/Request.h"
 #include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "save/AssetData.h"
@@ -234,9 +237,10 @@ public:
         if (cmd == "key") return Key(rest);
         if (cmd == "tree") return TreeOf(rest);
         if (cmd == "shot") return Shot(rest);
+        if (cmd == "wander") return Wander(rest);
         throw Failure{
             "expected a command (advance, away, restart, click, type, expect, expect-save, set-save, "
-            "set-pref, key, tree, shot), got \"" +
+            "set-pref, key, tree, shot, wander), got \"" +
             cmd + "\""};
     }
 
@@ -304,6 +308,75 @@ private:
                           (hit ? Describe(hit) : "nothing")};
         es.Click(p);
         engine::World::Get().Step(0);
+    }
+
+    // What a tap may change: the objects shown and the texts without figures (a countdown ticks on
+    // by itself), on every root.
+    static std::set<std::string> OnScreen() {
+        std::set<std::string> seen;
+        std::function<void(const engine::GameObject*)> walk = [&](const engine::GameObject* g) {
+            if (!g->activeSelf() || g->IsDestroyed()) return;
+            std::string line = g->PathFromRoot();
+            std::string text = ScriptRunner::ShownText(g);
+            if (std::none_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+                line += " " + text;
+            seen.insert(line);
+            for (int i = 0; i < g->childCount(); ++i) walk(g->GetChild(i));
+        };
+        for (engine::GameObject* root : engine::Canvas::RootsInDrawOrder()) walk(root);
+        return seen;
+    }
+
+    // `wander TAPS [SEED]`: taps buttons as a curious player does, one a second, each picked at random
+    // among the buttons shown that take the press at their middle, now and then the back key. Fails
+    // when a button shown answers nothing, a close button cannot be tapped, or the rules ask for
+    // something no screen answers; lists on the output the taps after which nothing changed.
+    void Wander(std::string rest) {
+        const std::string count = Word(rest), seedText = Word(rest);
+        int taps = 0;
+        uint64_t seed = options_.seed;
+        if (std::from_chars(count.data(), count.data() + count.size(), taps).ec != std::errc() || taps <= 0)
+            throw Failure{"expected a number of taps, got \"" + count + "\""};
+        if (!seedText.empty() &&
+            std::from_chars(seedText.data(), seedText.data() + seedText.size(), seed).ec != std::errc())
+            throw Failure{"expected a seed, got \"" + seedText + "\""};
+        std::mt19937_64 pick(seed);
+        engine::EventSystem& es = engine::EventSystem::Current();
+        for (int t = 0; t < taps; ++t) {
+            if (std::vector<std::string> dead = ScreenTour::ButtonsThatAnswerNothing(); !dead.empty())
+                throw Failure{"expected every button shown to answer a tap, got " + dead.front()};
+            if (std::vector<std::string> covered = ScreenTour::CoveredCloseButtons(); !covered.empty())
+                throw Failure{"expected every close button to take a tap, got " + covered.front()};
+            // The buttons a tap at their middle reaches.
+            std::vector<std::pair<engine::GameObject*, engine::Vector2>> reachable;
+            std::function<void(engine::GameObject*)> collect = [&](engine::GameObject* g) {
+                if (!g->activeSelf() || g->IsDestroyed()) return;
+                if (auto* b = g->GetComponent<engine::Button>(); b && b->isActiveAndEnabled() && b->IsInteractable()) {
+                    engine::RectTransform* rt = g->transform();
+                    const engine::Vector2 p = rt->TransformPoint(rt->rect().center());
+                    engine::GameObject* hit = es.RaycastTop(p);
+                    if (hit && (hit == g || hit->IsChildOf(g))) reachable.emplace_back(g, p);
+                }
+                for (int i = 0; i < g->childCount(); ++i) collect(g->GetChild(i));
+            };
+            for (engine::GameObject* root : engine::Canvas::RootsInDrawOrder()) collect(root);
+            const std::set<std::string> before = OnScreen();
+            std::string what;
+            if (reachable.empty() || pick() % 20 == 0) {
+                what = "the back key";
+                es.Back();
+            } else {
+                const auto& [button, at] = reachable[pick() % reachable.size()];
+                what = button->PathFromRoot();
+                out_ << "wander: " << what << "\n";
+                es.Click(at);
+            }
+            engine::World::Get().Step(0);
+            Advance(0.3);  // a passing tip is still up
+            const bool early = OnScreen() == before;
+            Advance(0.7);  // a closing window is gone
+            if (early && OnScreen() == before) out_ << "wander: nothing changed after tapping " << what << "\n";
+        }
     }
 
     void Expect(std::string rest) {

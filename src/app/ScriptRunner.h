@@ -18,6 +18,7 @@ class GameObject;
 //   advance S | away S | restart | click PATH | type TEXT | key NAME | tree [PATH] | shot FILE
 //   expect PATH active|inactive | expect PATH text TEXT | expect PATH contains TEXT
 //   expect-save FIELD OP VALUE | set-save FIELD VALUE | set-pref KEY VALUE
+//   wander TAPS [SEED]  (random taps on what a tap reaches; see Run::Wander)
 // PATH is slash-separated from a root object ("Canvas", "World"); `**` matches any depth, a
 // segment matches an object of that name with or without the "(Clone)" of an instance, and
 // `name[N]` only the N-th shown sibling of that name (from 1: `**/Content/Item[2]`, a list's

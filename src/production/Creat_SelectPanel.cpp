@@ -88,7 +88,10 @@ void Creat_SelectPanelItem::SetData(bool ac, const FoodUseData& food, bool isTui
 }
 
 void Creat_SelectPanelItem::SelectBtnClick() {
-    if (locked()) return;
+    if (locked()) {
+        TipsPanel::Show("生产线达到" + std::to_string(foodData.unlock) + "级解锁");
+        return;
+    }
     if (auto* panel = UIManager::Instance()->GetUI<Creat_SelectPanel>()) panel->ChooseItemClick(foodData.id);
 }
 

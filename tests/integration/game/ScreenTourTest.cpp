@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "tasks/GameTaskPanel.h"
 
@@ -81,4 +82,36 @@ TEST(ScreenTourCheck, TheTopBarsHelpButtonOverTheTaskPanelsCloseButtonIsFound) {
     EXPECT_THAT(ScreenTour::CoveredCloseButtons(),
                 ElementsAre("close button covered: Canvas/BaseLayer/GameTaskPanel(Clone)/Window/CloseBtn is under "
                             "Canvas/PopLayer/TopBarPanel(Clone)/helpBtn"));
+}
+
+// A dialog opened over a panel (a tip over the dish selection) covers the panel's close button
+// with its window; its backdrop over the whole screen says the panel waits below it.
+TEST(ScreenTourCheck, ACloseButtonBelowADialogsBackdropIsNotCovered) {
+    GameHarness game;
+    UIManager& ui = game.ui();
+    ui.CanvasTrans();
+    Box("Window", ui.topTrans, {0, 0}, {640, 1100}, false);
+    Box("CloseBtn", ui.topTrans->Find("Window"), {290, 500}, {80, 80}, true);
+    engine::GameObject* dialog = Box("Dialog", ui.popTrans, {0, 0}, {0, 0}, false);
+    Box("Dim", dialog->transform(), {0, 0}, {4000, 4000}, false);
+    Box("Bg", dialog->transform(), {0, 400}, {660, 740}, false);
+    game.Advance(0);
+    EXPECT_THAT(ScreenTour::CoveredCloseButtons(), IsEmpty());
+}
+
+// A button a player can tap that nothing answers is named; one that acts, one made not to act and
+// one faded out are not.
+TEST(ScreenTourCheck, AButtonNothingAnswersIsNamed) {
+    GameHarness game;
+    UIManager& ui = game.ui();
+    ui.CanvasTrans();
+    Box("Silent", ui.baseTrans, {-200, 0}, {80, 80}, true);
+    Box("Acts", ui.baseTrans, {0, 0}, {80, 80}, true)->GetComponent<engine::Button>()->onClick.AddListener([] {});
+    Box("Resting", ui.baseTrans, {200, 0}, {80, 80}, true)->GetComponent<engine::Button>()->SetInteractable(false);
+    engine::GameObject* faded = Box("Faded", ui.baseTrans, {0, 300}, {300, 100}, false);
+    faded->AddComponent<engine::CanvasGroup>()->SetAlpha(0);
+    Box("Hidden", faded->transform(), {0, 0}, {80, 80}, true);
+    game.Advance(0);
+    EXPECT_THAT(ScreenTour::ButtonsThatAnswerNothing(),
+                ElementsAre("button answers nothing: Canvas/BaseLayer/Silent"));
 }
