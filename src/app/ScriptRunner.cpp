@@ -327,6 +327,15 @@ private:
         return seen;
     }
 
+    // The first text shown on an object or below it, for a report.
+    static std::string FirstText(const engine::GameObject* g) {
+        if (!g->activeSelf()) return {};
+        if (std::string t = ScriptRunner::ShownText(g); !t.empty()) return t;
+        for (int i = 0; i < g->childCount(); ++i)
+            if (std::string t = FirstText(g->GetChild(i)); !t.empty()) return t;
+        return {};
+    }
+
     // `wander TAPS [SEED]`: taps buttons as a curious player does, one a second, each picked at random
     // among the buttons shown that take the press at their middle, now and then the back key. Fails
     // when a button shown answers nothing, a close button cannot be tapped, or the rules ask for
@@ -368,6 +377,7 @@ private:
             } else {
                 const auto& [button, at] = reachable[pick() % reachable.size()];
                 what = button->PathFromRoot();
+                if (const std::string label = FirstText(button); !label.empty()) what += " \"" + label + "\"";
                 out_ << "wander: " << what << "\n";
                 es.Click(at);
             }

@@ -219,9 +219,16 @@ void BottomPanel::GoToMainTask(int32_t type, int32_t targetId, int32_t targetCou
         case 3:
             ui.OpenUI("OrderPanel", ui.topTrans);
             break;
-        case 4:
+        case 4: {
+            // Already on the production screen the tap opens the line that makes the dish, so it
+            // never does nothing.
+            const bool there = scene.curScreen() == SceneObjType::Creat;
             scene.ShowCreat();
+            const auto& foods = GameRoot::Instance()->foodBaseDic;
+            if (auto food = foods.find(targetId); there && food != foods.end())
+                CreatMgr::Instance()->OpenSelectPanel(food->second.flow);
             break;
+        }
         case 5:
         case 15:
         case 16:
