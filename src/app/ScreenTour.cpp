@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -37,6 +38,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutCheck.h"
 #include "engine/ui/ReadabilityCheck.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "game/SceneRoot.h"
 #include "save/AssetData.h"
@@ -156,6 +158,61 @@ std::vector<std::string> ScreenTour::CoveredCloseButtons() {
                     problems.push_back("close button covered: " + own->PathFromRoot() + " is under " + cover->PathFromRoot());
                 break;
             }
+        }
+    }
+    return problems;
+}
+
+namespace {
+// The layer of the canvas an object is drawn in (BaseLayer, PopLayer, TopLayer …), or null.
+const engine::GameObject* LayerOf(const engine::GameObject* g) {
+    for (; g && g->parent(); g = g->parent())
+        if (!g->parent()->parent()) return g;
+    return nullptr;
+}
+
+// The buttons shown and taking presses, with the part of them their masks let through.
+void CollectButtons(engine::GameObject* g, float alpha, std::optional<engine::Rect> clip,
+                    std::vector<std::pair<engine::Button*, engine::Rect>>& out) {
+    if (!g->activeSelf() || g->IsDestroyed()) return;
+    for (auto& c : g->components())
+        if (auto* cg = dynamic_cast<engine::CanvasGroup*>(c.get()); cg && cg->enabled()) {
+            if (!cg->interactable || !cg->blocksRaycasts) return;
+            alpha = cg->ignoreParentGroups ? cg->alpha() : alpha * cg->alpha();
+        }
+    if (alpha <= 0.001f) return;
+    if (auto* b = g->GetComponent<engine::Button>(); b && b->isActiveAndEnabled() && b->IsInteractable()) {
+        engine::Rect r = g->transform()->GetWorldBounds();
+        if (clip) r = engine::Rect::Intersect(r, *clip);
+        if (r.width > 0 && r.height > 0) out.emplace_back(b, r);
+    }
+    if (auto* m = g->GetComponent<engine::RectMask>(); m && m->isActiveAndEnabled()) {
+        const engine::Rect r = m->ClipRect();
+        clip = clip ? engine::Rect::Intersect(*clip, r) : r;
+    }
+    for (int i = 0; i < g->childCount(); ++i) CollectButtons(g->GetChild(i), alpha, clip, out);
+}
+}  // namespace
+
+std::vector<std::string> ScreenTour::ButtonsUnderOtherLayers() {
+    std::vector<std::string> problems;
+    engine::EventSystem& es = engine::EventSystem::Current();
+    for (engine::GameObject* root : engine::Canvas::RootsInDrawOrder()) {
+        if (!root->GetComponent<engine::Canvas>()) continue;
+        const engine::Rect screen = root->transform()->GetWorldBounds();
+        std::vector<std::pair<engine::Button*, engine::Rect>> buttons;
+        CollectButtons(root, 1, std::nullopt, buttons);
+        for (const auto& [button, seen] : buttons) {
+            engine::GameObject* own = button->gameObject();
+            const engine::Vector2 c = seen.center();
+            if (!screen.Contains(c) || CoversScreen(seen, screen)) continue;
+            engine::GameObject* hit = es.RaycastTop(c);
+            if (!hit || hit == own || hit->IsChildOf(own)) continue;
+            if (UnderABackdrop(es.RaycastAll(c), own, screen)) continue;
+            engine::GameObject* cover = engine::EventSystem::GetEventHandler<engine::IPointerClickHandler>(hit);
+            if (!cover || !cover->GetComponent<engine::Button>() || LayerOf(cover) == LayerOf(own)) continue;
+            if (CoversScreen(cover->transform()->GetWorldBounds(), screen)) continue;
+            problems.push_back("button covered: " + own->PathFromRoot() + " is under " + cover->PathFromRoot());
         }
     }
     return problems;
@@ -465,7 +522,16 @@ private:
             stops.push_back({label, [panel = panel, sample = sample] {
                                  if (std::string e = EnterGame(); !e.empty()) return e;
                                  UIManager& ui = *UIManager::Instance();
-                                 UIBase* shown = ui.OpenUI(panel, ui.popTrans);
+                                 // The production screen's panel is seen on its screen; a panel the
+                                 // game already shows stays in its layer.
+                                 if (panel == "CreatPanel") {
+                                     SceneRoot::Instance()->ShowCreat();
+                                     Advance(2.0);
+                                 }
+                                 engine::Transform* layer = ui.popTrans;
+                                 if (ui.GetUIState(panel) == UIState::Show)
+                                     layer = ui.GetUI(panel)->transform()->parent();
+                                 UIBase* shown = ui.OpenUI(panel, layer);
                                  if (!shown) return ui.openError;
                                  if (!shown->ShowSample(sample)) return "no sample \"" + sample + "\"";
                                  Advance(0.6);  // past the fade-in
@@ -489,25 +555,11 @@ private:
         }
         engine::Engine& e = session_->engine();
         e.Draw(true);
-        for (const engine::LayoutProblem& p : engine::CheckLayout(*e.renderer())) {
-            const std::string text = engine::Describe(p);
-            Seen& seen = problems_[std::to_string(static_cast<int>(p.kind)) + p.path];
-            if (seen.first.empty()) seen.first = text;
-            seen.texts.insert(text);
-            if (seen.stops.empty() || seen.stops.back() != stop.name) seen.stops.push_back(stop.name);
-        }
-        for (const std::string& text : ScreenTour::ButtonsThatAnswerNothing()) {
-            Seen& seen = problems_["dead " + text];
-            seen.first = text;
-            seen.texts.insert(text);
-            if (seen.stops.empty() || seen.stops.back() != stop.name) seen.stops.push_back(stop.name);
-        }
-        for (const std::string& text : ScreenTour::CoveredCloseButtons()) {
-            Seen& seen = problems_["covered " + text];
-            seen.first = text;
-            seen.texts.insert(text);
-            if (seen.stops.empty() || seen.stops.back() != stop.name) seen.stops.push_back(stop.name);
-        }
+        for (const engine::LayoutProblem& p : engine::CheckLayout(*e.renderer()))
+            Note(std::to_string(static_cast<int>(p.kind)) + p.path, engine::Describe(p), stop.name);
+        for (const std::string& text : ScreenTour::ButtonsUnderOtherLayers()) Note("under " + text, text, stop.name);
+        for (const std::string& text : ScreenTour::ButtonsThatAnswerNothing()) Note("dead " + text, text, stop.name);
+        for (const std::string& text : ScreenTour::CoveredCloseButtons()) Note("covered " + text, text, stop.name);
         const fs::path file = options_.dir / (stop.name + ".png");
         SDL_Surface* frame = e.renderer()->ReadPixels();
         if (frame) CheckReadability(stop.name, *e.renderer(), frame);
@@ -524,16 +576,19 @@ private:
         session_->Close();
     }
 
+    // A problem seen at a stop; the same one at later stops is counted there, not repeated.
+    void Note(const std::string& key, const std::string& text, const std::string& stop) {
+        Seen& seen = problems_[key];
+        if (seen.first.empty()) seen.first = text;
+        seen.texts.insert(text);
+        if (seen.stops.empty() || seen.stops.back() != stop) seen.stops.push_back(stop);
+    }
+
     // Texts too small to read and texts too close in colour to what lies under them.
     void CheckReadability(const std::string& stop, engine::render::Renderer& renderer, SDL_Surface* frame) {
         for (const auto& found : {engine::CheckTextSizes(renderer), engine::CheckTextContrast(renderer, frame)})
-            for (const engine::ReadabilityProblem& p : found) {
-                const std::string text = engine::Describe(p);
-                Seen& seen = problems_["readability " + std::to_string(static_cast<int>(p.kind)) + p.path];
-                if (seen.first.empty()) seen.first = text;
-                seen.texts.insert(text);
-                if (seen.stops.empty() || seen.stops.back() != stop) seen.stops.push_back(stop);
-            }
+            for (const engine::ReadabilityProblem& p : found)
+                Note("readability " + std::to_string(static_cast<int>(p.kind)) + p.path, engine::Describe(p), stop);
     }
 
     // The frame as a PNG, opaque as on screen, at the width asked for.

@@ -48,6 +48,11 @@ public:
     // not meant to act is made not interactable (it then looks disabled) or is no button.
     static std::vector<std::string> ButtonsThatAnswerNothing();
 
+    // Every button shown whose middle a button of another layer takes the tap of ("button covered:
+    // PATH is under COVER-PATH"); parts masked away (a list row scrolled out of view) and buttons
+    // below a dialog's backdrop over the whole screen are not covered.
+    static std::vector<std::string> ButtonsUnderOtherLayers();
+
     // Turns a record into the tour's game: well under way, so screens show what most of play looks
     // like (every map open with the first ones far along, each production line at a middling level, a
     // full purse). Income and happiness are summed again from the levels when it is next loaded.

@@ -338,7 +338,8 @@ private:
 
     // `wander TAPS [SEED]`: taps buttons as a curious player does, one a second, each picked at random
     // among the buttons shown that take the press at their middle, now and then the back key. Fails
-    // when a button shown answers nothing, a close button cannot be tapped, or the rules ask for
+    // when a button shown answers nothing, a close button or any button lies under another
+    // layer's button, or the rules ask for
     // something no screen answers; lists on the output the taps after which nothing changed.
     void Wander(std::string rest) {
         const std::string count = Word(rest), seedText = Word(rest);
@@ -356,6 +357,8 @@ private:
                 throw Failure{"expected every button shown to answer a tap, got " + dead.front()};
             if (std::vector<std::string> covered = ScreenTour::CoveredCloseButtons(); !covered.empty())
                 throw Failure{"expected every close button to take a tap, got " + covered.front()};
+            if (std::vector<std::string> under = ScreenTour::ButtonsUnderOtherLayers(); !under.empty())
+                throw Failure{"expected every button shown to take its own taps, got " + under.front()};
             // The buttons a tap at their middle reaches.
             std::vector<std::pair<engine::GameObject*, engine::Vector2>> reachable;
             std::function<void(engine::GameObject*)> collect = [&](engine::GameObject* g) {

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "tasks/GameTaskPanel.h"
 
 using ::testing::ElementsAre;
@@ -114,4 +115,24 @@ TEST(ScreenTourCheck, AButtonNothingAnswersIsNamed) {
     game.Advance(0);
     EXPECT_THAT(ScreenTour::ButtonsThatAnswerNothing(),
                 ElementsAre("button answers nothing: Canvas/BaseLayer/Silent"));
+}
+
+// Any button whose middle another layer's button takes: named with what covers it. A row of a list
+// scrolled out of view under the mask, a button of its own layer over it (a row's own parts) and a
+// backdrop over the whole screen are not.
+TEST(ScreenTourCheck, AButtonUnderAnotherLayersButtonIsNamed) {
+    GameHarness game;
+    UIManager& ui = game.ui();
+    ui.CanvasTrans();
+    Box("Shown", ui.baseTrans, {-200, 0}, {100, 100}, true);
+    Box("BarBtn", ui.popTrans, {-200, 0}, {60, 60}, true);
+    engine::GameObject* list = Box("List", ui.baseTrans, {200, 0}, {200, 200}, false);
+    list->AddComponent<engine::RectMask>();
+    Box("RowOutOfView", list->transform(), {0, 300}, {100, 100}, true);
+    Box("TopBtn", ui.popTrans, {200, 300}, {100, 100}, true);
+    Box("Row", list->transform(), {0, 0}, {100, 100}, true);
+    Box("RowPart", ui.baseTrans, {200, 0}, {40, 40}, true);
+    game.Advance(0);
+    EXPECT_THAT(ScreenTour::ButtonsUnderOtherLayers(),
+                ElementsAre("button covered: Canvas/BaseLayer/Shown is under Canvas/PopLayer/BarBtn"));
 }
