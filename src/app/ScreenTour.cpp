@@ -78,17 +78,32 @@ bool UnderABackdrop(const std::vector<engine::GameObject*>& hits, const engine::
     return false;
 }
 
-// The close buttons a player can see: shown, not faded out, taking presses.
-void CollectCloseButtons(engine::GameObject* g, float alpha, std::vector<engine::Button*>& out) {
+// The buttons shown and taking presses, with the part of them their masks let through.
+using ShownButton = std::pair<engine::Button*, engine::Rect>;
+void CollectButtons(engine::GameObject* g, float alpha, std::optional<engine::Rect> clip, std::vector<ShownButton>& out) {
     if (!g->activeSelf() || g->IsDestroyed()) return;
     for (auto& c : g->components())
-        if (auto* cg = dynamic_cast<engine::CanvasGroup*>(c.get()); cg && cg->enabled())
+        if (auto* cg = dynamic_cast<engine::CanvasGroup*>(c.get()); cg && cg->enabled()) {
+            if (!cg->interactable || !cg->blocksRaycasts) return;
             alpha = cg->ignoreParentGroups ? cg->alpha() : alpha * cg->alpha();
+        }
     if (alpha <= 0.001f) return;
-    if (auto* b = g->GetComponent<engine::Button>(); b && b->isActiveAndEnabled() && b->interactable() &&
-                                                     IsCloseButton(g))
-        out.push_back(b);
-    for (int i = 0; i < g->childCount(); ++i) CollectCloseButtons(g->GetChild(i), alpha, out);
+    if (auto* b = g->GetComponent<engine::Button>(); b && b->isActiveAndEnabled() && b->IsInteractable()) {
+        engine::Rect r = g->transform()->GetWorldBounds();
+        if (clip) r = engine::Rect::Intersect(r, *clip);
+        if (r.width > 0 && r.height > 0) out.emplace_back(b, r);
+    }
+    if (auto* m = g->GetComponent<engine::RectMask>(); m && m->isActiveAndEnabled()) {
+        const engine::Rect r = m->ClipRect();
+        clip = clip ? engine::Rect::Intersect(*clip, r) : r;
+    }
+    for (int i = 0; i < g->childCount(); ++i) CollectButtons(g->GetChild(i), alpha, clip, out);
+}
+
+std::vector<ShownButton> ShownButtons(engine::GameObject* root) {
+    std::vector<ShownButton> out;
+    CollectButtons(root, 1, std::nullopt, out);
+    return out;
 }
 
 // A button a player can see and tap that nothing answers: no listener on its click, and no other
@@ -105,20 +120,6 @@ bool AnswersNothing(engine::GameObject* g, engine::Button& b) {
     return true;
 }
 
-void CollectDeadButtons(engine::GameObject* g, float alpha, std::vector<std::string>& out) {
-    if (!g->activeSelf() || g->IsDestroyed()) return;
-    for (auto& c : g->components())
-        if (auto* cg = dynamic_cast<engine::CanvasGroup*>(c.get()); cg && cg->enabled()) {
-            if (!cg->interactable || !cg->blocksRaycasts) return;
-            alpha = cg->ignoreParentGroups ? cg->alpha() : alpha * cg->alpha();
-        }
-    if (alpha <= 0.001f) return;
-    if (auto* b = g->GetComponent<engine::Button>(); b && b->isActiveAndEnabled() && b->interactable() &&
-                                                     AnswersNothing(g, *b))
-        out.push_back("button answers nothing: " + g->PathFromRoot());
-    for (int i = 0; i < g->childCount(); ++i) CollectDeadButtons(g->GetChild(i), alpha, out);
-}
-
 }  // namespace
 
 std::vector<std::string> ScreenTour::CoveredCloseButtons() {
@@ -127,9 +128,8 @@ std::vector<std::string> ScreenTour::CoveredCloseButtons() {
     for (engine::GameObject* root : engine::Canvas::RootsInDrawOrder()) {
         if (!root->GetComponent<engine::Canvas>()) continue;
         const engine::Rect screen = root->transform()->GetWorldBounds();
-        std::vector<engine::Button*> closes;
-        CollectCloseButtons(root, 1, closes);
-        for (engine::Button* close : closes) {
+        for (const auto& [close, seen] : ShownButtons(root)) {
+            if (!IsCloseButton(close->gameObject())) continue;
             engine::GameObject* own = close->gameObject();
             const engine::Rect r = close->transform()->GetWorldBounds();
             // The middle and four points around it: a button over a corner of it takes taps too.
@@ -171,27 +171,6 @@ const engine::GameObject* LayerOf(const engine::GameObject* g) {
     return nullptr;
 }
 
-// The buttons shown and taking presses, with the part of them their masks let through.
-void CollectButtons(engine::GameObject* g, float alpha, std::optional<engine::Rect> clip,
-                    std::vector<std::pair<engine::Button*, engine::Rect>>& out) {
-    if (!g->activeSelf() || g->IsDestroyed()) return;
-    for (auto& c : g->components())
-        if (auto* cg = dynamic_cast<engine::CanvasGroup*>(c.get()); cg && cg->enabled()) {
-            if (!cg->interactable || !cg->blocksRaycasts) return;
-            alpha = cg->ignoreParentGroups ? cg->alpha() : alpha * cg->alpha();
-        }
-    if (alpha <= 0.001f) return;
-    if (auto* b = g->GetComponent<engine::Button>(); b && b->isActiveAndEnabled() && b->IsInteractable()) {
-        engine::Rect r = g->transform()->GetWorldBounds();
-        if (clip) r = engine::Rect::Intersect(r, *clip);
-        if (r.width > 0 && r.height > 0) out.emplace_back(b, r);
-    }
-    if (auto* m = g->GetComponent<engine::RectMask>(); m && m->isActiveAndEnabled()) {
-        const engine::Rect r = m->ClipRect();
-        clip = clip ? engine::Rect::Intersect(*clip, r) : r;
-    }
-    for (int i = 0; i < g->childCount(); ++i) CollectButtons(g->GetChild(i), alpha, clip, out);
-}
 }  // namespace
 
 std::vector<std::string> ScreenTour::ButtonsUnderOtherLayers() {
@@ -200,9 +179,7 @@ std::vector<std::string> ScreenTour::ButtonsUnderOtherLayers() {
     for (engine::GameObject* root : engine::Canvas::RootsInDrawOrder()) {
         if (!root->GetComponent<engine::Canvas>()) continue;
         const engine::Rect screen = root->transform()->GetWorldBounds();
-        std::vector<std::pair<engine::Button*, engine::Rect>> buttons;
-        CollectButtons(root, 1, std::nullopt, buttons);
-        for (const auto& [button, seen] : buttons) {
+        for (const auto& [button, seen] : ShownButtons(root)) {
             engine::GameObject* own = button->gameObject();
             const engine::Vector2 c = seen.center();
             if (!screen.Contains(c) || CoversScreen(seen, screen)) continue;
@@ -220,7 +197,10 @@ std::vector<std::string> ScreenTour::ButtonsUnderOtherLayers() {
 
 std::vector<std::string> ScreenTour::ButtonsThatAnswerNothing() {
     std::vector<std::string> problems;
-    for (engine::GameObject* root : engine::Canvas::RootsInDrawOrder()) CollectDeadButtons(root, 1, problems);
+    for (engine::GameObject* root : engine::Canvas::RootsInDrawOrder())
+        for (const auto& [button, seen] : ShownButtons(root))
+            if (AnswersNothing(button->gameObject(), *button))
+                problems.push_back("button answers nothing: " + button->gameObject()->PathFromRoot());
     return problems;
 }
 
