@@ -136,7 +136,8 @@ void BOSSOrderPanel::BoxClick(int i) {
 
 void BOSSOrderPanel::ShopBtnClick() {
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
-    UIManager::Instance()->OpenUI("ShopPanel");
+    UIManager& ui = *UIManager::Instance();
+    ui.OpenUI("ShopPanel", ui.popTrans);  // where the bottom bar opens it
     Close();
 }
 
