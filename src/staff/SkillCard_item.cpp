@@ -12,6 +12,7 @@
 #include "game/GameControl.h"
 #include "staff/SkillCardPanel.h"
 #include "staff/StaffViews.h"
+#include "ui/TipsPanel.h"
 
 void SkillCard_item::Bind() {
     if (bound_) return;
@@ -37,7 +38,8 @@ void SkillCard_item::SetData(const GameCards& card, int lastCardIndex) {
     const auto& owned = root.localData().skillGetIdList;
     const auto& cards = root.ExcelData().gameCardsBaseDatas;
     auto isActive = [&owned](int32_t id) { return std::find(owned.begin(), owned.end(), id) != owned.end(); };
-    if (lastCardIndex < 0)
+    first_ = lastCardIndex < 0;
+    if (first_)
         offered_ = GameControl::Instance()->CheckCondi(card);
     else
         offered_ =
@@ -58,5 +60,11 @@ void SkillCard_item::SetData(const GameCards& card, int lastCardIndex) {
 }
 
 void SkillCard_item::BtnClick() {
-    if (panel && offered_) panel->ShowPopNode(cardData);
+    if (!panel) return;
+    if (offered_) {
+        panel->ShowPopNode(cardData);
+        return;
+    }
+    // A locked card says what opens it: its own condition for the first, the card before for the rest.
+    TipsPanel::Show(first_ ? "激活条件：" + cardData.unlock.str() : "激活前一张科技卡后解锁");
 }

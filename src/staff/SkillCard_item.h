@@ -38,5 +38,6 @@ private:
     bool bound_ = false;
 
 private:
+    bool first_ = false;  // the first of the chain
     bool offered_ = false;
 };

@@ -287,6 +287,11 @@ TEST(TechCards, TheChainOpensCardByCardAndActivationChecksAtThatMoment) {
     h.data().gold = 100000000;
     SkillCardPanel* panel = h.Open<SkillCardPanel>();
     for (auto* card : panel->cardItems) EXPECT_FALSE(card->Offered());
+    // A locked card tapped says what opens it.
+    panel->cardItems[0]->BtnClick();
+    EXPECT_EQ(h.Text("TipsPanel/TipsBg/Text"), "激活条件：" + panel->cardItems[0]->cardData.unlock.str());
+    panel->cardItems[1]->BtnClick();
+    EXPECT_EQ(h.Text("TipsPanel/TipsBg/Text"), "激活前一张科技卡后解锁");
     h.data().soft = 77;
     panel->RefreshCards();
     EXPECT_TRUE(panel->cardItems[0]->Offered());
