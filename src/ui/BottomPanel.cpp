@@ -146,6 +146,9 @@ void BottomPanel::Start() {
     } else {
         d.guideStep = kGuideOver;
     }
+    // The task's progress as the game now stands (a happiness or a level reached while away from
+    // this bar: a save from before a table change, a repaired one), then its line.
+    if (GameTaskMgr::Exists()) GameTaskMgr::Instance()->RefreshMainTask();
     RefreshMainTask();
     CheckShopRedHot();
     CheckHuoDongRedHot();
@@ -216,6 +219,15 @@ void BottomPanel::GoToMainTask(int32_t type, int32_t targetId, int32_t targetCou
         case 30:
             scene.ShowRelaxation();
             break;
+        case 18:
+        case 20:
+        case 24: {
+            // Happiness comes from the decorations: the bathhouse, and there the one to upgrade next.
+            const bool there = scene.curScreen() == SceneObjType::Relax;
+            scene.ShowRelaxation();
+            if (there) RelaxationMgr::Instance()->OpenUpgradeableDecoration();
+            break;
+        }
         case 3:
             ui.OpenUI("OrderPanel", ui.topTrans);
             break;
