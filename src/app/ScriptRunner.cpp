@@ -312,8 +312,8 @@ private:
 
     // What a tap may change: the objects shown and the texts without figures (a countdown ticks on
     // by itself), on every root.
-    static std::set<std::string> OnScreen() {
-        std::set<std::string> seen;
+    static std::multiset<std::string> OnScreen() {
+        std::multiset<std::string> seen;
         std::function<void(const engine::GameObject*)> walk = [&](const engine::GameObject* g) {
             if (!g->activeSelf() || g->IsDestroyed()) return;
             std::string line = g->PathFromRoot();
@@ -372,7 +372,7 @@ private:
                 for (int i = 0; i < g->childCount(); ++i) collect(g->GetChild(i));
             };
             for (engine::GameObject* root : engine::Canvas::RootsInDrawOrder()) collect(root);
-            const std::set<std::string> before = OnScreen();
+            const std::multiset<std::string> before = OnScreen();
             std::string what;
             if (reachable.empty() || pick() % 20 == 0) {
                 what = "the back key";

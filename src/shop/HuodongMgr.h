@@ -38,6 +38,9 @@ public:
 
     // ---- online and pass rows ----
     enum class ClaimState { Claimed, NotYet, Ready };
+    // A ready row that pays nothing now (gold counted in seconds of an income still at 0) stays
+    // ready; the tap says why.
+    static constexpr const char* kNothingPaidYet = "还没有收入，建好装饰再来领取吧";
     static ClaimState OnlineState(const OnlineRewards& row);
     static float OnlineProgress(const OnlineRewards& row);  // 0 ... 1
     static RewardGrant ClaimOnline(const OnlineRewards& row);

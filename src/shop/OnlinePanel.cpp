@@ -54,6 +54,8 @@ void onlineRewardItem::OnClick() {
     if (paid) {
         GameRoot::Instance()->NotifyCurrencyChanged();
         Notices::Get().reward(paid, {});
+    } else {
+        TipsPanel::Show(HuodongMgr::kNothingPaidYet);
     }
     SetData(data);
 }

@@ -133,6 +133,8 @@ void PassPanel::SelectGetClick(const AdvCollect& row) {
         else
             Notices::Get().reward(paid, {});
         GameRoot::Instance()->NotifyCurrencyChanged();
+    } else {
+        TipsPanel::Show(HuodongMgr::kNothingPaidYet);
     }
     RefreshState();
 }

@@ -146,8 +146,14 @@ TEST_F(InGame, OnlineRewardOpensAtItsMinuteAndPaysOnceADay) {
     EXPECT_EQ(Tip(), "已经领取过该奖励");
     EXPECT_EQ(Tool(h, 8), books + 5);
 
-    // Gold rows pay seconds of income.
+    // Gold rows pay seconds of income; with no income yet a row pays nothing, stays ready and says why.
     h.data().todayOnlineTimes = 3 * 60;
+    const float rate = h.data().goldSpeed;
+    h.data().goldSpeed = 0;
+    panel->items[1].OnClick();
+    EXPECT_EQ(Tip(), HuodongMgr::kNothingPaidYet);
+    EXPECT_EQ(HuodongMgr::OnlineState(OnlineRow(h, 2)), State::Ready);
+    h.data().goldSpeed = rate;
     const int64_t gold = h.data().gold;
     EXPECT_EQ(HuodongMgr::ClaimOnline(OnlineRow(h, 2)).amount, 1200);
     EXPECT_EQ(h.data().gold - gold, 1200);
