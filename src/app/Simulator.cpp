@@ -767,8 +767,9 @@ void Simulator::ClaimPrizes() {
             Claim("box:" + today + ":" + std::to_string(b));
     if (tasks.HasMainTask() && tasks.mainTaskData.state == 1) {
         const int32_t id = Record().mainTaskId;
-        if (Earn("main tasks", [&] { return bool(tasks.OverMainTask()); }))
-            Claim("main:" + std::to_string(id));
+        // The last task pays each time it comes round again: not a prize paid twice.
+        const std::string key = (tasks.MainTaskRepeats() ? "main-repeat:" : "main:") + std::to_string(id);
+        if (Earn("main tasks", [&] { return bool(tasks.OverMainTask()); })) Claim(key);
     }
     if (Record().soft >= 23 && HuodongMgr::CanSign()) {
         const int32_t day = Record().sevenDaySign;

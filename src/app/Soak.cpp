@@ -90,8 +90,10 @@ std::vector<std::string> Soak::CheckRecord(const LocalData& d, const Data& table
                               " at level " + std::to_string(level));
             if (level <= 0) continue;
             soft += level;
-            speed += static_cast<double>(rows[j]->output) *
-                     static_cast<double>(int64_t{map} * GameRules::kLevels - GameRules::kLevels + level);
+            // A decoration's income is whole gold a second at every level (each upgrade adds the
+            // difference of two whole values).
+            const float step = static_cast<float>(int64_t{map} * GameRules::kLevels - GameRules::kLevels + level);
+            speed += std::trunc(static_cast<double>(rows[j]->output * step));
         }
     }
     if (d.soft != soft)
@@ -330,7 +332,8 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
                     std::string key;
                     std::getline(in >> std::ws, key);
                     ++f.claims;
-                    if (!claims.insert(key).second) f.failures.push_back("paid twice: " + key);
+                    if (!claims.insert(key).second && !key.starts_with("main-repeat:"))
+                        f.failures.push_back("paid twice: " + key);
                 } else if (kind == "D") {
                     int32_t day = 0;
                     in >> day;

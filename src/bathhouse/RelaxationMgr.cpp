@@ -257,9 +257,9 @@ void RelaxationMgr::Repair(LocalData& r, const Data& tables) {
                                   std::to_string(j + 1));
                     continue;
                 }
-                // 64-bit sums: an edited save may hold any level, and a signed overflow is undefined
-                r.goldSpeed += rows[j]->output * static_cast<float>(int64_t{map} * GameRules::kLevels -
-                                                                    GameRules::kLevels + level);
+                // Each decoration's income as its upgrades added it up (a whole number of gold a
+                // second at each level); 64-bit: an edited save may hold any level.
+                r.goldSpeed += static_cast<float>(RelaxationData::FromRow(*rows[j]).GetBenefitGold(level));
                 r.soft = static_cast<int32_t>(
                     std::min<int64_t>(int64_t{r.soft} + level, std::numeric_limits<int32_t>::max()));
             }

@@ -386,6 +386,10 @@ RewardGrant GameTaskMgr::OverMainTask() {
     return paid;
 }
 
+bool GameTaskMgr::MainTaskRepeats() const {
+    return mainTaskValid_ && mainTaskData.id == LastRowId(Tables());
+}
+
 void GameTaskMgr::GetNextMainTask() {
     LocalData& r = Record();
     r.mainTaskProValue = 0;

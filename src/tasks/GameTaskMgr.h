@@ -50,6 +50,8 @@ public:
     void GetNextMainTask();
     // Whether the active main task has a table row (a chain with a gap ends on a row-less id).
     bool HasMainTask() const { return mainTaskValid_; }
+    // The last main task of the table: claiming it starts it again, so it pays again each time.
+    bool MainTaskRepeats() const;
 
     // Joins the game scene: the daily red dot of the game control's check and the new-day restart.
     void JoinGameScene();

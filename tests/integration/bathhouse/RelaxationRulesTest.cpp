@@ -162,13 +162,17 @@ TEST(RelaxationMgr, StartUpRepairRebuildsIncomeAndHappinessFromTheLevels) {
     GameHarness h;
     const std::vector<Bath> map2 = h.root().bathDicData.at(2);
     h.data().relaxationData.levelData.erase(4);
-    h.data().relaxationData.levelData[2] = {3, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+    h.data().relaxationData.levelData[2] = {3, 1, 1, 0, 0, 0, 0, 0, 0, 0};
     h.data().goldSpeed = 0;
     h.data().soft = 77;
     h.root().SaveData();
     h.Relaunch();
-    EXPECT_FLOAT_EQ(h.data().goldSpeed, map2[0].output * 13 + map2[2].output * 11);
-    EXPECT_EQ(h.data().soft, 4);
+    // Whole gold a second per decoration, as its upgrades add it up (the second's 13.2 a step
+    // makes 145.2 at level 1 of map 2: 145).
+    auto whole = [](float output, float step) { return std::trunc(output * step); };
+    EXPECT_FLOAT_EQ(h.data().goldSpeed,
+                    whole(map2[0].output, 13) + whole(map2[1].output, 11) + whole(map2[2].output, 11));
+    EXPECT_EQ(h.data().soft, 5);
     ASSERT_TRUE(h.data().relaxationData.levelData.contains(4));
     EXPECT_EQ(bath::Levels(h, 4), std::vector<int32_t>(10, 0));
 }
