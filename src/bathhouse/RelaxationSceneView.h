@@ -30,7 +30,7 @@ public:
     static constexpr float kIdleFps = 8;
     // The "+N" of an income tick starts on the sign's top edge and rises this far in this time,
     // stepped by the idle clock: a tick every ten seconds redraws the screen a dozen times for it.
-    static constexpr float kGainStartY = 40;
+    static constexpr float kGainStartY = 66;
     static constexpr float kGainRise = 70;
     static constexpr float kGainSeconds = 1.5f;
     // With a tick, coins fly from the best earning decorations to the top bar's gold: at most one
