@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "bathhouse/RelaxationMap.h"
 #include "bathhouse/RelaxationObjItem.h"
@@ -107,18 +108,19 @@ void RelaxaFlow::Advance(float dt) {
     for (Walk& w : walks_) {
         w.t = std::min(kMoveSeconds, w.t + dt);
         const float k = w.t / kMoveSeconds;
-        w.who->SetPosition(w.from + (w.to - w.from) * k);
+        const float bob = w.steps ? kStepBob * std::fabs(std::sin(k * engine::Mathf::PI * kBobsPerMove)) : 0;
+        w.who->SetPosition(w.from + (w.to - w.from) * k + engine::Vector3{0, bob, 0});
     }
     std::erase_if(walks_, [](const Walk& w) { return w.t >= kMoveSeconds; });
 }
 
-void RelaxaFlow::MoveTo(engine::Transform* who, const engine::Vector3& where, bool jump) {
+void RelaxaFlow::MoveTo(engine::Transform* who, const engine::Vector3& where, bool jump, bool steps) {
     std::erase_if(walks_, [who](const Walk& w) { return w.who == who; });
     if (jump) {
         who->SetPosition(where);
         return;
     }
-    walks_.push_back({who, who->position(), where, 0});
+    walks_.push_back({who, who->position(), where, 0, steps});
 }
 
 void RelaxaFlow::StepGuest(Guest& g) {
@@ -144,7 +146,7 @@ void RelaxaFlow::StepGuest(Guest& g) {
     while (next < last && lane.useIds[static_cast<size_t>(next)] > 0 && !Built(lane.useIds[static_cast<size_t>(next)]))
         ++next;  // nothing built there to use
     g.step = next;
-    MoveTo(g.who, lane.nodes[static_cast<size_t>(next)]->position(), false);
+    MoveTo(g.who, lane.nodes[static_cast<size_t>(next)]->position(), false, true);
     g.who->gameObject()->SetActive(true);
     if (lane.useIds[static_cast<size_t>(next)] > 0) g.stay = kUseSteps + 1;
 }

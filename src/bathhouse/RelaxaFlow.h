@@ -31,6 +31,9 @@ public:
     static constexpr int32_t kUseSteps = 2;
     // A guest's picture: a whole figure, feet at the bottom.
     static constexpr float kGuestW = 60, kGuestH = 80;
+    // A walking guest bobs up this far, this many steps a move.
+    static constexpr float kStepBob = 4;
+    static constexpr int32_t kBobsPerMove = 3;
 
     struct Lane {
         std::vector<engine::Transform*> nodes;
@@ -66,8 +69,9 @@ private:
         engine::Transform* who = nullptr;
         engine::Vector3 from, to;
         float t = 0;
+        bool steps = false;  // a guest's walk, not a duck's glide
     };
-    void MoveTo(engine::Transform* who, const engine::Vector3& where, bool jump);
+    void MoveTo(engine::Transform* who, const engine::Vector3& where, bool jump, bool steps = false);
     void StepGuest(Guest& g);
     // Whether decoration `id` of this map is built (a guest uses only those).
     bool Built(int32_t id) const;
