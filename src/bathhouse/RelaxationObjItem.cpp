@@ -81,6 +81,14 @@ void RelaxationObjItem::ShowLevel() {
         if (levelText) levelText->SetText(NumberUtil::Level(level));
     }
     ShowIdle(built && !upLevelTx);
+    ShowBuildable();
+}
+
+void RelaxationObjItem::ShowBuildable() {
+    if (!unlockObj || !unlockObj->activeSelf()) return;
+    // Grey while the happiness it needs is not there; a tap still says why.
+    if (auto* button = unlockObj->GetComponent<engine::Button>())
+        button->SetLooksDisabled(GameRoot::Instance()->localData().soft < useData.NeedSoft(0));
 }
 
 void RelaxationObjItem::ShowIdle(bool on) {

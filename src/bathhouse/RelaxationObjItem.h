@@ -41,6 +41,8 @@ public:
     void ClearTx();
     void ClickFunc();
     int32_t Level() const;
+    // The build button of an unbuilt decoration looks disabled while happiness is short of it.
+    void ShowBuildable();
     // The template an upgrade effect of decoration `id` is made from.
     static const char* EffectTemplate(int32_t id);
 

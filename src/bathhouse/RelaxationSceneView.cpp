@@ -1,5 +1,7 @@
 #include "bathhouse/RelaxationSceneView.h"
 
+#include <algorithm>
+
 #include "base/Log.h"
 #include "bathhouse/RelaxaFlow.h"
 #include "bathhouse/RelaxationMap.h"
@@ -12,6 +14,7 @@
 #include "engine/Time.h"
 #include "engine/anim/ClipAnimator.h"
 #include "engine/assets/TemplateBinder.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameControl.h"
 #include "game/SceneRoot.h"
@@ -64,9 +67,15 @@ void RelaxationSceneView::Awake() {
         if (auto* bar = UIManager::Instance()->GetUI<TopBarPanel>()) bar->ShowGoldReduce(price);
         if (RelaxationObjItem* item = self->curMap ? self->curMap->Item(data.id) : nullptr) item->UpLevel();
     });
+    // Happiness decides which build buttons look ready.
+    currencyListener_ = GameRoot::Instance()->currencyChanged.AddListener([self] {
+        if (!self || !self->curMap) return;
+        for (RelaxationObjItem* item : self->curMap->relaxationItems) item->ShowBuildable();
+    });
 }
 
 void RelaxationSceneView::OnDestroy() {
+    if (GameRoot::Exists()) GameRoot::Instance()->currencyChanged.RemoveListener(currencyListener_);
     if (SceneRoot::Exists()) {
         SceneRoot::Instance()->relaxationShown.RemoveListener(shownListener_);
         if (gainSource_) gainSource_->incomeCredited.RemoveListener(gainListener_);
@@ -91,6 +100,7 @@ void RelaxationSceneView::BuildMap(int32_t mapId) {
         curMap = nullptr;
     }
     gains_.clear();  // they were the old map's
+    coins_.clear();
     const std::vector<Bath>* rows = RelaxationMgr::MapRows(mapId);
     engine::GameObject* obj =
         ResourcesManager::Instance()->GetObjInstance("relaxMap" + std::to_string(mapId), gameObject());
@@ -116,6 +126,8 @@ void RelaxationSceneView::Update() {
             if (self) self->ShowGains(amount);
         });
     }
+    sinceCoins_ += engine::Time::deltaTime;
+    StepCoins(engine::Time::deltaTime);
     idleClock_ += engine::Time::deltaTime;
     if (idleClock_ < 1.0f / kIdleFps) return;
     const float dt = idleClock_ * (GameControl::Exists() ? GameControl::Instance()->relaxAniFpsRate : 1.0f);
@@ -152,6 +164,7 @@ void RelaxationSceneView::ShowGains(int64_t amount) {
     const std::vector<RelaxationObjItem*>& items = curMap->relaxationItems;
     if (GameRoot::Instance()->localData().goldSpeed <= 0) return;
     gains_.resize(items.size());
+    std::vector<std::pair<int64_t, engine::Vector3>> sources;
     for (size_t i = 0; i < items.size(); ++i) {
         RelaxationObjItem* item = items[i];
         Gain& g = gains_[i];
@@ -171,6 +184,59 @@ void RelaxationSceneView::ShowGains(int64_t amount) {
         g.obj->transform()->SetLocalPosition(g.from);
         g.obj->SetActive(true);
         g.t = 0;
+        sources.emplace_back(share, item->transform()->position());
+    }
+    FlyCoins(sources);
+}
+
+void RelaxationSceneView::FlyCoins(const std::vector<std::pair<int64_t, engine::Vector3>>& sources) {
+    if (sources.empty() || sinceCoins_ < kCoinGroupEverySeconds || !curMap) return;
+    auto* bar = UIManager::Exists() ? UIManager::Instance()->GetUI<TopBarPanel>() : nullptr;
+    if (!bar || !bar->goldImg || !bar->goldImg->gameObject()->activeInHierarchy()) return;
+    sinceCoins_ = 0;
+    // The canvas and the world layer share their units: the gold icon's position is the target.
+    const engine::Vector3 to = bar->goldImg->transform()->position();
+    std::vector<std::pair<int64_t, engine::Vector3>> best = sources;
+    std::stable_sort(best.begin(), best.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (best.size() > kCoinsPerGroup) best.resize(kCoinsPerGroup);
+    coins_.resize(std::max(coins_.size(), best.size()));
+    for (size_t i = 0; i < best.size(); ++i) {
+        Coin& c = coins_[i];
+        if (!c.obj) {
+            c.obj = engine::GameObject::Create("Coin" + std::to_string(i + 1), curMap->gameObject());
+            c.obj->transform()->SetSizeDelta({kCoinSize, kCoinSize});
+            auto* img = c.obj->AddComponent<engine::Image>();
+            img->SetSprite("fly_gold");
+            img->SetPreserveAspect(true);
+            img->raycastTarget = false;
+        }
+        c.obj->SetAsLastSibling();  // over the guests and the signs on its way up
+        c.from = best[i].second;
+        c.to = to;
+        c.t = -kCoinStagger * static_cast<float>(i);
+        c.flying = true;
+        c.obj->transform()->SetPosition(c.from);
+        c.obj->SetActive(false);
+    }
+}
+
+void RelaxationSceneView::StepCoins(float dt) {
+    for (Coin& c : coins_) {
+        if (!c.obj || !c.flying) continue;
+        c.t += dt;
+        if (c.t < 0) continue;
+        if (c.t >= kCoinSeconds) {
+            c.flying = false;
+            c.obj->SetActive(false);
+            continue;
+        }
+        // A curve that rises first, then swings in to the icon.
+        const float k = c.t / kCoinSeconds;
+        const engine::Vector3 lift = c.from + engine::Vector3{0, 120, 0};
+        const engine::Vector3 a = c.from + (lift - c.from) * k;
+        const engine::Vector3 b = lift + (c.to - lift) * k;
+        c.obj->transform()->SetPosition(a + (b - a) * k);
+        if (!c.obj->activeSelf()) c.obj->SetActive(true);
     }
 }
 

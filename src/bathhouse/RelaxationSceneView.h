@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "bathhouse/RelaxationData.h"
@@ -29,9 +30,16 @@ public:
     static constexpr float kIdleFps = 8;
     // The "+N" of an income tick starts on the sign's top edge and rises this far in this time,
     // stepped by the idle clock: a tick every ten seconds redraws the screen a dozen times for it.
-    static constexpr float kGainStartY = 40;
+    static constexpr float kGainStartY = 66;
     static constexpr float kGainRise = 70;
     static constexpr float kGainSeconds = 1.5f;
+    // With a tick, coins fly from the best earning decorations to the top bar's gold: at most one
+    // group this often, each coin this long in the air, moved every frame while it flies.
+    static constexpr float kCoinGroupEverySeconds = 5;
+    static constexpr float kCoinSeconds = 0.9f;
+    static constexpr float kCoinStagger = 0.15f;
+    static constexpr size_t kCoinsPerGroup = 3;
+    static constexpr float kCoinSize = 44;
 
     engine::Handle<RelaxationMap> curMap;
     engine::Text* fingerRelaxText = nullptr;
@@ -63,9 +71,13 @@ private:
     // An income tick: each built decoration of the shown map shows its share of it, rising.
     void ShowGains(int64_t amount);
     void StepGains(float dt);
+    // Starts a group of coins towards the top bar's gold (unless one flew too recently).
+    void FlyCoins(const std::vector<std::pair<int64_t, engine::Vector3>>& sources);
+    void StepCoins(float dt);
     engine::GameObject* MapParent();
     RelaxationMgr* Mgr() const;
-    int shownListener_ = 0, mapListener_ = 0, fingerListener_ = 0, upgradeListener_ = 0, gainListener_ = 0;
+    int shownListener_ = 0, mapListener_ = 0, fingerListener_ = 0, upgradeListener_ = 0, gainListener_ = 0,
+        currencyListener_ = 0;
     // A "+N" rising from a decoration after a tick; made once per decoration, shown again each tick.
     struct Gain {
         engine::Handle<engine::GameObject> obj;
@@ -74,6 +86,14 @@ private:
         float t = -1;  // below 0: at rest (hidden)
     };
     std::vector<Gain> gains_;
+    struct Coin {
+        engine::Handle<engine::GameObject> obj;
+        engine::Vector3 from, to;
+        float t = -1;  // below 0: at rest (hidden); starts at minus its stagger
+        bool flying = false;
+    };
+    std::vector<Coin> coins_;
+    float sinceCoins_ = kCoinGroupEverySeconds;
     engine::Handle<SceneRoot> gainSource_;
     float idleClock_ = 0;
     bool fingerWanted_ = false;

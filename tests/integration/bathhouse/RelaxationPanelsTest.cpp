@@ -88,6 +88,25 @@ TEST(RelaxationUpLevelPanel, RefusesWithTheMatchingShortagePopUp) {
     }
 }
 
+TEST(RelaxationUpLevelPanel, TheHappinessNeededIsRedOnlyWhileItIsShort) {
+    // Decoration 3 at level 1 needs happiness 5.
+    const struct {
+        int32_t soft;
+        bool red;
+    } cases[] = {{1, true}, {4, true}, {5, false}, {180, false}};
+    for (const auto& c : cases) {
+        GameHarness h;
+        bath::Show(h);
+        bath::Levels(h, 1)[2] = 1;
+        h.data().soft = c.soft;
+        RelaxationMgr::Instance()->InitItems(1);
+        OpenDialog(h, 3);
+        const std::string need = h.Text("RelaxationUpLevelPanel/Window/Condi/Soft/Text");
+        EXPECT_NE(need.find("需要愉悦度5"), std::string::npos) << need;
+        EXPECT_EQ(need.find("#e8412c") != std::string::npos, c.red) << c.soft << ": " << need;
+    }
+}
+
 TEST(RelaxationUpLevelPanel, BelowTheFirstLevelsHappinessTheDecorationOpensTheHappinessPopUp) {
     GameHarness h;
     bath::Show(h);
