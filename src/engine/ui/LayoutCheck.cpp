@@ -29,8 +29,10 @@ class Checker {
 public:
     explicit Checker(render::Renderer& r) : renderer_(r), scale_(std::max(r.Transform().scale, 1e-3f)) {}
 
-    void Root(GameObject* root) {
+    // A world-layer root is larger than the screen on purpose: only its texts are checked.
+    void Root(GameObject* root, bool buttons) {
         screen_ = root->transform()->GetWorldBounds();
+        buttons_ = buttons;
         Walk(root, 1, std::nullopt);
     }
     std::vector<LayoutProblem> problems;
@@ -44,7 +46,7 @@ private:
         if (alpha <= 0.001f) return;
         for (auto& c : g->components()) {
             if (auto* t = dynamic_cast<Text*>(c.get()); t && t->isActiveAndEnabled()) CheckText(*t);
-            if (auto* b = dynamic_cast<Button*>(c.get()); b && b->isActiveAndEnabled()) CheckButton(*b, clip);
+            if (auto* b = dynamic_cast<Button*>(c.get()); buttons_ && b && b->isActiveAndEnabled()) CheckButton(*b, clip);
         }
         if (auto* m = g->GetComponent<RectMask>(); m && m->isActiveAndEnabled()) {
             const Rect r = m->ClipRect();
@@ -108,6 +110,7 @@ private:
     render::Renderer& renderer_;
     float scale_;
     Rect screen_;
+    bool buttons_ = true;
 };
 }  // namespace
 
@@ -126,8 +129,7 @@ std::string Describe(const LayoutProblem& problem) {
 
 std::vector<LayoutProblem> CheckLayout(render::Renderer& renderer) {
     Checker checker(renderer);
-    for (GameObject* root : Canvas::RootsInDrawOrder())
-        if (root->GetComponent<Canvas>()) checker.Root(root);
+    for (GameObject* root : Canvas::RootsInDrawOrder()) checker.Root(root, root->GetComponent<Canvas>() != nullptr);
     return std::move(checker.problems);
 }
 

@@ -27,8 +27,8 @@ std::string QuoteForReport(const std::string& text, size_t maxBytes);
 // One line for a report: "text does not fit: PATH: DETAIL".
 std::string Describe(const LayoutProblem& problem);
 
-// Checks every visible object of the canvases (world-layer roots are not checked: their scenes are
-// larger than the screen on purpose). Visible means active, and not faded out by a canvas group. A
+// Checks every visible object of the canvases, and the texts of the world layer (its buttons are
+// not checked: its scenes are larger than the screen on purpose). Visible means active, and not faded out by a canvas group. A
 // text counts as fitting when the renderer would draw all its lines inside its box; a button, when
 // the part of it its masks let through lies on the screen. A button that covers the whole screen (a
 // backdrop that catches taps) is never partly off it. Texts are laid out by `renderer`'s fonts at

@@ -128,3 +128,20 @@ TEST_F(LayoutChecks, ButtonsPartlyOffTheScreenAreNamedUnlessMaskedOrCoveringIt) 
 }
 
 }  // namespace
+
+namespace {
+// The world layer: its texts are checked like the canvas's (a decoration's sign), its buttons not
+// (a scene larger than the screen).
+TEST_F(LayoutChecks, WorldLayerTextsAreCheckedAndItsButtonsAreNot) {
+    GameObject* scene = GameObject::Create("World");
+    Text* sign = Box("Sign", scene, {0, 0}, {120, 50})->AddComponent<Text>();
+    sign->SetText("每秒收入增加一倍");
+    sign->SetFontSize(28);
+    sign->SetHorizontalOverflow(false);
+    Btn("EdgeBtn", scene, {300, 0}, {200, 80});  // past the right edge
+    const auto problems = Check();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].kind, LayoutProblem::Kind::TextDoesNotFit);
+    EXPECT_EQ(problems[0].path, "World/Sign");
+}
+}  // namespace
