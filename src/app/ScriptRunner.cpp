@@ -19,6 +19,7 @@
 #include "app/GameSession.h"
 #include "app/ScreenTour.h"
 #include "core/GameRoot.h"
+#include "game/SceneRoot.h"
 #include "engine/Application.h"
 #include "engine/DeviceClock.h"
 #include "engine/GameObject.h"
@@ -33,6 +34,7 @@
 #include "engine/ui/Text.h"
 #include "save/AssetData.h"
 #include "save/RecordJson.h"
+#include "ui/UIManager.h"
 
 namespace {
 using Json = recordjson::Json;
@@ -327,6 +329,19 @@ private:
         return seen;
     }
 
+    // The world screen an object belongs to when that screen is not the one shown ("" otherwise):
+    // a tap through the production screen must not reach a decoration of the bathhouse.
+    static std::string HiddenScreenOf(const engine::GameObject* g) {
+        if (!SceneRoot::Exists() || !UIManager::Exists()) return {};
+        const UIManager& ui = *UIManager::Instance();
+        const SceneObjType shown = SceneRoot::Instance()->curScreen();
+        if (ui.relaxBase && g->IsChildOf(ui.relaxBase->gameObject()) && shown != SceneObjType::Relax)
+            return "bathhouse, hidden";
+        if (ui.creatBase && g->IsChildOf(ui.creatBase->gameObject()) && shown != SceneObjType::Creat)
+            return "production screen, hidden";
+        return {};
+    }
+
     // The first text shown on an object or below it, for a report.
     static std::string FirstText(const engine::GameObject* g) {
         if (!g->activeSelf()) return {};
@@ -380,6 +395,8 @@ private:
             } else {
                 const auto& [button, at] = reachable[pick() % reachable.size()];
                 what = button->PathFromRoot();
+                if (const std::string hidden = HiddenScreenOf(button); !hidden.empty())
+                    throw Failure{"expected taps to reach the screen shown, got " + what + " on the " + hidden};
                 if (const std::string label = FirstText(button); !label.empty()) what += " \"" + label + "\"";
                 out_ << "wander: " << what << "\n";
                 es.Click(at);

@@ -189,7 +189,7 @@ TEST_F(GameRootTest, RepairOfOlderRecords) {
     r.soft = 77;
     r.relaxationData.levelData[2] = {3, 0, 1, 0, 0, 0, 0, 0, 0, 0};
     Repair();
-    EXPECT_FLOAT_EQ(r.goldSpeed, 2.5f * 13 + 4.25f * 11);
+    EXPECT_FLOAT_EQ(r.goldSpeed, 32 + 46);  // whole gold a second per decoration: 2.5 × 13, 4.25 × 11
     EXPECT_EQ(r.soft, 4);
     // A non-zero income is left alone.
     r.soft = 9;
