@@ -279,11 +279,14 @@ def aim_minute(h, start):
 
 
 def fit(knobs, days, seed, rounds):
-    """Moves the price stretch until the active player lands in its windows."""
+    """Moves the price stretch until the active player lands in its windows. A starting aid:
+    a decoration's ten prices are one geometric series, so a knot also moves the prices of the
+    rows around it and later rounds can overshoot; the best round is kept."""
     best, best_distance = knobs, math.inf
-    # The stretch on the fit's knots, carried over from the knobs' own.
-    stretch = {s: f for s, f in knobs.stretch if s <= FIRST_HOUR_TOP}
-    stretch.update({s: author.log_linear(knobs.stretch, s) for s in FIT_KNOTS})
+    # The knobs' own knots, and the fit's where they have none (the same curve).
+    stretch = dict(knobs.stretch)
+    for s in FIT_KNOTS:
+        stretch.setdefault(s, author.log_linear(knobs.stretch, s))
     knobs = knobs.replace(stretch=stretch.items())
     for r in range(rounds):
         reports = run_candidate(knobs, days, [seed], kinds=("active",))
