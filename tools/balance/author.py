@@ -44,13 +44,15 @@ PRICE_KNOTS = [
 PRICE_STRETCH = [
     (0, 1.00),
     (37, 1.00),
-    (47, 6.00),
-    (65, 40.00),
-    (80, 10.00),
-    (100, 6.00),
-    (200, 6.40),
-    (300, 1.60),
-    (399, 2.10),
+    (47, 8.00),
+    (55, 12.00),
+    (65, 12.00),
+    (80, 2.00),
+    (100, 0.80),
+    (150, 2.50),
+    (200, 3.50),
+    (300, 0.80),
+    (399, 2.50),
 ]
 # How much more the levels below the stretch weigh in each decoration's price
 # fit than those above it (1: all alike, the stretch reaches back into the
@@ -60,6 +62,34 @@ EARLY_WEIGHT = 4.0
 # stretched price would break the 32-bit ceiling (maps 3 and 4), the pace is
 # slowed by what a level earns instead.
 OUTPUT_SCALE = {1: 1.00, 2: 0.60, 3: 0.35, 4: 0.27}
+# The gold the real game pays beside the bathhouse's own income, which the balance model
+# leaves out. Most of it is doubled by a video (the master chef's sale, the events, the
+# settlements) or bought with the diamonds the videos bring (the shop's bags), so its share
+# sets both how far the player who stays away falls behind and the lead of the video watcher.
+# SHELF_GOLD: a factor on the seconds of bathhouse income in the shop shelf's, the points
+# exchange's and the lucky draw's gold bags.
+SHELF_GOLD = 0.20
+# Supply gold (random events, the mouse chase, the roulette's gold prizes): a factor on one
+# minute of income at each happiness band, log-linear knots (happiness, factor).
+SUPPLY_STRETCH = [
+    (0, 1.00),
+    (47, 1.00),
+    (57, 0.15),
+]
+# Dish value (orders, boss and takeaway orders, the master chef): a factor over the happiness
+# at which the line level that makes the dish opens, log-linear knots (happiness, factor).
+DISH_STRETCH = [
+    (0, 1.00),
+    (30, 1.00),
+    (44, 0.60),
+    (58, 0.30),
+    (100, 0.20),
+]
+# Boss orders pay twice the master chef's price for a dish and need no video: a factor on
+# their size (dishes per course) moves the dishes from the one to the other. The orders of
+# the first hour (up to FIRST_HOUR_TOP) keep their size.
+BOSS_SIZE = 3.00
+FIRST_HOUR_TOP = 50
 # Prices never grow slower than this per happiness point between knots.
 MIN_GROWTH = 1.02
 # Weight of the smoothness of the fitted price curve against the pace targets.
@@ -183,7 +213,10 @@ def food_id(line, k):
 
 def dish_benefit(line, k):
     t = DISH_TIMES[line][k - 1]
-    return nice(DISH_RATE[line] * DISH_GROWTH ** (k - 1) * t * t)
+    stretch = log_linear(DISH_STRETCH, LINE_UNLOCK[line][k - 1])
+    value = nice(DISH_RATE[line] * DISH_GROWTH ** (k - 1) * t * t * stretch)
+    # A dish of a higher line level is always worth more than the one before it.
+    return value if k == 1 else max(value, nice(dish_benefit(line, k - 1) * 1.2))
 
 
 def build_food():
@@ -384,9 +417,11 @@ def build_orders():
             per_line.setdefault(d[0], []).append(d)
         lines = sorted(per_line)
         lists = []
+        size = BOSS_SIZE if lo > FIRST_HOUR_TOP else 1.0
         for i in range(3):
             ds = per_line[lines[i % len(lines)]][-4:]
-            lists.append(pack_pairs([(food_id(*d), count_for(*d, sec * 2.0, 60, lo, 4)) for d in ds]))
+            lists.append(pack_pairs([(food_id(*d), count_for(*d, sec * 2.0 * size, 60 * size, lo, 4 * size))
+                                     for d in ds]))
         quick = sorted(avail, key=lambda d: DISH_TIMES[d[0]][d[1] - 1])[:3]
         extra = [(food_id(*d), max(2, count_for(*d, sec * 0.6, 30, lo, 2))) for d in quick]
         boss.append(dict(id=gid, task_1=lists[0], task_2=lists[1], task_3=lists[2],
@@ -414,7 +449,7 @@ def build_cheerful(income_per_second):
     rows = []
     lo, times = 0, 0
     for i, hi in enumerate(ORDER_BANDS, start=1):
-        times = max(times, nice(60 * income_per_second(min(lo, 400))))
+        times = max(times, nice(60 * income_per_second(min(lo, 400)) * log_linear(SUPPLY_STRETCH, lo)))
         rows.append(dict(id=i, condition=hi, rewardType=2, times=times))
         lo = hi + 1
     return rows
@@ -812,10 +847,35 @@ PASS = [
 SEVEN = ["1,10", "7,114", "2,180", "1,30", "2,300", "2,600", "7,7"]
 
 
+def income_text(seconds):
+    """Seconds of bathhouse income as the shop's texts name them."""
+    if seconds % 3600 == 0:
+        return "%d小时" % (seconds // 3600)
+    if seconds % 60 == 0:
+        return "%d分钟" % (seconds // 60)
+    return "%d秒" % seconds
+
+
+def shelf_gold(reward, *texts):
+    """A gold bag (kind 2, seconds of income) scaled by SHELF_GOLD, its texts naming the new time."""
+    kind, amount = map(int, reward.split(","))
+    if kind != 2:
+        return (reward,) + texts
+    scaled = max(60, int(round(amount * SHELF_GOLD / 60.0)) * 60)
+    old, new = income_text(amount), income_text(scaled)
+    return ("2,%d" % scaled,) + tuple(t.replace(old, new) for t in texts)
+
+
 def build_misc():
     drop = [dict(id=i, name=n, res=r) for i, n, r in DROPS]
-    shop = [dict(id=i, reward=rw, price=p, site=s, desc=d, desc_text=t) for i, rw, p, s, d, t in SHOP]
-    turn = [dict(id=i, reward=rw, chance=c, tips=t) for i, rw, c, t in SHOP_TURN]
+    shop = []
+    for i, rw, p, s, d, t in SHOP:
+        rw, t = shelf_gold(rw, t)
+        shop.append(dict(id=i, reward=rw, price=p, site=s, desc=d, desc_text=t))
+    turn = []
+    for i, rw, c, t in SHOP_TURN:
+        rw, t = shelf_gold(rw, t)
+        turn.append(dict(id=i, reward=rw, chance=c, tips=t))
     online = [dict(id=i, times=t, reward_type=k, reward_num=n) for i, t, k, n in ONLINE]
     adv = [dict(id=i, adv_num=a, benefitType=k, benefitNum=n) for i, a, k, n in PASS]
     seven = [dict(day_id=i, reward=r) for i, r in enumerate(SEVEN, start=1)]

@@ -3,20 +3,23 @@
 
 The tables are laid out by author.py; this runs the game's own simulated players
 (`zaotang --simulate`) on candidate tables and says how far each lands from the
-targets of a month of play (TARGETS below). A candidate is author.py's knobs with
-PRICE_STRETCH and OUTPUT_SCALE replaced; --fit moves those knots until the active player lands in
-its windows (OUTPUT_SCALE where a price would pass the 32-bit ceiling), and
+targets of a month of play (DAY_TARGETS below). A candidate is author.py's knobs
+(Knobs: the price stretch, each map's income, and the gold paid beside the bathhouse's
+income); --set tries one at another value, --fit moves the price stretch until the active
+player lands in its windows (OUTPUT_SCALE where a price would pass the 32-bit ceiling), and
 --write keeps the result in author.py and data/tables.
 
     python3 tools/balance/refit.py                   # the shipped tables, all kinds
     python3 tools/balance/refit.py --fit --write     # refit, then write author.py and the CSVs
     python3 tools/balance/refit.py --seeds 1,2,3     # the same targets on more seeds
+    python3 tools/balance/refit.py --set SHELF_GOLD=0.5 --kinds active,noads
 
 Needs a release build (build/release: zaotang and tablegen). Runs the kinds in
 parallel, one process each; a month of all four takes about a minute.
 """
 
 import argparse
+import ast
 import concurrent.futures
 import json
 import math
@@ -58,44 +61,64 @@ NOADS_LAG = 2.0
 
 
 class Knobs:
-    """The knobs a refit moves: author.PRICE_STRETCH and author.OUTPUT_SCALE."""
+    """The knobs a refit moves: author.PRICE_STRETCH and author.OUTPUT_SCALE, and the share of
+    the gold beside the bathhouse's income (SHELF_GOLD, SUPPLY_STRETCH, DISH_STRETCH)."""
 
-    def __init__(self, stretch, output):
+    KNOTS = ("PRICE_STRETCH", "SUPPLY_STRETCH", "DISH_STRETCH")
+
+    def __init__(self, stretch, output, shelf=1.0, supply=((0, 1.0),), dish=((0, 1.0),), boss=1.0):
         self.stretch = sorted((int(h), float(f)) for h, f in stretch)
         self.output = {int(m): float(f) for m, f in output.items()}
+        self.shelf = float(shelf)
+        self.supply = sorted((int(h), float(f)) for h, f in supply)
+        self.dish = sorted((int(h), float(f)) for h, f in dish)
+        self.boss = float(boss)
 
     @staticmethod
     def shipped():
-        return Knobs(author.PRICE_STRETCH, author.OUTPUT_SCALE)
+        return Knobs(author.PRICE_STRETCH, author.OUTPUT_SCALE, author.SHELF_GOLD,
+                     author.SUPPLY_STRETCH, author.DISH_STRETCH, author.BOSS_SIZE)
+
+    def replace(self, **changes):
+        values = dict(stretch=self.stretch, output=self.output, shelf=self.shelf, supply=self.supply,
+                      dish=self.dish, boss=self.boss)
+        values.update(changes)
+        return Knobs(**values)
 
     def __str__(self):
-        return "stretch %s; output %s" % (", ".join("%d→%.2f" % k for k in self.stretch),
-                                           ", ".join("map %d ×%.2f" % k for k in sorted(self.output.items())))
+        knots = lambda ks: ", ".join("%d→%.2f" % k for k in ks)
+        return "stretch %s; output %s; shelf gold ×%.2f; supply %s; dishes %s; boss orders ×%.2f" % (
+            knots(self.stretch), ", ".join("map %d ×%.2f" % k for k in sorted(self.output.items())),
+            self.shelf, knots(self.supply), knots(self.dish), self.boss)
+
+    def _values(self):
+        return dict(PRICE_STRETCH=list(self.stretch), OUTPUT_SCALE=dict(self.output), SHELF_GOLD=self.shelf,
+                    SUPPLY_STRETCH=list(self.supply), DISH_STRETCH=list(self.dish), BOSS_SIZE=self.boss)
 
     def apply(self):
-        author.PRICE_STRETCH = list(self.stretch)
-        author.OUTPUT_SCALE = dict(self.output)
+        for name, value in self._values().items():
+            setattr(author, name, value)
         author.PAID.clear()
 
-    def top_price(self):
-        saved = author.PRICE_STRETCH, author.OUTPUT_SCALE
+    def laid_out(self, work):
+        """Runs work() with author.py's knobs set to these, then puts the old ones back."""
+        saved = {name: getattr(author, name) for name in self._values()}
         self.apply()
         try:
-            return max(model.upgrade_cost(row, lv) for row in author.build_bath() for lv in range(10))
+            return work()
         finally:
-            author.PRICE_STRETCH, author.OUTPUT_SCALE = saved
+            for name, value in saved.items():
+                setattr(author, name, value)
             author.PAID.clear()
+
+    def top_price(self):
+        return self.laid_out(lambda: max(model.upgrade_cost(row, lv) for row in author.build_bath()
+                                         for lv in range(10)))
 
 
 def write_tables(directory, knobs):
     """The tables of author.py with these knobs, as CSVs in directory."""
-    saved = author.PRICE_STRETCH, author.OUTPUT_SCALE
-    knobs.apply()
-    try:
-        author.write_all(directory, quiet=True)
-    finally:
-        author.PRICE_STRETCH, author.OUTPUT_SCALE = saved
-        author.PAID.clear()
+    knobs.laid_out(lambda: author.write_all(directory, quiet=True))
 
 
 def build_assets(tables, assets):
@@ -238,17 +261,33 @@ def print_score(lines, distance, out=sys.stdout):
     print("distance to the targets: %.1f days" % distance, file=out)
 
 
-# The happiness each knob steers, the minutes of play it aims at for the active player (two
-# hours a day: the middle of its window of days), and the map whose income takes over once
-# the stretch there would break the price ceiling.
-AIMS = [(70, 240, None), (100, 540, None), (200, 1620, 2), (300, 2700, 3), (399, 3600, 4)]
-# The happiness whose first minute each knob steers (the knot sits a little below it).
-STEERS = {70: 77, 100: 100, 200: 200, 300: 300, 399: 370}
+# The happiness values whose first minute of play the fit aims at for the active player (two
+# hours a day: inside its window of days). The knots up to the boss orders stay (the first
+# hour); the others move by how long the player took around them against the aim.
+AIMS = [(77, 200), (100, 600), (200, 1620), (300, 2760), (370, 3720), (399, 4300)]
+FIRST_HOUR_TOP = 37
+FIT_KNOTS = [37, 42, 47, 55, 65, 77, 88, 100, 125, 150, 175, 200, 250, 300, 335, 370, 399]
+
+
+def aim_minute(h, start):
+    """The minute of play at which the active player should reach happiness h."""
+    points = [(FIRST_HOUR_TOP, start)] + AIMS
+    for (h0, m0), (h1, m1) in zip(points, points[1:]):
+        if h <= h1:
+            return m0 + (m1 - m0) * (h - h0) / (h1 - h0)
+    return points[-1][1]
 
 
 def fit(knobs, days, seed, rounds):
-    """Moves the knobs until the active player lands in its windows."""
+    """Moves the price stretch until the active player lands in its windows. A starting aid:
+    a decoration's ten prices are one geometric series, so a knot also moves the prices of the
+    rows around it and later rounds can overshoot; the best round is kept."""
     best, best_distance = knobs, math.inf
+    # The knobs' own knots, and the fit's where they have none (the same curve).
+    stretch = dict(knobs.stretch)
+    for s in FIT_KNOTS:
+        stretch.setdefault(s, author.log_linear(knobs.stretch, s))
+    knobs = knobs.replace(stretch=stretch.items())
     for r in range(rounds):
         reports = run_candidate(knobs, days, [seed], kinds=("active",))
         lines, distance = score(reports, days)
@@ -260,36 +299,59 @@ def fit(knobs, days, seed, rounds):
         if distance == 0:
             break
         report = reports[("active", seed)]
+        start = first_minute(report, FIRST_HOUR_TOP) or 40.0
+        end = days * 120.0
+
+        def minute(h):
+            got = first_minute(report, h)
+            if got is not None:
+                return got
+            # Not reached: as far past the run as the happiness still missing.
+            top = max(row["happiness"] for row in report["hours"])
+            return end * (1 + (h - top) / max(top, 1.0))
+
         stretch, output = dict(knobs.stretch), dict(knobs.output)
-        for s, aim, m in AIMS:
-            got = first_minute(report, STEERS[s])
-            got = got if got is not None else days * 120 * 1.2
-            # Minutes of play grow with the prices paid on the way there, less than in proportion.
-            step = min(1.6, max(0.6, (aim / max(got, 1.0)) ** 0.6))
-            stretch[s] = max(stretch.get(s, 1.0) * step, 1.0)
-        candidate = Knobs(stretch.items(), output)
+        for i, s in enumerate(FIT_KNOTS[1:], start=1):
+            lo, hi = FIT_KNOTS[i - 1], FIT_KNOTS[min(i + 1, len(FIT_KNOTS) - 1)]
+            if aim_minute(lo, start) >= end:
+                continue  # the window lies past the run: not reaching it there is on target
+            got = max(minute(hi) - minute(lo), 5.0)
+            aim = max(aim_minute(hi, start) - aim_minute(lo, start), 5.0)
+            if minute(hi) > end and aim_minute(hi, start) > end:
+                aim = max(aim, got)
+            # Prices around a knot rise or fall with the minutes taken there, less than in proportion.
+            stretch[s] = max(0.05, stretch[s] * min(2.0, max(0.5, (aim / got) ** 0.7)))
+        candidate = knobs.replace(stretch=stretch.items(), output=output)
         # Over the ceiling: take back the stretch of the top knots and slow their maps' income.
         while candidate.top_price() >= author.PRICE_CEILING:
             st = dict(candidate.stretch)
-            for s, _, m in AIMS:
-                if m and m >= 3 and st[s] > 1.0:
-                    st[s] = max(1.0, st[s] * 0.9)
-                    output[m] = max(0.05, output[m] * 0.9)
-            candidate = Knobs(st.items(), output)
+            for s in st:
+                if s >= 200:
+                    st[s] = max(0.05, st[s] * 0.9)
+            for m in (3, 4):
+                output[m] = max(0.05, output[m] * 0.9)
+            candidate = candidate.replace(stretch=st.items(), output=output)
         knobs = candidate
     return best
 
 
 def save_knobs(knobs):
+    """Writes the knobs into author.py, so a plain run of it lays out the same tables."""
     path = Path(author.__file__)
     text = path.read_text(encoding="utf-8")
-    start = text.index("PRICE_STRETCH = [\n")
-    end = text.index("]\n", start) + 2
-    body = "".join("    (%d, %.2f),\n" % k for k in knobs.stretch)
-    text = text[:start] + "PRICE_STRETCH = [\n" + body + "]\n" + text[end:]
-    start = text.index("OUTPUT_SCALE = {")
-    end = text.index("}\n", start) + 2
-    text = text[:start] + "OUTPUT_SCALE = {%s}\n" % ", ".join("%d: %.2f" % k for k in sorted(knobs.output.items())) + text[end:]
+    for name, value in knobs._values().items():
+        if name in Knobs.KNOTS:
+            start = text.index(name + " = [\n")
+            end = text.index("]\n", start) + 2
+            body = name + " = [\n" + "".join("    (%d, %.2f),\n" % k for k in value) + "]\n"
+        else:
+            start = text.index(name + " = ")
+            end = text.index("\n", start) + 1
+            if isinstance(value, dict):
+                body = "%s = {%s}\n" % (name, ", ".join("%d: %.2f" % k for k in sorted(value.items())))
+            else:
+                body = "%s = %.2f\n" % (name, value)
+        text = text[:start] + body + text[end:]
     path.write_text(text, encoding="utf-8")
 
 
@@ -301,15 +363,26 @@ def main():
     ap.add_argument("--rounds", type=int, default=6, help="rounds of --fit")
     ap.add_argument("--write", action="store_true", help="keep the result in author.py and data/tables")
     ap.add_argument("--reports", type=Path, help="keep the reports in this folder")
+    ap.add_argument("--set", action="append", default=[], metavar="KNOB=VALUE",
+                    help="try a knob of author.py at another value (a Python literal), e.g. "
+                         "SHELF_GOLD=0.5 or 'SUPPLY_STRETCH=[(0, 1), (47, 1), (80, 0.3)]'")
+    ap.add_argument("--kinds", default=",".join(KINDS), help="comma-separated kinds of player to play")
     args = ap.parse_args()
     for tool in ("zaotang", "tablegen"):
         if not (BIN / tool).exists():
             sys.exit("refit: %s is missing; build the release first (./dev build release)" % (BIN / tool))
     seeds = [int(s) for s in args.seeds.split(",")]
     knobs = Knobs.shipped()
+    names = dict(PRICE_STRETCH="stretch", OUTPUT_SCALE="output", SHELF_GOLD="shelf", SUPPLY_STRETCH="supply",
+                 DISH_STRETCH="dish", BOSS_SIZE="boss")
+    for setting in args.set:
+        name, _, value = setting.partition("=")
+        if name not in names:
+            sys.exit("refit: --set takes one of %s" % ", ".join(names))
+        knobs = knobs.replace(**{names[name]: ast.literal_eval(value)})
     if args.fit:
         knobs = fit(knobs, args.days, seeds[0], args.rounds)
-    reports = run_candidate(knobs, args.days, seeds, keep=args.reports)
+    reports = run_candidate(knobs, args.days, seeds, kinds=args.kinds.split(","), keep=args.reports)
     lines, distance = score(reports, args.days)
     print(knobs)
     print_score(lines, distance)

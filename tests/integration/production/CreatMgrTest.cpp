@@ -215,7 +215,7 @@ TEST_F(ProductionTest, UpgradesClimbToLevelTenAtTheListedPricesAndAreSavedAtOnce
         EXPECT_EQ(Save::ReadData()->creatingStateList[0].level, level + 1);
         game_.Advance(1.5);  // the upgrade animation
     }
-    EXPECT_EQ(paid, 600 + 25900 + 59300 + 79200 + 116000 + 961000 + 9390000 + 22800000 + 22800000);
+    EXPECT_EQ(paid, 600 + 25900 + 59300 + 79200 + 116000 + 1210000 + 5890000 + 5890000 + 5890000);
     mgr_->OpenSelectPanel(1);
     game_.Advance(0.5);
     EXPECT_EQ(select()->goldText->text(), "满级");

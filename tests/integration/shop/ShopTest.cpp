@@ -203,7 +203,7 @@ TEST_F(ShopFixture, EachShelfGoodPaysWhatItShowsAndUnpayableGoodsAreRefusedBefor
     };
     const int32_t dish8 = d.wareHouseData.at(8);
     const Case cases[] = {
-        {0, 1, 20, 6000, 0, 0, 0, NumberUtil::Times(6000), ""},
+        {0, 1, 20, 1200, 0, 0, 0, NumberUtil::Times(1200), ""},
         {1, 3, 30, 0, 10, 0, 0, "×10", ""},
         {2, 5, 50, 0, 0, 1, 0, "×1", ""},
         {2, 5, 0, 0, 0, 0, 0, "", "购买次数用完了，尝试刷新一下把"},
@@ -457,8 +457,8 @@ TEST_F(ShopFixture, GoldAndDiamondPacksShowTheirSize) {
     std::map<int32_t, std::string> shelf;  // good id → its picture
     for (const Shop_changeItem& item : panel->toolItems)
         if (item.obj->activeSelf()) shelf[item.data.id] = item.icon->sprite();
-    EXPECT_EQ(shelf[1], "pack_gold_1");  // 一小袋金币, ten minutes of income
-    EXPECT_EQ(shelf[2], "pack_gold_3");  // 一大袋金币, an hour
+    EXPECT_EQ(shelf[1], "pack_gold_1");  // 一小袋金币, two minutes of income
+    EXPECT_EQ(shelf[2], "pack_gold_2");  // 一大袋金币, twelve minutes
     EXPECT_EQ(shelf[3], "drop_book");    // other goods keep their own picture
 
     h.Click("ShopPanel/Window/BusinessBtn");
@@ -468,12 +468,12 @@ TEST_F(ShopFixture, GoldAndDiamondPacksShowTheirSize) {
         prizes[std::to_string(rows[i].rewardType) + "," + std::to_string(rows[i].rewardNum)] = panel->cells[i].icon->sprite();
     EXPECT_EQ(prizes["1,5"], "pack_diamond_1");
     EXPECT_EQ(prizes["1,20"], "pack_diamond_2");
-    EXPECT_EQ(prizes["2,300"], "pack_gold_1");
-    EXPECT_EQ(prizes["2,1200"], "pack_gold_2");
+    EXPECT_EQ(prizes["2,60"], "pack_gold_1");
+    EXPECT_EQ(prizes["2,240"], "pack_gold_1");
 
     h.Click("ShopPanel/Window/BusinessView/ExchangeBtn");
     std::map<int32_t, std::string> exchange;
     for (const Shop_gradeItem& item : panel->gradeItems) exchange[item.data.id] = item.icon->sprite();
     EXPECT_EQ(exchange[9], "pack_diamond_3");  // 30 diamonds
-    EXPECT_EQ(exchange[11], "pack_gold_2");    // half an hour of income
+    EXPECT_EQ(exchange[11], "pack_gold_1");    // six minutes of income
 }

@@ -307,7 +307,7 @@ TEST(TechCards, TheChainOpensCardByCardAndActivationChecksAtThatMoment) {
     EXPECT_EQ(panel->operateText->text(), "激活");
     panel->PopNodeOperateBtnClick();
     EXPECT_EQ(h.data().skillGetIdList, (std::vector<int32_t>{1}));
-    EXPECT_EQ(h.data().gold, 100000000 - 9220000);
+    EXPECT_EQ(h.data().gold, 100000000 - 5380000);
     EXPECT_TRUE(panel->cardItems[1]->Offered());
     EXPECT_TRUE(SkillCardMgr::CanActivate(card2));
     h.data().workerList.at(12).level = 9;  // the condition broke before the tap
