@@ -488,14 +488,11 @@ void DirectMember(DirectReader& r, F& out) {
     if constexpr (kPrimitive<F>) {
         out = r.Primitive<F>();
     } else if constexpr (std::is_same_v<F, NString>) {
-        uint8_t rt = r.U8();
-        if (rt == uint8_t(RecordType::ObjectNull)) {
+        std::string_view s;
+        if (!r.StringMember(s)) {
             out = NString::Null();
             return;
         }
-        if (rt != uint8_t(RecordType::BinaryObjectString)) r.Fail();
-        r.NewId(r.I32());
-        const std::string_view s = r.Text();
         r.Spend(s.size());
         std::destroy_at(&out);  // built in place, as the checked reader does
         try {
@@ -527,7 +524,13 @@ void DirectMember(DirectReader& r, F& out) {
 template <class R>
 void DirectRecord(DirectReader& r, uint8_t rt, int32_t id, R& out) {
     r.OpenClass(rt, id, *Desc<R>());
-    R::Fields(out, [&](const char*, auto& field) { DirectMember(r, field); });
+    R::Fields(out, [&](const char*, auto& field) {
+        using F = std::remove_cvref_t<decltype(field)>;
+        if constexpr (kPrimitive<F>)
+            field = r.Primitive<F>();
+        else
+            DirectMember(r, field);
+    });
 }
 
 template <class V>

@@ -1,7 +1,6 @@
 #include "save/nrbf/NrbfDirect.h"
 
 #include <algorithm>
-#include "save/nrbf/NrbfReader.h"
 
 namespace nrbf::detail {
 
@@ -16,7 +15,7 @@ DirectReader::DirectReader(std::span<const uint8_t> bytes)
 
 DirectReader::~DirectReader() {
     // the tables are kept for the next read, unless a file far beyond the game's own grew them
-    if (t_.queue.capacity() <= (size_t(1) << 20)) std::swap(t_, Spare());
+    if (t_.queue.CapacityBytes() <= (size_t(16) << 20)) std::swap(t_, Spare());
 }
 
 DirectReader::Tables& DirectReader::Spare() {
@@ -38,6 +37,15 @@ std::string_view DirectReader::LongRaw() {
     }
     if (len > NrbfReader::kMaxStringBytes) Fail();
     return {reinterpret_cast<const char*>(Take(len)), len};
+}
+
+bool DirectReader::StringMemberSlow(std::string_view& s) {
+    const uint8_t rt = U8();
+    if (rt == uint8_t(RecordType::ObjectNull)) return false;
+    if (rt != uint8_t(RecordType::BinaryObjectString)) Fail();
+    NewId(I32());
+    s = Text();
+    return true;
 }
 
 void DirectReader::Library() {

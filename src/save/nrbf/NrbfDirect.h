@@ -8,6 +8,7 @@
 #include <vector>
 #include "save/Utf8.h"
 #include "save/nrbf/NrbfFormat.h"
+#include "save/nrbf/NrbfReader.h"
 #include "save/nrbf/TypeDesc.h"
 
 namespace nrbf::detail {
@@ -86,6 +87,26 @@ public:
         return s;
     }
 
+    // A string member: true with its text (checked to be UTF-8), false for a null.
+    [[gnu::always_inline]] bool StringMember(std::string_view& s) {
+        // the usual case in one go: record type, id and a one-byte length, the text within the data
+        if (end_ - p_ >= 6 && p_[0] == uint8_t(RecordType::BinaryObjectString) && p_[5] < 0x80 &&
+            static_cast<size_t>(end_ - p_ - 6) >= p_[5]) {
+            int32_t id;
+            std::memcpy(&id, p_ + 1, 4);
+            NewId(id);
+            const uint8_t* text = p_ + 6;
+            const size_t n = p_[5];
+            p_ = text + n;
+            s = {reinterpret_cast<const char*>(text), n};
+            if (n > 16 || !ShortAscii(text, n)) {
+                if (!(n <= 16 && Utf8::IsPlainEnding(text + n, n)) && !Utf8::IsValid(s)) Fail();
+            }
+            return true;
+        }
+        return StringMemberSlow(s);
+    }
+
     // An object id met for the first time: object ids grow in the order objects are met, dictionary
     // entries' ids fall.
     [[gnu::always_inline]] void NewId(int32_t id) {
@@ -126,7 +147,7 @@ private:
         const TypeDesc* desc;
     };
     struct Tables {
-        std::vector<Pending> queue;
+        Table<Pending> queue;
         std::vector<Meta> metas;
         std::vector<std::pair<int32_t, const TypeDesc*>> comparers;
         std::vector<int32_t> libraries;
@@ -134,6 +155,19 @@ private:
     static Tables& Spare();
 
     std::string_view LongRaw();
+    bool StringMemberSlow(std::string_view& s);
+    // Up to 16 bytes of text all ASCII. Members come after the header and their own record's opening, so
+    // the 16 bytes before a text are data too: a short text is read in one word with the bytes before it
+    // shifted out (and so by Utf8::IsPlainEnding).
+    static bool ShortAscii(const uint8_t* text, size_t n) {
+        uint64_t a, b = 0;
+        std::memcpy(&a, text + n - 8, 8);
+        if (n < 8)
+            a = n == 0 ? 0 : a >> (8 * (8 - n));
+        else
+            std::memcpy(&b, text, 8);
+        return ((a | b) & 0x8080808080808080ull) == 0;
+    }
     bool Match(const std::vector<uint8_t>& expected) {
         const size_t n = expected.size();
         if (n == 0 || static_cast<size_t>(end_ - p_) < n || std::memcmp(p_, expected.data(), n) != 0)
