@@ -30,24 +30,6 @@ Classes Classify(__m128i v) {
 }  // namespace
 #endif
 
-bool Utf8::IsPlainEnding(const uint8_t* end, size_t n) {
-#if defined(__SSE2__)
-    // the block's first 16 - n bytes are not the text's: shifted out
-    const auto drop = static_cast<uint32_t>(16 - n);
-    Classes c = Classify(_mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16)));
-    c.ascii >>= drop;
-    c.lead >>= drop;
-    c.cont >>= drop;
-    const uint32_t all = (1u << n) - 1;
-    const uint32_t follows = (c.lead << 1) | (c.lead << 2);  // bit k: byte k continues a sequence
-    return (c.ascii | c.cont | c.lead) == all && c.cont == follows;
-#else
-    (void)end;
-    (void)n;
-    return false;
-#endif
-}
-
 // The text is read as little-endian words of eight bytes (first byte lowest), the last one padded with
 // zeros: a sequence cut short by the end meets a zero where a continuation byte must be, and fails.
 // ASCII is skipped up to the next high byte, and each longer sequence is tested in one go.
@@ -67,8 +49,6 @@ bool Utf8::IsValidLong(std::string_view text) {
                 i += (c.lead & 0x8000) ? 15 : (c.lead & 0x4000) ? 14 : 16;
                 continue;
             }
-        } else if (n >= 16 && IsPlainEnding(s + n, n - i)) {
-            return true;
         }
 #endif
         uint64_t a = 0;

@@ -24,11 +24,6 @@ public:
         return IsValidLong(text);
     }
 
-    // True when the n (at most 16) bytes before `end` are ASCII and well-formed three-byte sequences
-    // only; false says nothing (other forms are for IsValid). Reads the 16 bytes before `end`, all of
-    // which must be readable.
-    static bool IsPlainEnding(const uint8_t* end, size_t n);
-
 private:
     static bool IsValidLong(std::string_view text);
 };

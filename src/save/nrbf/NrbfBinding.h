@@ -10,11 +10,11 @@
 #include <type_traits>
 #include <vector>
 #include "base/NString.h"
+#include "save/OrderedMap.h"
 #include "save/nrbf/NrbfDirect.h"
 #include "save/nrbf/NrbfError.h"
 #include "save/nrbf/NrbfReader.h"
 #include "save/nrbf/NrbfWriter.h"
-#include "save/OrderedMap.h"
 #include "save/nrbf/Schema.h"
 #include "save/nrbf/TypeDesc.h"
 
@@ -533,11 +533,18 @@ void DirectRecord(DirectReader& r, uint8_t rt, int32_t id, R& out) {
     });
 }
 
+// A list's records, which stand one after the other as their references do in the list's array.
 template <class V>
-void DirectElement(DirectReader& r, uint8_t rt, int32_t id, void* p, int32_t index) {
+void DirectElements(DirectReader& r, uint8_t rt, int32_t id, void* p, int32_t count) {
     V& out = *static_cast<V*>(p);
-    if (out.size() != size_t(index)) r.Fail();
-    DirectRecord(r, rt, id, out.emplace_back());
+    const int32_t first = id;
+    for (int32_t i = 0;;) {
+        DirectRecord(r, rt, id, out.emplace_back());
+        if (++i == count) return;
+        rt = r.U8();
+        id = r.I32();
+        if (int64_t(id) != int64_t(first) + i) r.Fail();
+    }
 }
 
 // The array of a list's items; `size` from the list record.
@@ -559,10 +566,16 @@ void DirectItems(DirectReader& r, uint8_t rt, int32_t, void* p, int32_t size) {
         // Each element is made when its record comes, in list order. The storage never moves: the
         // queue holds pointers into the elements.
         out.reserve(size_t(size));
+        int32_t first = 0;
         for (int32_t i = 0; i < size; ++i) {
             if (r.U8() != uint8_t(RecordType::MemberReference)) r.Fail();  // null entries: the checked reader
-            r.Later(r.I32(), &out, &DirectElement<V>, i);
+            const int32_t eid = r.I32();
+            if (i == 0)
+                first = eid;
+            else if (int64_t(eid) != int64_t(first) + i)
+                r.Fail();  // rows numbered in list order, as they are written
         }
+        if (size > 0) r.LaterRun(first, size, &out, &DirectElements<V>);
         for (int32_t i = size; i < length;) {  // the unused capacity, all nulls
             const uint8_t et = r.U8();
             int32_t n = et == uint8_t(RecordType::ObjectNull)              ? 1

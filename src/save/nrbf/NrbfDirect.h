@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -100,7 +101,7 @@ public:
             p_ = text + n;
             s = {reinterpret_cast<const char*>(text), n};
             if (n > 16 || !ShortAscii(text, n)) {
-                if (!(n <= 16 && Utf8::IsPlainEnding(text + n, n)) && !Utf8::IsValid(s)) Fail();
+                if (!Utf8::IsValid(s)) Fail();
             }
             return true;
         }
@@ -121,6 +122,14 @@ public:
     [[gnu::always_inline]] void Later(int32_t id, void* out, BindFn fn, int32_t extra = 0) {
         NewId(id);
         t_.queue.push_back({id, extra, out, fn});
+    }
+    // References to `count` objects numbered on from `first`, whose records come one after the other:
+    // one entry in the queue, whose BindFn reads them all.
+    void LaterRun(int32_t first, int32_t count, void* out, BindFn fn) {
+        NewId(first);
+        if (int64_t(first) + count - 1 > std::numeric_limits<int32_t>::max()) Fail();
+        lastId_ = first + count - 1;
+        t_.queue.push_back({first, count, out, fn});
     }
     // A dictionary's comparer: the one object several may share.
     void ComparerRef(int32_t id, const TypeDesc& comparer);
@@ -156,9 +165,8 @@ private:
 
     std::string_view LongRaw();
     bool StringMemberSlow(std::string_view& s);
-    // Up to 16 bytes of text all ASCII. Members come after the header and their own record's opening, so
-    // the 16 bytes before a text are data too: a short text is read in one word with the bytes before it
-    // shifted out (and so by Utf8::IsPlainEnding).
+    // Up to 16 bytes of text all ASCII. Members come after the header, so the 8 bytes before a text are
+    // data too: a short text is read in one word with the bytes before it shifted out.
     static bool ShortAscii(const uint8_t* text, size_t n) {
         uint64_t a, b = 0;
         std::memcpy(&a, text + n - 8, 8);
