@@ -69,7 +69,7 @@ void DirectReader::ComparerRef(int32_t id, const TypeDesc& comparer) {
     Fail();
 }
 
-uint32_t DirectReader::OpenClass(uint8_t rt, int32_t id, const TypeDesc& d) {
+uint32_t DirectReader::OpenClassSlow(uint8_t rt, int32_t id, const TypeDesc& d) {
     if (rt == uint8_t(RecordType::ClassWithId)) {
         int32_t metaId = I32();
         if (lastMeta_ >= t_.metas.size() || t_.metas[lastMeta_].id != metaId) {

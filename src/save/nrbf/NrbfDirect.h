@@ -134,7 +134,19 @@ public:
     // A dictionary's comparer: the one object several may share.
     void ComparerRef(int32_t id, const TypeDesc& comparer);
     // Opens a class record of `d` after its id; returns how many of d's members the record holds.
-    uint32_t OpenClass(uint8_t rt, int32_t id, const TypeDesc& d);
+    [[gnu::always_inline]] uint32_t OpenClass(uint8_t rt, int32_t id, const TypeDesc& d) {
+        // the usual case: a row of the table just read, sharing the metadata of the row before
+        if (rt == uint8_t(RecordType::ClassWithId) && end_ - p_ >= 4 && lastMeta_ < t_.metas.size()) {
+            const Meta& m = t_.metas[lastMeta_];
+            int32_t metaId;
+            std::memcpy(&metaId, p_, 4);
+            if (m.id == metaId && m.desc == &d) {
+                p_ += 4;
+                return m.members;
+            }
+        }
+        return OpenClassSlow(rt, id, d);
+    }
     // Opens an array record of `elem` records after its id (shape, rank, element class); returns its length.
     int32_t OpenClassArray(uint8_t rt, const TypeDesc& elem);
     // Output is held to the checked reader's limit, relative to the input.
@@ -164,6 +176,7 @@ private:
     static Tables& Spare();
 
     std::string_view LongRaw();
+    uint32_t OpenClassSlow(uint8_t rt, int32_t id, const TypeDesc& d);
     bool StringMemberSlow(std::string_view& s);
     // Up to 16 bytes of text all ASCII. Members come after the header, so the 8 bytes before a text are
     // data too: a short text is read in one word with the bytes before it shifted out.
