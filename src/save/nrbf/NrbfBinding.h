@@ -20,7 +20,9 @@
 
 // Binds our records (kTypeName + Fields) to MS-NRBF streams as the reference BinaryFormatter writes
 // them: records as classes, std::vector as List`1, OrderedMap as Dictionary`2, std::optional as a
-// possibly-null reference, NString as a possibly-null string.
+// possibly-null reference, NString as a possibly-null string. A read goes in one pass straight into
+// the records when the stream is laid out as we write it (DirectReader); anything else, and every
+// damaged file, is read by the checked reader (NrbfReader, then Binder), which names what is wrong.
 namespace nrbf {
 
 template <class T>
