@@ -80,6 +80,14 @@ void BM_Deserialize(benchmark::State& state, const std::string& key) {
     if (s.monoReadUs > 0) state.counters["mono_us"] = s.monoReadUs;
 }
 
+// The reader that takes any layout (files of other writers, such as the reference's own saves).
+template <class T>
+void BM_DeserializeChecked(benchmark::State& state, const std::string& key) {
+    const Subject& s = Subjects().at(key);
+    for (auto _ : state) benchmark::DoNotOptimize(nrbf::detail::ReadChecked<T>(s.bytes));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.bytes.size()));
+}
+
 template <class T>
 void BM_Serialize(benchmark::State& state, const std::string& key) {
     const Subject& s = Subjects().at(key);
@@ -153,6 +161,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("NrbfDeserialize/Tables", BM_Deserialize<Data>, std::string("data"))
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("NrbfSerialize/Tables", BM_Serialize<Data>, std::string("data"))
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("NrbfDeserializeChecked/LateGameSave", BM_DeserializeChecked<LocalData>,
+                                 std::string("save"))
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("NrbfDeserializeChecked/Tables", BM_DeserializeChecked<Data>,
+                                 std::string("data"))
         ->Unit(benchmark::kMicrosecond);
 
     // Five repetitions reported as median by default, so `./dev bench` compares like with like.

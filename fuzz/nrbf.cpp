@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the MS-NRBF reader as both files the game reads; whatever it accepts must
-// survive a write and a second read unchanged.
+// Feeds arbitrary bytes to the MS-NRBF readers as both files the game reads. Whatever the checked reader
+// accepts must survive a write and a second read unchanged; whatever the one-pass reader accepts, the
+// checked reader must read to the same value; and our own writing must always be read in one pass.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -11,15 +12,22 @@ namespace {
 
 template <class T>
 void Check(std::span<const uint8_t> bytes) {
+    T fast{};
+    const bool onePass = nrbf::detail::ReadDirect(bytes, fast);
     T value;
     try {
-        value = nrbf::Deserialize<T>(bytes);
+        value = nrbf::detail::ReadChecked<T>(bytes);
     } catch (const nrbf::Error&) {
+        if (onePass) std::abort();
         return;
     }
+    // compared as written, so that a NaN read the same way compares equal
     std::vector<uint8_t> once = nrbf::Serialize(value);
-    std::vector<uint8_t> twice = nrbf::Serialize(nrbf::Deserialize<T>(once));
-    if (once != twice) std::abort();
+    if (onePass && nrbf::Serialize(fast) != once) std::abort();
+    T again{};
+    if (!nrbf::detail::ReadDirect(once, again)) std::abort();
+    if (nrbf::Serialize(again) != once) std::abort();
+    if (nrbf::Serialize(nrbf::Deserialize<T>(once)) != once) std::abort();
 }
 
 }  // namespace

@@ -3,6 +3,32 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#if defined(__SSE2__)
+namespace {
+
+// The bytes of a block classed, one bit a byte: ASCII, a lead of three bytes, a continuation. Leads E0
+// and ED, which may start an overlong form or a surrogate, are left out with every other form.
+struct Classes {
+    uint32_t ascii, lead, cont;
+};
+
+Classes Classify(__m128i v) {
+    const auto mask = [](__m128i m) { return static_cast<uint32_t>(_mm_movemask_epi8(m)); };
+    const __m128i top2 = _mm_and_si128(v, _mm_set1_epi8(char(0xC0)));
+    const __m128i top4 = _mm_and_si128(v, _mm_set1_epi8(char(0xF0)));
+    const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xE0))),
+                                         _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xED))));
+    return {~mask(v) & 0xFFFF,
+            mask(_mm_andnot_si128(special, _mm_cmpeq_epi8(top4, _mm_set1_epi8(char(0xE0))))),
+            mask(_mm_cmpeq_epi8(top2, _mm_set1_epi8(char(0x80))))};
+}
+
+}  // namespace
+#endif
 
 // The text is read as little-endian words of eight bytes (first byte lowest), the last one padded with
 // zeros: a sequence cut short by the end meets a zero where a continuation byte must be, and fails.
@@ -13,6 +39,18 @@ bool Utf8::IsValidLong(std::string_view text) {
     constexpr uint64_t kHigh = 0x8080808080808080ull;
     size_t i = 0;
     while (i < n) {
+#if defined(__SSE2__)
+        if (n - i >= 16) {
+            // Sixteen bytes at a time while the text is plain; a sequence cut by the end of the block is
+            // read again with the next block.
+            const Classes c = Classify(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+            const uint32_t follows = (c.lead << 1) | (c.lead << 2);
+            if ((c.ascii | c.cont | c.lead) == 0xFFFF && c.cont == (follows & 0xFFFF)) {
+                i += (c.lead & 0x8000) ? 15 : (c.lead & 0x4000) ? 14 : 16;
+                continue;
+            }
+        }
+#endif
         uint64_t a = 0;
         if (n - i >= 8) {
             std::memcpy(&a, s + i, 8);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <span>
@@ -9,16 +10,19 @@
 #include <type_traits>
 #include <vector>
 #include "base/NString.h"
+#include "save/OrderedMap.h"
+#include "save/nrbf/NrbfDirect.h"
 #include "save/nrbf/NrbfError.h"
 #include "save/nrbf/NrbfReader.h"
 #include "save/nrbf/NrbfWriter.h"
-#include "save/OrderedMap.h"
 #include "save/nrbf/Schema.h"
 #include "save/nrbf/TypeDesc.h"
 
 // Binds our records (kTypeName + Fields) to MS-NRBF streams as the reference BinaryFormatter writes
 // them: records as classes, std::vector as List`1, OrderedMap as Dictionary`2, std::optional as a
-// possibly-null reference, NString as a possibly-null string.
+// possibly-null reference, NString as a possibly-null string. A read goes in one pass straight into
+// the records when the stream is laid out as we write it (DirectReader); anything else, and every
+// damaged file, is read by the checked reader (NrbfReader, then Binder), which names what is wrong.
 namespace nrbf {
 
 template <class T>
@@ -309,6 +313,19 @@ template <class P>
 template <class F>
 void Bind(Binder& b, const Slot& s, F& out, Where w);
 
+// The first `size` values of a primitive array as the stream holds them (bytes of a Boolean: 0 is false).
+template <class V>
+void CopyPrimitives(V& out, const uint8_t* src, int32_t size) {
+    using E = typename V::value_type;
+    if constexpr (std::is_same_v<E, bool>) {
+        out.reserve(size_t(size));
+        for (int32_t i = 0; i < size; ++i) out.push_back(src[i] != 0);
+    } else {
+        out.resize(size_t(size));
+        if (size > 0) std::memcpy(out.data(), src, size_t(size) * sizeof(E));
+    }
+}
+
 template <class R>
 void BindRecord(Binder& b, const ParsedObject& o, R& out, Where w) {
     const TypeDesc* d = Desc<R>();
@@ -355,13 +372,7 @@ void BindList(Binder& b, const ParsedObject& o, V& out, Where w) {
         if (uint32_t(size) > items->count) b.Fail(sizeSlot.offset, "list size exceeds its array", here);
         b.Spend(uint64_t(size) * sizeof(E), items->offset, here);
         const uint8_t* src = r.Bytes(items->begin);
-        if constexpr (std::is_same_v<E, bool>) {
-            out.reserve(size_t(size));
-            for (int32_t i = 0; i < size; ++i) out.push_back(src[i] != 0);
-        } else {
-            out.resize(size_t(size));
-            if (size > 0) std::memcpy(out.data(), src, size_t(size) * sizeof(E));
-        }
+        CopyPrimitives(out, src, size);
     } else {
         if (items->kind != ObjectKind::ClassArray || r.ElemOf(*items) != d->elem)
             b.Fail(items->offset, "expected an array of " + d->elem->name, here);
@@ -469,6 +480,209 @@ void Bind(Binder& b, const Slot& s, F& out, Where w) {
     }
 }
 
+// ---- reading in one pass (see DirectReader) ----
+
+template <class F>
+void DirectObject(DirectReader& r, uint8_t rt, int32_t id, void* out, int32_t extra);
+
+template <class F>
+void DirectMember(DirectReader& r, F& out) {
+    if constexpr (kPrimitive<F>) {
+        out = r.Primitive<F>();
+    } else if constexpr (std::is_same_v<F, NString>) {
+        std::string_view s;
+        if (!r.StringMember(s)) {
+            out = NString::Null();
+            return;
+        }
+        r.Spend(s.size());
+        std::destroy_at(&out);  // built in place, as the checked reader does
+        try {
+            std::construct_at(&out, s);
+        } catch (...) {
+            std::construct_at(&out);
+            throw;
+        }
+    } else if constexpr (IsOptional<F>::value) {
+        using X = typename F::value_type;
+        if (!kPrimitive<X> && r.Peek() == uint8_t(RecordType::ObjectNull)) {
+            r.U8();
+            out.reset();
+            return;
+        }
+        DirectMember(r, out.emplace());
+    } else {
+        uint8_t rt = r.U8();
+        if (rt == uint8_t(RecordType::MemberReference)) {
+            r.Later(r.I32(), &out, &DirectObject<F>);
+        } else if (rt == uint8_t(RecordType::ObjectNull)) {
+            out = F{};  // a null where a value is required reads as the default
+        } else {
+            r.Fail();
+        }
+    }
+}
+
+template <class R>
+void DirectRecord(DirectReader& r, uint8_t rt, int32_t id, R& out) {
+    r.OpenClass(rt, id, *Desc<R>());
+    R::Fields(out, [&](const char*, auto& field) {
+        using F = std::remove_cvref_t<decltype(field)>;
+        if constexpr (kPrimitive<F>)
+            field = r.Primitive<F>();
+        else
+            DirectMember(r, field);
+    });
+}
+
+// A list's records, which stand one after the other as their references do in the list's array.
+template <class V>
+void DirectElements(DirectReader& r, uint8_t rt, int32_t id, void* p, int32_t count) {
+    V& out = *static_cast<V*>(p);
+    const int32_t first = id;
+    for (int32_t i = 0;;) {
+        DirectRecord(r, rt, id, out.emplace_back());
+        if (++i == count) return;
+        rt = r.U8();
+        id = r.I32();
+        if (int64_t(id) != int64_t(first) + i) r.Fail();
+    }
+}
+
+// The array of a list's items; `size` from the list record.
+template <class V>
+void DirectItems(DirectReader& r, uint8_t rt, int32_t, void* p, int32_t size) {
+    using E = typename V::value_type;
+    V& out = *static_cast<V*>(p);
+    if constexpr (kPrimitive<E>) {
+        if (rt != uint8_t(RecordType::ArraySinglePrimitive)) r.Fail();
+        const int32_t length = r.I32();
+        if (r.U8() != uint8_t(PrimitiveOf<E>()) || length < 0 || size > length) r.Fail();
+        const uint8_t* src = r.Take(size_t(length) * sizeof(E));
+        r.Spend(uint64_t(size) * sizeof(E));
+        CopyPrimitives(out, src, size);
+    } else {
+        const int32_t length = r.OpenClassArray(rt, *Desc<E>());
+        if (size > length) r.Fail();
+        r.Spend(uint64_t(size) * sizeof(E));
+        // Each element is made when its record comes, in list order. The storage never moves: the
+        // queue holds pointers into the elements.
+        out.reserve(size_t(size));
+        int32_t first = 0;
+        for (int32_t i = 0; i < size; ++i) {
+            if (r.U8() != uint8_t(RecordType::MemberReference)) r.Fail();  // null entries: the checked reader
+            const int32_t eid = r.I32();
+            if (i == 0)
+                first = eid;
+            else if (int64_t(eid) != int64_t(first) + i)
+                r.Fail();  // rows numbered in list order, as they are written
+        }
+        if (size > 0) r.LaterRun(first, size, &out, &DirectElements<V>);
+        for (int32_t i = size; i < length;) {  // the unused capacity, all nulls
+            const uint8_t et = r.U8();
+            int32_t n = et == uint8_t(RecordType::ObjectNull)              ? 1
+                        : et == uint8_t(RecordType::ObjectNullMultiple256) ? r.U8()
+                        : et == uint8_t(RecordType::ObjectNullMultiple)    ? r.I32()
+                                                                           : 0;
+            if (n <= 0 || n > length - i) r.Fail();
+            i += n;
+        }
+    }
+}
+
+template <class V>
+void DirectList(DirectReader& r, uint8_t rt, int32_t id, V& out) {
+    r.OpenClass(rt, id, *Desc<V>());
+    const uint8_t items = r.U8();
+    const int32_t itemsId = items == uint8_t(RecordType::MemberReference) ? r.I32() : 0;
+    if (!itemsId && items != uint8_t(RecordType::ObjectNull)) r.Fail();
+    const int32_t size = r.I32();
+    r.I32();  // _version
+    if (size < 0 || (!itemsId && size != 0)) r.Fail();
+    out.clear();
+    if (itemsId) r.Later(itemsId, &out, &DirectItems<V>, size);
+}
+
+// The array of a dictionary's entries, each an entry record of its own in line.
+template <class M>
+void DirectPairs(DirectReader& r, uint8_t rt, int32_t, void* p, int32_t) {
+    using K = std::remove_const_t<typename M::value_type::first_type>;
+    using V = typename M::value_type::second_type;
+    M& out = *static_cast<M*>(p);
+    const TypeDesc& kvp = *Desc<M>()->elem;
+    const int32_t length = r.OpenClassArray(rt, kvp);
+    r.Spend(uint64_t(length) * sizeof(typename M::value_type));
+    out.reserve(size_t(length));  // never grows again: the queue may hold pointers to its values
+    for (int32_t j = 0; j < length; ++j) {
+        const uint8_t et = r.U8();
+        const int32_t eid = r.I32();
+        r.NewValueId(eid);
+        r.OpenClass(et, eid, kvp);
+        const K key = r.Primitive<K>();
+        if constexpr (kPrimitive<V>) {
+            if (!out.Add(key, r.Primitive<V>())) r.Fail();
+        } else {
+            if (!out.Add(key, V{})) r.Fail();
+            DirectMember(r, std::prev(out.end())->second);
+        }
+    }
+}
+
+template <class M>
+void DirectMap(DirectReader& r, uint8_t rt, int32_t id, M& out) {
+    const TypeDesc& d = *Desc<M>();
+    const uint32_t members = r.OpenClass(rt, id, d);
+    out.clear();
+    r.I32();  // Version
+    const uint8_t cmp = r.U8();
+    if (cmp == uint8_t(RecordType::MemberReference))
+        r.ComparerRef(r.I32(), *d.comparer);
+    else if (cmp != uint8_t(RecordType::ObjectNull))
+        r.Fail();
+    r.I32();  // HashSize
+    // a dictionary written without KeyValuePairs
+    if (members < d.members.size()) return;
+    const uint8_t pairs = r.U8();
+    if (pairs == uint8_t(RecordType::MemberReference))
+        r.Later(r.I32(), &out, &DirectPairs<M>);
+    else if (pairs != uint8_t(RecordType::ObjectNull))
+        r.Fail();
+}
+
+template <class F>
+void DirectObject(DirectReader& r, uint8_t rt, int32_t id, void* out, int32_t) {
+    F& f = *static_cast<F*>(out);
+    if constexpr (IsVector<F>::value)
+        DirectList(r, rt, id, f);
+    else if constexpr (IsMap<F>::value)
+        DirectMap(r, rt, id, f);
+    else
+        DirectRecord(r, rt, id, f);
+}
+
+// True when the stream was read in one pass; false leaves `out` to be thrown away.
+template <class T>
+bool ReadDirect(std::span<const uint8_t> bytes, T& out) {
+    try {
+        DirectReader r(bytes);
+        r.Run(&out, &DirectObject<T>);
+        return true;
+    } catch (const DirectReader::GiveUp&) {
+        return false;
+    }
+}
+
+// The two-pass reader: any valid stream, and for a bad one the offset, record and member at fault.
+template <class T>
+T ReadChecked(std::span<const uint8_t> bytes) {
+    NrbfReader reader(bytes, SchemaFor<T>());
+    reader.Parse();
+    Binder binder(reader);
+    T out{};
+    BindRecord(binder, reader.Root(), out, Where{});
+    return out;
+}
+
 }  // namespace detail
 
 template <class T>
@@ -484,12 +698,10 @@ std::vector<uint8_t> Serialize(const T& root) {
 template <class T>
 T Deserialize(std::span<const uint8_t> bytes) {
     static_assert(detail::Record<T>, "the root must be a record");
-    NrbfReader reader(bytes, detail::SchemaFor<T>());
-    reader.Parse();
-    detail::Binder binder(reader);
+    detail::SchemaFor<T>();
     T out{};
-    detail::BindRecord(binder, reader.Root(), out, detail::Where{});
-    return out;
+    if (detail::ReadDirect(bytes, out)) return out;
+    return detail::ReadChecked<T>(bytes);
 }
 
 }  // namespace nrbf

@@ -104,7 +104,10 @@ TEST_F(NrbfInterop, WeReadTheReferenceSave) {
     fs::path file = dir_.Path() / "Save.txt";
     Mono("write-save '" + file.string() + "'");
     LocalData save = nrbf::Deserialize<LocalData>(ReadFile(file));
-    EXPECT_EQ(ToJson(save), MonoRead("LocalData", file));
+    const auto reference = MonoRead("LocalData", file);
+    EXPECT_EQ(ToJson(save), reference);
+    // the checked reader reads it the same, whichever reader took it above
+    EXPECT_EQ(ToJson(nrbf::detail::ReadChecked<LocalData>(ReadFile(file))), reference);
     // spot checks, so both sides cannot agree on a wrong reading
     EXPECT_EQ(save.gold, std::numeric_limits<int64_t>::max());
     EXPECT_EQ(save.version, std::numeric_limits<int32_t>::min());
@@ -123,7 +126,9 @@ TEST_F(NrbfInterop, WeReadTheReferenceTables) {
     fs::path file = dir_.Path() / "data.txt";
     Mono("write-data '" + file.string() + "'");
     Data tables = nrbf::Deserialize<Data>(ReadFile(file));
-    EXPECT_EQ(ToJson(tables), MonoRead("Data", file));
+    const auto reference = MonoRead("Data", file);
+    EXPECT_EQ(ToJson(tables), reference);
+    EXPECT_EQ(ToJson(nrbf::detail::ReadChecked<Data>(ReadFile(file))), reference);
     ASSERT_EQ(tables.foodBaseDatas.size(), 2u);
     EXPECT_EQ(tables.foodBaseDatas[0].name, "小笼包");
     EXPECT_TRUE(tables.dropBaseDatas[1].name.IsNull());

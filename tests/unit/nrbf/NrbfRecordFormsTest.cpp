@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
+#include "NrbfSamples.h"
 #include "save/LocalData.h"
 #include "save/nrbf/NrbfBinding.h"
 
@@ -33,14 +34,7 @@ private:
     std::vector<uint8_t> b_;
 };
 
-struct Rows {
-    static constexpr const char* kTypeName = "Rows";
-    std::vector<Drop> rows;
-    template <class Self, class V>
-    static void Fields(Self& self, V&& v) {
-        v("rows", self.rows);
-    }
-};
+using nrbfsamples::Rows;
 
 // Returns how many times it replaced.
 int ReplaceAll(std::vector<uint8_t>& b, const std::string& fromText, const std::string& to) {

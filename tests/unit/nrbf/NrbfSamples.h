@@ -92,6 +92,17 @@ inline Data Tables(int dishes = 30, int staff = 40) {
     return d;
 }
 
+// A list of rows as the root: the smallest file with a list of records.
+struct Rows {
+    static constexpr const char* kTypeName = "Rows";
+    std::vector<Drop> rows;
+    template <class Self, class V>
+    static void Fields(Self& self, V&& v) {
+        v("rows", self.rows);
+    }
+    friend bool operator==(const Rows&, const Rows&) = default;
+};
+
 // A save as a new game leaves it: the shape the game writes on its first run.
 inline LocalData NewGame(const Data& tables) {
     LocalData d;

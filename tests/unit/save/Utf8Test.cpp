@@ -31,9 +31,12 @@ bool Reference(const std::string& t) {
     return true;
 }
 
-// Each sequence alone (the last bytes of a text), amid ASCII, and after a long ASCII run.
+// Each sequence alone (the last bytes of a text), amid ASCII, after a long ASCII run, and amid Chinese
+// text at three alignments (the checker takes sixteen bytes at a time there).
 void ExpectAgrees(const std::string& seq) {
-    for (const std::string& t : {seq, "a" + seq + "bcdef", std::string(19, 'x') + seq + "yz"})
+    const std::string cjk = "\xe5\xb0\x8f\xe7\xac\xbc\xe5\x8c\x85\xe6\xb5\xb4\xe6\xb1\xa0";
+    for (const std::string& t : {seq, "a" + seq + "bcdef", std::string(19, 'x') + seq + "yz", cjk + seq + cjk,
+                                 "a" + cjk + seq + cjk, "ab" + cjk + seq + "c" + cjk})
         ASSERT_EQ(Utf8::IsValid(t), Reference(t)) << "bytes " << ::testing::PrintToString(t);
 }
 
