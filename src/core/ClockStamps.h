@@ -9,7 +9,8 @@ class ClockStamps {
 public:
     // Brings every stamp into [0, now]: one ahead of the clock becomes now, so each cool-down runs
     // from now instead of standing still until the clock catches up; one before 1970 (only an edited
-    // record has those) becomes 0, so no rule's "now - stamp" can overflow. The last second of play
+    // record has those) becomes 0, so no rule's "now - stamp" can overflow. The sign-in's date is
+    // only brought up to 0: the sign-in reads it against the clock itself. The last second of play
     // that was ahead, and how far the clock went back, are remembered for RealAbsence. Returns how many
     // stamps moved.
     static int BringIntoRange(LocalData& record, int64_t now);

@@ -17,7 +17,7 @@
 
 namespace {
 constexpr float kButtonX = 140;
-constexpr float kAdCaptionX = 28;  // the caption beside the video mark
+constexpr float kAdCaptionX = 28;  // the caption beside the play sign of the video look
 
 void PlaceX(engine::GameObject* go, float x) {
     engine::RectTransform* t = go->transform();
@@ -39,7 +39,6 @@ void GameEventPanel::Awake() {
     fullNumText = bind.Get<engine::Text>("Window/FullReward/NumText");
     adTipText = bind.Get<engine::Text>("Window/AdTipText");
     adBtn = bind.Get<engine::Button>("Window/AdBtn");
-    adIcon = bind.Object("Window/AdBtn/Icon");
     adBtnText = bind.Get<engine::Text>("Window/AdBtn/Text");
     giveUpBtn = bind.Get<engine::Button>("Window/GiveUpBtn");
     giveUpBtnText = bind.Get<engine::Text>("Window/GiveUpBtn/Text");
@@ -74,7 +73,6 @@ void GameEventPanel::SetData(int32_t eventId) {
     giveUpNumText->SetText(NumberUtil::Numdispose(GameEventMgr::GiveUpAmount(eventData), 1));
 
     const bool offer = IsRewardOffer();
-    adIcon->SetActive(offer);
     giveUpBtn->gameObject()->SetActive(offer);
     giveUpReward->SetActive(offer);
     // The chase has one way on: its button and its unknown prize sit in the middle.

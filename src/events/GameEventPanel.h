@@ -33,7 +33,6 @@ public:
     engine::Text* fullNumText = nullptr;
     engine::Text* adTipText = nullptr;
     engine::Button* adBtn = nullptr;
-    engine::GameObject* adIcon = nullptr;
     engine::Text* adBtnText = nullptr;
     engine::Button* giveUpBtn = nullptr;
     engine::Text* giveUpBtnText = nullptr;

@@ -18,6 +18,7 @@
 #include "sdk/SDKMgr.h"
 #include "staff/WorkerMgr.h"
 #include "tasks/GameTaskMgr.h"
+#include "tasks/GuideMgr.h"
 
 namespace {
 
@@ -471,6 +472,34 @@ bool OrderMgr::OverAllBenefit(float rate) {
     ordersChanged.Invoke();
     Notices::Get().rewardAnim.Invoke(2);
     return true;
+}
+
+OrderMgr::Settlement OrderMgr::DoubleSettlement() const {
+    return Record().OverOrderGuide ? Settlement::Double : Settlement::FirstWhole;
+}
+
+bool OrderMgr::SettleCycle(Settlement way) {
+    if (!CycleReadyToSettle()) return false;
+    LocalData& r = Record();
+    switch (way) {
+        case Settlement::Tenth:
+            r.lastOrderOverTime = NumberUtil::GetCurTimeSeconds();
+            return OverAllBenefit(0.1f);
+        case Settlement::Double:
+            r.lastOrderOverTime = NumberUtil::GetCurTimeSeconds();
+            return OverAllBenefit(2.0f);
+        case Settlement::FirstWhole:
+            OverAllBenefit(1.0f);
+            r.OverOrderGuide = true;
+            GuideMgr::Instance()->CloseGuide();
+            Root().SaveData();
+            return true;
+    }
+    return false;
+}
+
+bool OrderMgr::FirstSettlementPromptDue() const {
+    return !Record().OverOrderGuide && Record().curCdOrderOverNum > kSlots - 1;
 }
 
 void OrderMgr::RefreshOrderBenefit() {

@@ -74,6 +74,18 @@ public:
     // Settles the cycle. Refused (false, nothing paid) unless all six orders of the cycle are done.
     bool OverAllBenefit(float rate);
     bool CycleReadyToSettle() const;
+    // The ways to settle a full cycle: a tenth of its takings (the single button), the whole of it
+    // once, free, the first time (the tutorial's prompt), or double after a video.
+    enum class Settlement { Tenth, FirstWhole, Double };
+    // What the double button does now: the whole, free, until the first settlement has been made
+    // that way; double for a video after it.
+    Settlement DoubleSettlement() const;
+    // Settles the full cycle the given way, stamps the settlement (lastOrderOverTime) for the tenth
+    // and the double, and ends the tutorial's prompt after the first whole one. Refused (false,
+    // nothing paid or stamped) unless the cycle is ready.
+    bool SettleCycle(Settlement way);
+    // The cycle's six orders are done and the first settlement still waits: the tutorial points at it.
+    bool FirstSettlementPromptDue() const;
     void RefreshOrderBenefit();
     int32_t GetAimNumByFoodId(int32_t foodId) const;
     int32_t GetTotalAimNumByFoodId(int32_t foodId) const;

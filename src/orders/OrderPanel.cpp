@@ -91,7 +91,8 @@ void OrderPanel::OnEnter() {
         overRedHot->SetActive(false);
         return;
     }
-    if (Record().OverOrderGuide) SDKMgr::Instance()->adBtnShow(kAdPos, kAdPosType);
+    if (OrderMgr::Instance()->DoubleSettlement() == OrderMgr::Settlement::Double)
+        SDKMgr::Instance()->adBtnShow(kAdPos, kAdPosType);
     overRedHot->SetActive(true);
     singleNode->SetActive(true);
     doubleNode->SetActive(true);
@@ -131,8 +132,7 @@ void OrderPanel::OnRowCompleted(int32_t index) {
     if (OrderMgr::Instance()->GetOrderReward(index)) Notices::Get().rewardAnim.Invoke(2);
     ResetItems();
     if (Record().guideStep == 16) GuideMgr::Instance()->GuideStep17();
-    if (!Record().OverOrderGuide && Record().curCdOrderOverNum > OrderMgr::kSlots - 1)
-        GuideMgr::Instance()->GuideOverOrder();
+    if (OrderMgr::Instance()->FirstSettlementPromptDue()) GuideMgr::Instance()->GuideOverOrder();
 }
 
 void OrderPanel::OnRowGo(int32_t index) {
@@ -149,48 +149,37 @@ void OrderPanel::OnRowGo(int32_t index) {
 
 void OrderPanel::SingleOverBtnClick() {
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
-    if (!OrderMgr::Instance()->CycleReadyToSettle()) {
+    if (!OrderMgr::Instance()->SettleCycle(OrderMgr::Settlement::Tenth)) {
         TipsPanel::Show(kNotReadyTip);
         return;
     }
-    Record().lastOrderOverTime = NumberUtil::GetCurTimeSeconds();
-    OrderMgr::Instance()->OverAllBenefit(0.1f);
     RefreshTotals();
-    GameRoot::Instance()->SaveData();
-    Notices::Get().rewardAnim.Invoke(2);
 }
 
 void OrderPanel::DoubleGetBtnClick() {
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
-    if (!OrderMgr::Instance()->CycleReadyToSettle()) {
+    OrderMgr& orders = *OrderMgr::Instance();
+    if (!orders.CycleReadyToSettle()) {
         TipsPanel::Show(kNotReadyTip);
         return;
     }
-    if (Record().OverOrderGuide) {
-        SDKMgr::Instance()->adBtnClick(kAdPos, kAdPosType);
-        engine::Handle<OrderPanel> self(this);
-        SDKMgr::Instance()->PlayRewardAd([self] {
-            // The reward arrives later: it pays only while the cycle is still waiting to be settled.
-            if (!OrderMgr::Instance()->CycleReadyToSettle()) return;
-            GameRoot::Instance()->localData().lastOrderOverTime = NumberUtil::GetCurTimeSeconds();
-            OrderMgr::Instance()->OverAllBenefit(2.0f);
-            if (self) {
-                self->RefreshTotals();
-                self->singleNode->SetActive(false);
-                self->doubleNode->SetActive(false);
-            }
-            Notices::Get().rewardAnim.Invoke(2);
-        });
-    } else {
-        OrderMgr::Instance()->OverAllBenefit(1.0f);
-        singleNode->SetActive(false);
-        doubleNode->SetActive(false);
-        RefreshTotals();
-        Notices::Get().rewardAnim.Invoke(2);
-        Record().OverOrderGuide = true;
-        GuideMgr::Instance()->CloseGuide();
+    if (orders.DoubleSettlement() == OrderMgr::Settlement::FirstWhole) {
+        orders.SettleCycle(OrderMgr::Settlement::FirstWhole);
+        ShowSettled();
+        return;
     }
-    GameRoot::Instance()->SaveData();
+    SDKMgr::Instance()->adBtnClick(kAdPos, kAdPosType);
+    engine::Handle<OrderPanel> self(this);
+    SDKMgr::Instance()->PlayRewardAd([self] {
+        // The reward arrives later: it pays only while the cycle is still waiting to be settled.
+        if (OrderMgr::Instance()->SettleCycle(OrderMgr::Settlement::Double) && self) self->ShowSettled();
+    });
+}
+
+void OrderPanel::ShowSettled() {
+    RefreshTotals();
+    singleNode->SetActive(false);
+    doubleNode->SetActive(false);
 }
 
 void OrderPanel::Close() {

@@ -56,5 +56,7 @@ private:
     void OnRowCompleted(int32_t index);
     void OnRowGo(int32_t index);
     void RefreshTotals();
+    // After a settlement: the totals anew, the settle buttons gone.
+    void ShowSettled();
     int changedListener_ = 0;
 };

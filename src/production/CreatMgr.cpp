@@ -20,6 +20,8 @@
 #include "tasks/GuideMgr.h"
 
 namespace {
+constexpr const char* kUnmetColour = "#e8412c";
+
 LocalData& Record() {
     return GameRoot::Instance()->localData();
 }
@@ -463,8 +465,9 @@ std::string CreatMgr::UnlockCondiText(int line) const {
     const int32_t soft = Record().soft;
     const FlowUseData* flow = Flow(line);
     const int32_t req = flow ? flow->UnlockSoft(0) : 0;
-    return std::string(soft < req ? "<color=red>" : "<color=white>") + std::to_string(soft) + "/" +
-           std::to_string(req) + "</color>";
+    const std::string count = std::to_string(soft) + "/" + std::to_string(req);
+    // Met: the lock's own caption colour; short: the red every unmet condition is written in.
+    return soft < req ? std::string("<color=") + kUnmetColour + ">" + count + "</color>" : count;
 }
 
 void CreatMgr::RefreshUnlockCondiShow() {

@@ -127,7 +127,8 @@ public:
     int PendingUnlock() const { return pendingUnlock_; }
     void UnlockCreatLine(int line);
     void RefreshUnlockCondiShow();
-    // The lock marker's condition text of line 2 or 3: "<color=…>soft/need</color>".
+    // The lock marker's condition text of line 2 or 3, "soft/need": red while short of it, in the
+    // caption's own colour once met.
     std::string UnlockCondiText(int line) const;
     void CheckUnLockCreat() {}
     void PlayUpLevelCreatLine(int line);

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/DateTime.h"
 #include "core/GameRoot.h"
 #include "core/GameRules.h"
+#include "core/LoginDay.h"
 #include "core/Notices.h"
 #include "core/NumberUtil.h"
 #include "engine/PlayerPrefs.h"
@@ -98,10 +98,12 @@ HuodongMgr::Prize HuodongMgr::SignPrize(int32_t day) {
 bool HuodongMgr::CanSign() {
     const LocalData& d = GameRoot::Instance()->localData();
     if (d.sevenDaySign >= kSignDays) return false;
-    const int64_t now = NumberUtil::GetCurTimeSeconds();
-    // A clock set back to before the last sign-in does not open another day.
-    if (now < d.lastSignTime) return false;
-    return !NumberUtil::IsSameDay(DateTime::Now(), NumberUtil::ConvertLongtoDataTime(d.lastSignTime));
+    // The day of the last sign-in against today by the daily reset's rule: a later date opens the
+    // next card; the same date, or one a clock set back shows (up to the tolerance), does not, and
+    // the sign-in's stamp keeps its real date while the clock stands behind it, so a clock that
+    // returns opens nothing early. A clock back further than that is taken as corrected.
+    const int32_t signedDay = LoginDay::LocalDay(std::clamp<int64_t>(d.lastSignTime, 0, LoginDay::kLatestStamp));
+    return LoginDay::Decide({signedDay, signedDay}, LoginDay::LocalDay(NumberUtil::GetCurTimeSeconds())).reset;
 }
 
 RewardGrant HuodongMgr::Sign() {

@@ -224,6 +224,12 @@ int32_t ShopMgr::DrawsUntilBonus() {
     return kBonusEvery - std::clamp(Record().gradeOverTimes, 0, kBonusEvery - 1);
 }
 
+ShopMgr::DrawCost ShopMgr::NextDrawCost() {
+    const int32_t left = Record().shop_zhuanpanTimes;
+    if (left <= 0) return DrawCost::NoneLeft;
+    return left >= kDrawsADay ? DrawCost::Free : DrawCost::Video;
+}
+
 std::optional<ShopMgr::DrawStart> ShopMgr::StartDraw() {
     LocalData& r = Record();
     const auto& rows = GameControl::Instance()->shop_turn_dataList;

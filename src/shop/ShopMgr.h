@@ -73,6 +73,10 @@ public:
     // Pays the decided prize once; nothing when none is waiting.
     static RewardGrant PayDraw();
     static int32_t DrawsUntilBonus();
+    // What the next draw of the day asks: the first is free, the others need a video, and when
+    // the day's draws are spent there is none.
+    enum class DrawCost { Free, Video, NoneLeft };
+    static DrawCost NextDrawCost();
 
     enum class Exchange { Exchanged, AlreadyExchanged, NotEnoughPoints, Refused };
     static bool IsExchanged(int32_t id);

@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 #include "engine/assets/TemplateBinder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -33,6 +34,11 @@ constexpr const char* kDrawAdPos = "商城抽奖";
 constexpr const char* kDrawAdPosType = "道具";
 constexpr const char* kReadyLook = "ui_btn_confirm";
 constexpr const char* kDisabledLook = "ui_btn_disabled";
+constexpr const char* kAdLook = "ui_btn_ad";
+// The draw button's caption: its outline in the shade of each look, clear of the play sign.
+constexpr engine::Color kReadyOutline = engine::Color::FromBytes(0x24, 0x7a, 0x2e);
+constexpr engine::Color kAdOutline = engine::Color::FromBytes(0xb2, 0x5b, 0x0c);
+constexpr float kAdCaptionLeft = 50, kCaptionBottom = 4;
 constexpr int kDiamondAnim = 1, kGoldAnim = 2;
 
 GameRoot& Root() {
@@ -165,7 +171,8 @@ void ShopPanel::Awake() {
                     bind.Get<engine::Text>(path + "/Tips"), bind.Get<engine::Text>(path + "/Num")};
     }
     choujiangBtn = bind.Get<engine::Button>("Window/BusinessView/DrawBtn");
-    adMark = bind.Object("Window/BusinessView/DrawBtn/AdMark");
+    drawBtnImg = choujiangBtn->gameObject()->GetComponent<engine::Image>();
+    drawBtnText = bind.Get<engine::Text>("Window/BusinessView/DrawBtn/Text");
     remainText = bind.Get<engine::Text>("Window/BusinessView/RemainText");
     gradeText = bind.Get<engine::Text>("Window/BusinessView/GradeText");
     bonusText = bind.Get<engine::Text>("Window/BusinessView/BonusText");
@@ -273,8 +280,7 @@ void ShopPanel::RefreshCurShow(int tab) {
         case 3:
             ShowPrizes();
             ShowBusinessTexts();
-            if (!adMark->activeSelf()) break;
-            SDKMgr::Instance()->adBtnShow(kDrawAdPos, kDrawAdPosType);
+            ReportDrawAdShown();
             break;
         default:
             break;
@@ -410,7 +416,7 @@ void ShopPanel::ShowPrizes() {
 
 void ShopPanel::ShowBusinessTexts() {
     const LocalData& d = Root().localData();
-    adMark->SetActive(d.shop_zhuanpanTimes != ShopMgr::kDrawsADay);
+    ShowDrawButton(ShopMgr::NextDrawCost());
     remainText->SetText("剩余次数：" + std::to_string(d.shop_zhuanpanTimes));
     gradeText->SetText("当前积分：" + std::to_string(d.shop_Grade));
     bonusText->SetText("再抽" + std::to_string(ShopMgr::DrawsUntilBonus()) + "次额外获得" +
@@ -425,8 +431,8 @@ void ShopPanel::Select(size_t index) {
 void ShopPanel::OnChoujiangBtnClick() {
     if (isOnClickPlaying) return;
     AudioMgr::Instance()->PlaySfx(AudioMgr::BtnClick);
-    const int32_t left = Root().localData().shop_zhuanpanTimes;
-    if (left <= 0) {
+    const ShopMgr::DrawCost cost = ShopMgr::NextDrawCost();
+    if (cost == ShopMgr::DrawCost::NoneLeft) {
         TipsPanel::Show("今日抽奖次数已用完，明天再来哦~");
         return;
     }
@@ -436,7 +442,7 @@ void ShopPanel::OnChoujiangBtnClick() {
         if (!p || p->isOnClickPlaying) return;
         if (const auto start = ShopMgr::StartDraw()) p->BeginDraw(*start);
     };
-    if (left == ShopMgr::kDrawsADay) {
+    if (cost == ShopMgr::DrawCost::Free) {
         draw();
         return;
     }
@@ -452,7 +458,25 @@ void ShopPanel::BeginDraw(const ShopMgr::DrawStart& start) {
     rewardTiming = 0;
     isOnClickPlaying = true;
     ShowBusinessTexts();
-    if (adMark->activeSelf()) SDKMgr::Instance()->adBtnShow(kDrawAdPos, kDrawAdPosType);
+    ReportDrawAdShown();
+}
+
+void ShopPanel::ShowDrawButton(ShopMgr::DrawCost cost) {
+    const bool video = cost != ShopMgr::DrawCost::Free;
+    Res().SetSprite(drawBtnImg, video ? kAdLook : kReadyLook);
+    choujiangBtn->SetLooksDisabled(cost == ShopMgr::DrawCost::NoneLeft);
+    // The video look carries its play sign on the left: the caption moves clear of it.
+    drawBtnText->transform()->StretchToParent(video ? kAdCaptionLeft : 0, kCaptionBottom, 0, 0);
+    if (auto* outline = drawBtnText->GetComponent<engine::Outline>()) {
+        outline->effectColor = video ? kAdOutline : kReadyOutline;
+        engine::World::Get().MarkDirty();
+    }
+}
+
+void ShopPanel::ReportDrawAdShown() {
+    // Every draw after the day's free one is behind a video, also the spent ones' button.
+    if (ShopMgr::NextDrawCost() != ShopMgr::DrawCost::Free)
+        SDKMgr::Instance()->adBtnShow(kDrawAdPos, kDrawAdPosType);
 }
 
 float ShopPanel::StepInterval(float t) {
@@ -579,7 +603,7 @@ bool ShopPanel::ShowSample(const std::string& name) {
         ShowTab(3);
         ShowPrizes();
         Select(3);
-        adMark->SetActive(true);
+        ShowDrawButton(ShopMgr::DrawCost::Video);
         remainText->SetText("剩余次数：7");
         gradeText->SetText("当前积分：130");
         bonusText->SetText("再抽7次额外获得80积分");

@@ -64,7 +64,8 @@ public:
     };
     std::array<PrizeCell, kCells> cells;
     engine::Button *choujiangBtn = nullptr, *exchangeBtn = nullptr;
-    engine::GameObject* adMark = nullptr;
+    engine::Image* drawBtnImg = nullptr;
+    engine::Text* drawBtnText = nullptr;
     engine::Text *remainText = nullptr, *gradeText = nullptr, *bonusText = nullptr;
     // Points exchange.
     engine::Text* exchangeGradeText = nullptr;
@@ -124,6 +125,10 @@ private:
     void ShowExchange();
     void Select(size_t index);
     void BeginDraw(const ShopMgr::DrawStart& start);
+    // The draw button in the look of what the next draw asks: green when free, the video look when
+    // it needs one, greyed when none is left.
+    void ShowDrawButton(ShopMgr::DrawCost cost);
+    void ReportDrawAdShown();
     void EndDraw();
     void ShowNativeAd();
     // Leaving, by closing or by the panel manager: the countdown stops, the advertisement goes.

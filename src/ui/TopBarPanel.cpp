@@ -24,6 +24,7 @@
 namespace {
 constexpr int32_t kHelpSoft = GameRules::Gate::kHelp;
 constexpr int32_t kSupplyLockedGuideStep = 24;
+constexpr float kDoubleTagGap = 8;
 
 // Sets the text only when it differs, so a refresh that changes nothing draws nothing.
 void SetIfChanged(engine::Text* text, const std::string& value) {
@@ -36,6 +37,9 @@ void TopBarPanel::Awake() {
     engine::TemplateBinder bind(gameObject());
     goldText = bind.Get<engine::Text>("Gold/goldText");
     goldSpeedText = bind.Get<engine::Text>("Gold/goldSpeedText");
+    doubleTag = bind.Object("Gold/doubleTag");
+    doubleTagText = bind.Get<engine::Text>("Gold/doubleTag/Text");
+    rateHomeX_ = goldSpeedText->transform()->anchoredPosition().x;
     goldImg = bind.Get<engine::Image>("Gold/goldImg");
     goldAni = bind.Object("Gold/goldAni");
     goldAni_text = bind.Get<engine::Text>("Gold/goldAni");
@@ -94,6 +98,29 @@ void TopBarPanel::LateUpdate() {
     const bool show = !PanelUnderBar();
     for (engine::Button* b : {helpBtn, supplyBtn})
         if (b->gameObject()->activeSelf() != show) b->gameObject()->SetActive(show);
+    // The countdown moves once a second; SetIfChanged keeps the other frames free.
+    if (doubleTag->activeSelf()) RefreshDoubleTag();
+}
+
+void TopBarPanel::RefreshDoubleTag() {
+    const bool doubled = SceneRoot::Exists() && SceneRoot::Instance()->superAddSpeed;
+    const int32_t left = doubled ? RelaxationMgr::SuperAddSpeedSecondsLeft() : 0;
+    if (doubleTag->activeSelf() != doubled) doubleTag->SetActive(doubled);
+    if (!doubled) {
+        const engine::Vector2 at = goldSpeedText->transform()->anchoredPosition();
+        if (at.x != rateHomeX_) goldSpeedText->transform()->SetAnchoredPosition({rateHomeX_, at.y});
+        return;
+    }
+    SetIfChanged(doubleTagText, left > 0 ? "×2 " + NumberUtil::UpdateTime(left) : "×2");
+    // The rate's digits and the tag sit side by side, centred together where the rate alone is.
+    engine::RectTransform* rate = goldSpeedText->transform();
+    engine::RectTransform* tag = doubleTag->transform();
+    const float tagWidth = tag->sizeDelta().x;
+    const float rateX = rateHomeX_ - (kDoubleTagGap + tagWidth) / 2;
+    const float y = rate->anchoredPosition().y;
+    const float tagX = rateX + goldSpeedText->preferredWidth() / 2 + kDoubleTagGap + tagWidth / 2;
+    if (rate->anchoredPosition().x != rateX) rate->SetAnchoredPosition({rateX, y});
+    if (tag->anchoredPosition().x != tagX || tag->anchoredPosition().y != y) tag->SetAnchoredPosition({tagX, y});
 }
 
 bool TopBarPanel::PanelUnderBar() const {
@@ -142,6 +169,7 @@ void TopBarPanel::RefreshUI() {
     SetIfChanged(goldSpeedText, NumberUtil::Numdispose(rate, 1) + "/秒");
     SetIfChanged(diamondText, NumberUtil::Numdispose(d.rareDiamond, 1));
     SetIfChanged(shushiduText, std::to_string(d.soft));
+    RefreshDoubleTag();
 }
 
 void TopBarPanel::OnHelp() {

@@ -19,6 +19,9 @@ class TopBarPanel : public UIBase {
 public:
     engine::Text* goldText = nullptr;
     engine::Text* goldSpeedText = nullptr;
+    // "×2" and the time left beside the rate while the doubled bathhouse income runs.
+    engine::GameObject* doubleTag = nullptr;
+    engine::Text* doubleTagText = nullptr;
     engine::Text* diamondText = nullptr;
     engine::Text* shushiduText = nullptr;  // happiness
     engine::GameObject* goldAni = nullptr;
@@ -51,8 +54,11 @@ protected:
 
 private:
     void OnHelp();
+    // Shows, counts down or hides the doubled-income tag and keeps it beside the rate's digits.
+    void RefreshDoubleTag();
     void OnSupply();
     // Whether a panel is drawn under the bar (the panel layer, or a pop-up opened before the bar).
     bool PanelUnderBar() const;
+    float rateHomeX_ = 0;  // where the rate sits alone
     int currencyListener_ = 0, rateListener_ = 0, rewardAnimListener_ = 0;
 };

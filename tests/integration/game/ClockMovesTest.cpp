@@ -13,6 +13,7 @@
 #include "save/DataObject.h"
 #include "save/FileTools.h"
 #include "save/Save.h"
+#include "shop/HuodongMgr.h"
 
 using engine::PlayerPrefs;
 
@@ -73,6 +74,7 @@ TEST_F(ClockMoves, WestwardTravelGivesNoSecondDay) {
 
 // After a clock ten years ahead is corrected, every stamp taken in the future comes back to now, on
 // disk at once: the cool-downs run from now instead of standing still until the clock catches up.
+// The sign-in's date stays as it was, and the sign-in takes the clock as corrected: it is open.
 TEST_F(ClockMoves, StampsAheadOfTheCorrectedClockComeBackToNow) {
     h.Relaunch(3652.0 * kDay);
     h.EnterGame();
@@ -88,7 +90,7 @@ TEST_F(ClockMoves, StampsAheadOfTheCorrectedClockComeBackToNow) {
     for (const LocalData& r : {h.data(), OnDisk()}) {
         EXPECT_EQ(r.lastShop_goldGetTime, now);
         EXPECT_EQ(r.lastShop_diamondGetTime, now);
-        EXPECT_EQ(r.lastSignTime, now);
+        EXPECT_EQ(r.lastSignTime, future);
         EXPECT_EQ(r.lastSingleDrawCardTime, now);
         EXPECT_EQ(r.creatingStateList[0].seatsDic.at(1).startTime, now);
         EXPECT_LE(r.lastOfflineTime, now);
@@ -96,6 +98,7 @@ TEST_F(ClockMoves, StampsAheadOfTheCorrectedClockComeBackToNow) {
     EXPECT_EQ(PlayerPrefs::GetString(DataObject::ZhuanpanCdTime), std::to_string(now));
     // The free pick-up's twenty minutes run from now.
     h.EnterGame();
+    EXPECT_TRUE(HuodongMgr::CanSign());
     EXPECT_EQ(NumberUtil::SecondsLeft(h.data().lastShop_goldGetTime, 1200), 1200);
 }
 

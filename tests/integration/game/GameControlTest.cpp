@@ -9,6 +9,7 @@
 #include "core/NumberUtil.h"
 #include "engine/Application.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ui/Text.h"
 #include "game/GameControl.h"
 #include "game/SceneRoot.h"
 #include "save/DataObject.h"
@@ -481,6 +482,37 @@ TEST_F(InGame, BarSideButtonsStepAsideForAPanelUnderTheBar) {
     h.Advance(0.6);
     EXPECT_TRUE(h.Active("TopBarPanel/helpBtn"));
     EXPECT_TRUE(h.Active("TopBarPanel/supplyBtn"));
+}
+
+// While the doubled income runs the bar says so beside the rate, "×2" with the time left, clear of
+// the rate's digits and under the gold pill; it goes when the doubling ends.
+TEST_F(InGame, TheDoubledIncomeTagStandsBesideTheRateWhileTheDoublingRuns) {
+    h.data().goldSpeed = 10;
+    h.root().NotifyCurrencyChanged();
+    const std::string tag = "TopBarPanel/Gold/doubleTag";
+    EXPECT_FALSE(h.Active(tag));
+    auto* rate = h.Find("TopBarPanel/Gold/goldSpeedText")->GetComponent<engine::Text>();
+    const float home = rate->transform()->GetWorldBounds().center().x;
+    ASSERT_TRUE(h.Click("RelaxationPanel/SpeedBtn"));
+    h.Advance(0.5);
+    ASSERT_TRUE(h.Click("AddSpeedDiamondPanel/Window/OprateBtn"));
+    h.Advance(0.1);
+    ASSERT_TRUE(h.Active(tag));
+    EXPECT_EQ(h.Text(tag + "/Text"), "×2 03:00");
+    const engine::Rect rateBox = rate->transform()->GetWorldBounds();
+    const float digitsRight = rateBox.center().x + rate->preferredWidth() / 2;
+    const engine::Rect tagBox = h.Find(tag)->transform()->GetWorldBounds();
+    const engine::Rect pill = h.Find("TopBarPanel/Gold")->transform()->GetWorldBounds();
+    EXPECT_GT(tagBox.xMin(), digitsRight);
+    EXPECT_LE(tagBox.xMax(), pill.xMax());
+    EXPECT_GE(rateBox.center().x - rate->preferredWidth() / 2, pill.xMin());
+    h.Advance(61);
+    EXPECT_EQ(h.Text(tag + "/Text"), "×2 01:59");
+    EXPECT_EQ(h.Text("TopBarPanel/Gold/goldSpeedText"), "20/秒");
+    h.Advance(120);
+    EXPECT_FALSE(h.Active(tag));
+    EXPECT_EQ(h.Text("TopBarPanel/Gold/goldSpeedText"), "10/秒");
+    EXPECT_FLOAT_EQ(rate->transform()->GetWorldBounds().center().x, home);
 }
 
 // The windows of the base layer sit under the bar too: their close buttons take the tap, and the

@@ -7,6 +7,7 @@
 #include "game/SceneRoot.h"
 #include "orders/OrderMgr.h"
 #include "production/CreatMgr.h"
+#include "save/Save.h"
 
 namespace {
 
@@ -102,6 +103,45 @@ TEST_F(OrdersTest, SettlingNeedsAFullCycleThenRefillsEverySlot) {
     for (int id : r().orderIdList) EXPECT_EQ(id, 1);
     EXPECT_FALSE(mgr->OverAllBenefit(2.0f)) << "a late advertisement reward pays nothing";
     EXPECT_EQ(r().gold, gold0 + 100);
+}
+
+// Settling is the manager's rule, whether or not the order panel is open: the tenth and the
+// doubled settlement stamp the time; the first whole one, free, ends the tutorial's prompt and
+// leaves the doubled one behind a video from then on.
+TEST_F(OrdersTest, SettlingACycleRunsWithoutThePanelAndStampsItAsThePanelDid) {
+    using Way = OrderMgr::Settlement;
+    struct Case {
+        Way way;
+        bool promptDone;  // OverOrderGuide before
+        int64_t paid;
+        bool stamped;
+    } cases[] = {{Way::Tenth, true, 100, true}, {Way::Double, true, 2000, true}, {Way::FirstWhole, false, 1000, false}};
+    const int64_t longAgo = NumberUtil::LongAgo();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.way));
+        r().OverOrderGuide = c.promptDone;
+        r().lastOrderOverTime = longAgo;
+        EXPECT_FALSE(mgr->SettleCycle(c.way)) << "the cycle is not done";
+        EXPECT_EQ(r().lastOrderOverTime, longAgo);
+        for (int i = 0; i < 6; ++i) {
+            Stock(mgr->GetOrderDatas()[static_cast<size_t>(i)].aimNum);
+            ASSERT_TRUE(mgr->GetOrderReward(i));
+        }
+        EXPECT_EQ(mgr->FirstSettlementPromptDue(), !c.promptDone);
+        EXPECT_EQ(mgr->DoubleSettlement(), c.promptDone ? Way::Double : Way::FirstWhole);
+        r().curCdOrderBenefit = 1000;
+        const int64_t gold0 = r().gold;
+        ASSERT_FALSE(h.Active("OrderPanel"));
+        EXPECT_TRUE(mgr->SettleCycle(c.way));
+        EXPECT_EQ(r().gold, gold0 + c.paid);
+        EXPECT_EQ(r().curCdOrderOverNum, 0);
+        EXPECT_TRUE(r().OverOrderGuide);
+        EXPECT_EQ(mgr->DoubleSettlement(), Way::Double);
+        const auto onDisk = Save::ReadData();
+        ASSERT_TRUE(onDisk);
+        EXPECT_EQ(onDisk->lastOrderOverTime, c.stamped ? NumberUtil::GetCurTimeSeconds() : longAgo);
+        EXPECT_TRUE(onDisk->OverOrderGuide);
+    }
 }
 
 TEST_F(OrdersTest, ACycleFinishedAcrossMidnightCanStillBeSettledAndSurvivesARestart) {

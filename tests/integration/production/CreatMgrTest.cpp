@@ -23,12 +23,16 @@ TEST_F(ProductionTest, NewGameHasLineOneOpenAndLockedLinesWithHappinessTexts) {
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(line(n).seatsDic.size(), 5u);
     EXPECT_EQ(stock(kDish1), 0);
     EXPECT_TRUE(game_.Active("World/creatBase/CreatScene(Clone)/unlock1"));
-    EXPECT_EQ(scene()->unlockSoftCondiText1->text(), "<color=red>0/4</color>");
-    EXPECT_EQ(scene()->unlockSoftCondiText2->text(), "<color=red>0/15</color>");
+    EXPECT_EQ(scene()->unlockSoftCondiText1->text(), "<color=#e8412c>0/4</color>");
+    EXPECT_EQ(scene()->unlockSoftCondiText2->text(), "<color=#e8412c>0/15</color>");
+    data().soft = 14;  // one short of line 3: still red
+    mgr_->RefreshUnlockCondiShow();
+    EXPECT_EQ(scene()->unlockSoftCondiText1->text(), "14/4");
+    EXPECT_EQ(scene()->unlockSoftCondiText2->text(), "<color=#e8412c>14/15</color>");
     data().soft = 15;
     mgr_->RefreshUnlockCondiShow();
-    EXPECT_EQ(scene()->unlockSoftCondiText1->text(), "<color=white>15/4</color>");
-    EXPECT_EQ(scene()->unlockSoftCondiText2->text(), "<color=white>15/15</color>");
+    EXPECT_EQ(scene()->unlockSoftCondiText1->text(), "15/4");
+    EXPECT_EQ(scene()->unlockSoftCondiText2->text(), "15/15");
 }
 
 TEST_F(ProductionTest, ABatchTakesTheFirstUsableSeatThatIsNotProducing) {

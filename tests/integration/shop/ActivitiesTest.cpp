@@ -98,6 +98,42 @@ TEST_F(InGame, SignInByCalendarDayInOrderWhateverDaysAreMissedAndNotAfterTheCloc
     }
 }
 
+// A day signed stays signed whatever the clock did since: set back and returned, the next card
+// opens on the next date and not a day early; set back more than a week, the clock is taken as
+// corrected, as the daily reset takes it.
+TEST_F(InGame, ADaySignedStaysSignedWhenTheClockGoesBackAndReturns) {
+    constexpr double kDay = 86400;
+    struct Case {
+        const char* what;
+        std::vector<double> moves;  // clock moves, each while the game is closed, with play after
+        bool canSign;
+    };
+    const Case cases[] = {
+        {"back a day", {-kDay}, false},
+        {"back a day and returned", {-kDay, kDay}, false},
+        {"back, returned, the next day", {-kDay, kDay, kDay}, true},
+        {"back more than a week", {-8 * kDay}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetLocalTime(5, 21, 12, 0);
+        h.data().sevenDaySign = 1;
+        h.data().lastSignTime = NumberUtil::GetCurTimeSeconds();
+        h.root().SaveNow();
+        for (const double move : c.moves) {
+            h.Relaunch(move);
+            h.EnterGame();
+            h.Advance(60);
+        }
+        EXPECT_EQ(HuodongMgr::CanSign(), c.canSign);
+        h.Open<SevenSignPanel>();
+        EXPECT_EQ(h.Text("SevenSignPanel/Window/OperateBtn/Text"), c.canSign ? "签到" : "已签到");
+        h.Click("SevenSignPanel/Window/OperateBtn");
+        EXPECT_EQ(h.data().sevenDaySign, c.canSign ? 2 : 1);
+        h.ui().GetUI<SevenSignPanel>()->Close();
+    }
+}
+
 TEST_F(InGame, SignInCellsShowSignedTodayAndLater) {
     h.data().sevenDaySign = 3;
     SevenSignPanel* panel = h.Open<SevenSignPanel>();

@@ -11,6 +11,7 @@
 #include "engine/DeviceClock.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameControl.h"
@@ -274,7 +275,9 @@ TEST_F(ShopFixture, TenDrawsADayTheFirstFreeEachPaidOnceWhereTheHighlightStops) 
     ShopPanel* panel = Open();
     h.Click("ShopPanel/Window/BusinessBtn");
     const auto& rows = GameControl::Instance()->shop_turn_dataList;
-    EXPECT_FALSE(h.Active("ShopPanel/Window/BusinessView/DrawBtn/AdMark"));
+    auto drawLook = [&] { return panel->drawBtnImg->sprite(); };
+    EXPECT_EQ(ShopMgr::NextDrawCost(), ShopMgr::DrawCost::Free);
+    EXPECT_EQ(drawLook(), "ui_btn_confirm");
     EXPECT_EQ(h.Text("ShopPanel/Window/BusinessView/BonusText"), "再抽5次额外获得80积分");
     auto adClicks = [&] {
         size_t n = 0;
@@ -292,7 +295,10 @@ TEST_F(ShopFixture, TenDrawsADayTheFirstFreeEachPaidOnceWhereTheHighlightStops) 
         EXPECT_EQ(d.shop_zhuanpanTimes, 9 - i) << at;
         EXPECT_EQ(h.Text("ShopPanel/Window/BusinessView/RemainText"), "剩余次数：" + std::to_string(9 - i))
             << at;
-        EXPECT_TRUE(h.Active("ShopPanel/Window/BusinessView/DrawBtn/AdMark")) << at;
+        // The next one needs a video: the advertisement look, greyed once none is left.
+        EXPECT_EQ(ShopMgr::NextDrawCost(), i < 9 ? ShopMgr::DrawCost::Video : ShopMgr::DrawCost::NoneLeft) << at;
+        EXPECT_EQ(drawLook(), "ui_btn_ad") << at;
+        EXPECT_EQ(panel->choujiangBtn->looksDisabled(), i == 9) << at;
         const bool bonus = i == 4;
         EXPECT_EQ(Tip(), bonus ? "获得额外80积分" : "") << at;
         const auto target = ShopMgr::PendingDraw();
