@@ -38,7 +38,7 @@ constexpr const char* kAdLook = "ui_btn_ad";
 // The draw button's caption: its outline in the shade of each look, clear of the play sign.
 constexpr engine::Color kReadyOutline = engine::Color::FromBytes(0x24, 0x7a, 0x2e);
 constexpr engine::Color kAdOutline = engine::Color::FromBytes(0xb2, 0x5b, 0x0c);
-constexpr float kAdCaptionLeft = 50, kCaptionBottom = 4;
+constexpr float kAdCaptionLeft = 60, kCaptionBottom = 4;
 constexpr int kDiamondAnim = 1, kGoldAnim = 2;
 
 GameRoot& Root() {

@@ -59,6 +59,9 @@ public:
     void Expand(bool open);
 
     static constexpr int64_t kShopFreeSeconds = 1200;
+    // The shop button: the shop over the screens, except at the tutorial step that keeps it shut.
+    // The top bar's plus signs answer the same way.
+    void OnShopBtn();
 
 protected:
     void Awake() override;
@@ -68,7 +71,6 @@ protected:
 private:
     void Gate(int32_t need, const char* panel, engine::Transform* layer);
     void OnTaskBtn();
-    void OnShopBtn();
     // The game control's checks each second and its staff handbook check.
     void CheckRedDots();
     int mainTaskListener_ = 0, redDotListener_ = 0, handBookListener_ = 0;

@@ -75,6 +75,11 @@ void TopBarPanel::Awake() {
     });
     OnClick(helpBtn, [this] { OnHelp(); });
     OnClick(supplyBtn, [this] { OnSupply(); });
+    // The pills' plus signs lead where gold and diamonds come from: the shop, as its bar button does.
+    for (const char* plus : {"Gold/addBtn", "Diamond/addBtn"})
+        OnClick(bind.Get<engine::Button>(plus), [] {
+            if (BottomPanel* bottom = UIManager::Instance()->GetUI<BottomPanel>()) bottom->OnShopBtn();
+        });
     currencyListener_ = GameRoot::Instance()->currencyChanged.AddListener([self] {
         if (self) self->RefreshUI();
     });

@@ -484,6 +484,24 @@ TEST_F(InGame, BarSideButtonsStepAsideForAPanelUnderTheBar) {
     EXPECT_TRUE(h.Active("TopBarPanel/supplyBtn"));
 }
 
+// The plus signs on the gold and diamond pills open the shop, where both are given away, as the
+// shop button does: also shut at the tutorial step that keeps the shop shut.
+TEST_F(InGame, ThePillsPlusSignsOpenTheShop) {
+    for (const char* plus : {"TopBarPanel/Gold/addBtn", "TopBarPanel/Diamond/addBtn"}) {
+        SCOPED_TRACE(plus);
+        for (const bool shut : {false, true}) {
+            h.data().guideStep = shut ? 24 : 100;
+            ASSERT_TRUE(h.Click(plus));
+            h.Advance(0.6);
+            EXPECT_EQ(h.Active("ShopPanel"), !shut);
+            if (!shut) {
+                ASSERT_TRUE(h.Click("ShopPanel/Window/CloseBtn"));
+                h.Advance(0.6);
+            }
+        }
+    }
+}
+
 // While the doubled income runs the bar says so beside the rate, "×2" with the time left, clear of
 // the rate's digits and under the gold pill; it goes when the doubling ends.
 TEST_F(InGame, TheDoubledIncomeTagStandsBesideTheRateWhileTheDoublingRuns) {
