@@ -9,7 +9,11 @@
 #include "core/NumberUtil.h"
 #include "engine/Application.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ui/ReadabilityCheck.h"
 #include "engine/ui/Text.h"
+#include "engine/Engine.h"
+#include "engine/render/Renderer.h"
+#include <SDL.h>
 #include "game/GameControl.h"
 #include "game/SceneRoot.h"
 #include "save/DataObject.h"
@@ -524,6 +528,16 @@ TEST_F(InGame, TheDoubledIncomeTagStandsBesideTheRateWhileTheDoublingRuns) {
     EXPECT_GT(tagBox.xMin(), digitsRight);
     EXPECT_LE(tagBox.xMax(), pill.xMax());
     EXPECT_GE(rateBox.center().x - rate->preferredWidth() / 2, pill.xMin());
+    // Large enough and contrasting with its pill, as every text must be.
+    engine::Engine& e = *engine::Engine::Current();
+    e.Draw(true);
+    SDL_Surface* frame = e.renderer()->ReadPixels();
+    ASSERT_NE(frame, nullptr);
+    for (const auto& found : {engine::CheckTextSizes(*e.renderer()), engine::CheckTextContrast(*e.renderer(), frame)})
+        for (const engine::ReadabilityProblem& p : found)
+            EXPECT_EQ(p.path.find("doubleTag"), std::string::npos) << engine::Describe(p);
+    SDL_FreeSurface(frame);
+    e.Present();
     h.Advance(61);
     EXPECT_EQ(h.Text(tag + "/Text"), "×2 01:59");
     EXPECT_EQ(h.Text("TopBarPanel/Gold/goldSpeedText"), "20/秒");
