@@ -11,7 +11,9 @@
 #include "GameHarness.h"
 #include "bathhouse/RelaxationPanel.h"
 #include "core/NumberUtil.h"
+#include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ui/Image.h"
 #include "events/GameEventPanel.h"
 #include "events/LaoshuEventPopPanel.h"
 #include "game/GameControl.h"
@@ -199,6 +201,21 @@ TEST_F(EventsTest, AnOfferReportsItsButtonItsDialogAndItsEnd) {
     EXPECT_EQ(h.Analytics("kivaro_game_random_end")[0]["params"], nlohmann::json({{"showname", name}}));
     EXPECT_TRUE(h.Analytics("randomEventShow").empty());
     EXPECT_TRUE(h.Analytics("randomEventOver").empty());
+}
+
+// An offer's video button has the one advertisement look, its play sign and no second video mark;
+// the chase, which needs no video, has the plain green one.
+TEST_F(EventsTest, TheVideoButtonHasTheOneAdvertisementLook) {
+    for (const auto& [event, look] : {std::pair{1, "ui_btn_ad"}, std::pair{7, "ui_btn_confirm"}}) {
+        SCOPED_TRACE(event);
+        OpenOffer(event);
+        engine::GameObject* btn = h.Find("GameEventPanel/Window/AdBtn");
+        EXPECT_EQ(btn->GetComponent<engine::Image>()->sprite(), look);
+        for (const engine::Image* img : btn->GetComponentsInChildren<engine::Image>(false))
+            EXPECT_NE(img->sprite(), "ui_ad_icon");
+        ASSERT_TRUE(h.Click("GameEventPanel/Window/CloseBtn"));
+        h.Advance(0.6);
+    }
 }
 
 TEST_F(EventsTest, AnEventWithoutARewardPaysNothingEitherWayAndIsNotCounted) {

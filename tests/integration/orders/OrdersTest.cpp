@@ -6,6 +6,7 @@
 #include "core/NumberUtil.h"
 #include "game/SceneRoot.h"
 #include "orders/OrderMgr.h"
+#include "orders/OrderPanel.h"
 #include "production/CreatMgr.h"
 #include "save/Save.h"
 
@@ -141,6 +142,38 @@ TEST_F(OrdersTest, SettlingACycleRunsWithoutThePanelAndStampsItAsThePanelDid) {
         ASSERT_TRUE(onDisk);
         EXPECT_EQ(onDisk->lastOrderOverTime, c.stamped ? NumberUtil::GetCurTimeSeconds() : longAgo);
         EXPECT_TRUE(onDisk->OverOrderGuide);
+    }
+}
+
+// The panel's two buttons after the tutorial: a tenth at once, or double after the video; either
+// stamps the settlement, refills the cycle and takes the buttons away.
+TEST_F(OrdersTest, ThePanelsSettleButtonsPayATenthOrDoubleForAVideo) {
+    r().OverOrderGuide = true;
+    struct Case {
+        const char* button;
+        int64_t paid;
+    } cases[] = {{"singleNode/singleOverBtn", 100}, {"doubleNode/doubleOverBtn", 2000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        for (int i = 0; i < 6; ++i) {
+            Stock(mgr->GetOrderDatas()[static_cast<size_t>(i)].aimNum);
+            ASSERT_TRUE(mgr->GetOrderReward(i));
+        }
+        r().curCdOrderBenefit = 1000;
+        r().lastOrderOverTime = NumberUtil::LongAgo();
+        h.Open<OrderPanel>();
+        h.Advance(0.6);
+        ASSERT_TRUE(h.Active(std::string("OrderPanel/Window/Settle/") + c.button));
+        const int64_t gold0 = r().gold;
+        ASSERT_TRUE(h.Click(std::string("OrderPanel/Window/Settle/") + c.button));
+        h.Advance(0.1);
+        EXPECT_EQ(r().gold, gold0 + c.paid);
+        EXPECT_EQ(r().lastOrderOverTime, NumberUtil::GetCurTimeSeconds());
+        EXPECT_EQ(r().curCdOrderOverNum, 0);
+        EXPECT_FALSE(h.Active("OrderPanel/Window/Settle/singleNode"));
+        EXPECT_FALSE(h.Active("OrderPanel/Window/Settle/doubleNode"));
+        h.ui().GetUI<OrderPanel>()->Close();
+        h.Advance(0.6);
     }
 }
 
