@@ -462,7 +462,7 @@ void ShopPanel::BeginDraw(const ShopMgr::DrawStart& start) {
 }
 
 void ShopPanel::ShowDrawButton(ShopMgr::DrawCost cost) {
-    const bool video = cost != ShopMgr::DrawCost::Free;
+    const bool video = cost == ShopMgr::DrawCost::Video;
     Res().SetSprite(drawBtnImg, video ? kAdLook : kReadyLook);
     choujiangBtn->SetLooksDisabled(cost == ShopMgr::DrawCost::NoneLeft);
     // The video look carries its play sign on the left: the caption moves clear of it.
@@ -474,7 +474,7 @@ void ShopPanel::ShowDrawButton(ShopMgr::DrawCost cost) {
 }
 
 void ShopPanel::ReportDrawAdShown() {
-    // Every draw after the day's free one is behind a video, also the spent ones' button.
+    // Reported as the video's button from the day's second draw on, also once they are spent.
     if (ShopMgr::NextDrawCost() != ShopMgr::DrawCost::Free)
         SDKMgr::Instance()->adBtnShow(kDrawAdPos, kDrawAdPosType);
 }

@@ -295,9 +295,9 @@ TEST_F(ShopFixture, TenDrawsADayTheFirstFreeEachPaidOnceWhereTheHighlightStops) 
         EXPECT_EQ(d.shop_zhuanpanTimes, 9 - i) << at;
         EXPECT_EQ(h.Text("ShopPanel/Window/BusinessView/RemainText"), "剩余次数：" + std::to_string(9 - i))
             << at;
-        // The next one needs a video: the advertisement look, greyed once none is left.
+        // The next one needs a video: the advertisement look; once none is left, greyed.
         EXPECT_EQ(ShopMgr::NextDrawCost(), i < 9 ? ShopMgr::DrawCost::Video : ShopMgr::DrawCost::NoneLeft) << at;
-        EXPECT_EQ(drawLook(), "ui_btn_ad") << at;
+        EXPECT_EQ(drawLook(), i < 9 ? "ui_btn_ad" : "ui_btn_confirm") << at;
         EXPECT_EQ(panel->choujiangBtn->looksDisabled(), i == 9) << at;
         const bool bonus = i == 4;
         EXPECT_EQ(Tip(), bonus ? "获得额外80积分" : "") << at;
