@@ -13,6 +13,7 @@
 #include "sdk/SDKMgr.h"
 #include "services/AudioMgr.h"
 #include "services/ResourcesManager.h"
+#include "ui/ButtonLook.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -79,8 +80,8 @@ void GameEventPanel::SetData(int32_t eventId) {
     PlaceX(adBtn->gameObject(), offer ? kButtonX : 0);
     PlaceX(fullReward, offer ? kButtonX : 0);
     // Without an advertisement the button is a plain one and its caption takes the whole width.
-    ResourcesManager::Instance()->SetSprite(adBtn->GetComponent<engine::Image>(),
-                                            offer ? "ui_btn_ad" : "ui_btn_confirm");
+    ButtonLook::Apply(adBtn->GetComponent<engine::Image>(), adBtnText,
+                      offer ? ButtonLook::Kind::Video : ButtonLook::Kind::Main);
     PlaceX(adBtnText->gameObject(), offer ? kAdCaptionX : 0);
     if (offer)
         SDKMgr::Instance()->adBtnShow(AdPos(), kAdPosType);

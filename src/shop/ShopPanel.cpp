@@ -11,7 +11,6 @@
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Time.h"
-#include "engine/World.h"
 #include "engine/assets/TemplateBinder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -24,6 +23,7 @@
 #include "services/ResourcesManager.h"
 #include "shop/RewardLook.h"
 #include "tasks/GuideMgr.h"
+#include "ui/ButtonLook.h"
 #include "ui/PopTips.h"
 #include "ui/TipsPanel.h"
 #include "ui/TopBarPanel.h"
@@ -34,10 +34,7 @@ constexpr const char* kDrawAdPos = "商城抽奖";
 constexpr const char* kDrawAdPosType = "道具";
 constexpr const char* kReadyLook = "ui_btn_confirm";
 constexpr const char* kDisabledLook = "ui_btn_disabled";
-constexpr const char* kAdLook = "ui_btn_ad";
-// The draw button's caption: its outline in the shade of each look, clear of the play sign.
-constexpr engine::Color kReadyOutline = engine::Color::FromBytes(0x24, 0x7a, 0x2e);
-constexpr engine::Color kAdOutline = engine::Color::FromBytes(0xb2, 0x5b, 0x0c);
+// The draw button's caption, clear of the play sign of the video look.
 constexpr float kAdCaptionLeft = 60, kCaptionBottom = 4;
 constexpr int kDiamondAnim = 1, kGoldAnim = 2;
 
@@ -463,14 +460,10 @@ void ShopPanel::BeginDraw(const ShopMgr::DrawStart& start) {
 
 void ShopPanel::ShowDrawButton(ShopMgr::DrawCost cost) {
     const bool video = cost == ShopMgr::DrawCost::Video;
-    Res().SetSprite(drawBtnImg, video ? kAdLook : kReadyLook);
+    ButtonLook::Apply(drawBtnImg, drawBtnText, video ? ButtonLook::Kind::Video : ButtonLook::Kind::Main);
     choujiangBtn->SetLooksDisabled(cost == ShopMgr::DrawCost::NoneLeft);
     // The video look carries its play sign on the left: the caption moves clear of it.
     drawBtnText->transform()->StretchToParent(video ? kAdCaptionLeft : 0, kCaptionBottom, 0, 0);
-    if (auto* outline = drawBtnText->GetComponent<engine::Outline>()) {
-        outline->effectColor = video ? kAdOutline : kReadyOutline;
-        engine::World::Get().MarkDirty();
-    }
 }
 
 void ShopPanel::ReportDrawAdShown() {
