@@ -76,8 +76,10 @@ void TopBarPanel::Awake() {
     OnClick(helpBtn, [this] { OnHelp(); });
     OnClick(supplyBtn, [this] { OnSupply(); });
     // The pills' plus signs lead where gold and diamonds come from: the shop, as its bar button does.
-    for (const char* plus : {"Gold/addBtn", "Diamond/addBtn"})
-        OnClick(bind.Get<engine::Button>(plus), [] {
+    goldAddBtn = bind.Get<engine::Button>("Gold/addBtn");
+    diamondAddBtn = bind.Get<engine::Button>("Diamond/addBtn");
+    for (engine::Button* plus : {goldAddBtn, diamondAddBtn})
+        OnClick(plus, [] {
             if (BottomPanel* bottom = UIManager::Instance()->GetUI<BottomPanel>()) bottom->OnShopBtn();
         });
     currencyListener_ = GameRoot::Instance()->currencyChanged.AddListener([self] {
@@ -98,10 +100,11 @@ void TopBarPanel::Start() {
 }
 
 // The help and supply buttons belong to the two main screens: over a panel they would cover its
-// close button, so they step aside while one is open under the bar.
+// close button, so they step aside while one is open under the bar. The plus signs belong to them
+// too, as the shop button of the bottom bar does: the shop opens over a screen, not over a window.
 void TopBarPanel::LateUpdate() {
     const bool show = !PanelUnderBar();
-    for (engine::Button* b : {helpBtn, supplyBtn})
+    for (engine::Button* b : {helpBtn, supplyBtn, goldAddBtn, diamondAddBtn})
         if (b->gameObject()->activeSelf() != show) b->gameObject()->SetActive(show);
     // The countdown moves once a second; SetIfChanged keeps the other frames free.
     if (doubleTag->activeSelf()) RefreshDoubleTag();

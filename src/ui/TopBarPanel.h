@@ -36,6 +36,8 @@ public:
     engine::GameObject* diamondMaxTips = nullptr;
     engine::Button* helpBtn = nullptr;
     engine::Button* supplyBtn = nullptr;
+    engine::Button* goldAddBtn = nullptr;  // the plus signs of the gold and diamond pills
+    engine::Button* diamondAddBtn = nullptr;
     int32_t rewardType = 0;
 
     void RefreshUI();

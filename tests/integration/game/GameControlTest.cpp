@@ -475,17 +475,18 @@ TEST_F(InGame, SwitchButtonTogglesBetweenTheTwoScreens) {
 }
 
 // The bar's help and supply buttons sit where a panel has its close button: they step aside while a
-// panel is open under the bar and come back when it closes.
+// panel is open under the bar and come back when it closes. The pills' plus signs go with them: the
+// shop opens over a screen, as from the bottom bar, not over a window.
 TEST_F(InGame, BarSideButtonsStepAsideForAPanelUnderTheBar) {
     EXPECT_TRUE(h.Active("TopBarPanel/helpBtn"));
     ASSERT_TRUE(h.ui().OpenUI("SkillCardPanel", h.ui().topTrans));
     h.Advance(0.1);
-    EXPECT_FALSE(h.Active("TopBarPanel/helpBtn"));
-    EXPECT_FALSE(h.Active("TopBarPanel/supplyBtn"));
+    const char* sideButtons[] = {"TopBarPanel/helpBtn", "TopBarPanel/supplyBtn", "TopBarPanel/Gold/addBtn",
+                                 "TopBarPanel/Diamond/addBtn"};
+    for (const char* b : sideButtons) EXPECT_FALSE(h.Active(b)) << b;
     h.ui().CloseUI("SkillCardPanel");
     h.Advance(0.6);
-    EXPECT_TRUE(h.Active("TopBarPanel/helpBtn"));
-    EXPECT_TRUE(h.Active("TopBarPanel/supplyBtn"));
+    for (const char* b : sideButtons) EXPECT_TRUE(h.Active(b)) << b;
 }
 
 // The plus signs on the gold and diamond pills open the shop, where both are given away, as the
