@@ -52,11 +52,11 @@ int ClockStamps::BringIntoRange(LocalData& r, int64_t now) {
     }
 
     int moved = 0;
-    for (int64_t* stamp : {&r.lastOrderOverTime, &r.lastLoginTime, &r.lastShop_goldGetTime,
-                           &r.lastShop_diamondGetTime, &r.lastShop_refreshTime,
-                           &r.lastOfflineTime, &r.lastAutoGetStartTime, &r.lastSuperAddSpeedStarTime,
-                           &r.lastQuickCreatStarTime, &r.lastDafengshouStarTime, &r.gameEventlastTriggerTime,
-                           &r.lastSingleDrawCardTime, &r.outFoodOrderCreatTime, &r.outFoodOrderOverTime})
+    for (int64_t* stamp :
+         {&r.lastOrderOverTime, &r.lastLoginTime, &r.lastShop_goldGetTime, &r.lastShop_diamondGetTime,
+          &r.lastShop_refreshTime, &r.lastOfflineTime, &r.lastAutoGetStartTime, &r.lastSuperAddSpeedStarTime,
+          &r.lastQuickCreatStarTime, &r.lastDafengshouStarTime, &r.gameEventlastTriggerTime,
+          &r.lastSingleDrawCardTime, &r.outFoodOrderCreatTime, &r.outFoodOrderOverTime})
         moved += Clamp(*stamp, now);
     // The sign-in's stamp is the date of a claim, not the start of a cool-down: moved to now it would
     // open the next day's card early once the clock returns. Only a stamp before 1970 comes up.

@@ -102,8 +102,10 @@ bool HuodongMgr::CanSign() {
     // next card; the same date, or one a clock set back shows (up to the tolerance), does not, and
     // the sign-in's stamp keeps its real date while the clock stands behind it, so a clock that
     // returns opens nothing early. A clock back further than that is taken as corrected.
-    const int32_t signedDay = LoginDay::LocalDay(std::clamp<int64_t>(d.lastSignTime, 0, LoginDay::kLatestStamp));
-    return LoginDay::Decide({signedDay, signedDay}, LoginDay::LocalDay(NumberUtil::GetCurTimeSeconds())).reset;
+    const int32_t signedDay =
+        LoginDay::LocalDay(std::clamp<int64_t>(d.lastSignTime, 0, LoginDay::kLatestStamp));
+    return LoginDay::Decide({signedDay, signedDay}, LoginDay::LocalDay(NumberUtil::GetCurTimeSeconds()))
+        .reset;
 }
 
 RewardGrant HuodongMgr::Sign() {

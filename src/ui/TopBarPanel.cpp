@@ -128,7 +128,8 @@ void TopBarPanel::RefreshDoubleTag() {
     const float y = rate->anchoredPosition().y;
     const float tagX = rateX + goldSpeedText->preferredWidth() / 2 + kDoubleTagGap + tagWidth / 2;
     if (rate->anchoredPosition().x != rateX) rate->SetAnchoredPosition({rateX, y});
-    if (tag->anchoredPosition().x != tagX || tag->anchoredPosition().y != y) tag->SetAnchoredPosition({tagX, y});
+    if (tag->anchoredPosition().x != tagX || tag->anchoredPosition().y != y)
+        tag->SetAnchoredPosition({tagX, y});
 }
 
 bool TopBarPanel::PanelUnderBar() const {

@@ -4,26 +4,26 @@
 #include <limits>
 #include <set>
 
+#include <SDL.h>
 #include "GameHarness.h"
+#include "bathhouse/RelaxationMgr.h"
 #include "core/Notices.h"
 #include "core/NumberUtil.h"
 #include "engine/Application.h"
+#include "engine/Engine.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/ReadabilityCheck.h"
 #include "engine/ui/Text.h"
-#include "engine/Engine.h"
-#include "engine/render/Renderer.h"
-#include <SDL.h>
 #include "game/GameControl.h"
 #include "game/SceneRoot.h"
 #include "save/DataObject.h"
 #include "save/Save.h"
-#include "ui/BottomPanel.h"
-#include "ui/TopBarPanel.h"
-#include "bathhouse/RelaxationMgr.h"
 #include "shop/HuodongMgr.h"
 #include "staff/WorkerMgr.h"
 #include "tasks/GameTaskMgr.h"
+#include "ui/BottomPanel.h"
+#include "ui/TopBarPanel.h"
 #include "ui/UIManager.h"
 
 using engine::PlayerPrefs;
@@ -534,7 +534,8 @@ TEST_F(InGame, TheDoubledIncomeTagStandsBesideTheRateWhileTheDoublingRuns) {
     e.Draw(true);
     SDL_Surface* frame = e.renderer()->ReadPixels();
     ASSERT_NE(frame, nullptr);
-    for (const auto& found : {engine::CheckTextSizes(*e.renderer()), engine::CheckTextContrast(*e.renderer(), frame)})
+    for (const auto& found :
+         {engine::CheckTextSizes(*e.renderer()), engine::CheckTextContrast(*e.renderer(), frame)})
         for (const engine::ReadabilityProblem& p : found)
             EXPECT_EQ(p.path.find("doubleTag"), std::string::npos) << engine::Describe(p);
     SDL_FreeSurface(frame);

@@ -116,7 +116,9 @@ TEST_F(OrdersTest, SettlingACycleRunsWithoutThePanelAndStampsItAsThePanelDid) {
         bool promptDone;  // OverOrderGuide before
         int64_t paid;
         bool stamped;
-    } cases[] = {{Way::Tenth, true, 100, true}, {Way::Double, true, 2000, true}, {Way::FirstWhole, false, 1000, false}};
+    } cases[] = {{Way::Tenth, true, 100, true},
+                 {Way::Double, true, 2000, true},
+                 {Way::FirstWhole, false, 1000, false}};
     const int64_t longAgo = NumberUtil::LongAgo();
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.way));

@@ -296,7 +296,8 @@ TEST_F(ShopFixture, TenDrawsADayTheFirstFreeEachPaidOnceWhereTheHighlightStops) 
         EXPECT_EQ(h.Text("ShopPanel/Window/BusinessView/RemainText"), "剩余次数：" + std::to_string(9 - i))
             << at;
         // The next one needs a video: the advertisement look; once none is left, greyed.
-        EXPECT_EQ(ShopMgr::NextDrawCost(), i < 9 ? ShopMgr::DrawCost::Video : ShopMgr::DrawCost::NoneLeft) << at;
+        EXPECT_EQ(ShopMgr::NextDrawCost(), i < 9 ? ShopMgr::DrawCost::Video : ShopMgr::DrawCost::NoneLeft)
+            << at;
         EXPECT_EQ(drawLook(), i < 9 ? "ui_btn_ad" : "ui_btn_confirm") << at;
         EXPECT_EQ(panel->choujiangBtn->looksDisabled(), i == 9) << at;
         const bool bonus = i == 4;
