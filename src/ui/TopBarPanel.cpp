@@ -106,8 +106,10 @@ void TopBarPanel::LateUpdate() {
     const bool show = !PanelUnderBar();
     for (engine::Button* b : {helpBtn, supplyBtn, goldAddBtn, diamondAddBtn})
         if (b->gameObject()->activeSelf() != show) b->gameObject()->SetActive(show);
-    // The countdown moves once a second; SetIfChanged keeps the other frames free.
-    if (doubleTag->activeSelf()) RefreshDoubleTag();
+    // The countdown moves once a second: the frames between cost a clock read.
+    if (doubleTag->activeSelf() && (!SceneRoot::Exists() || !SceneRoot::Instance()->superAddSpeed ||
+                                    RelaxationMgr::SuperAddSpeedSecondsLeft() != tagSecondsLeft_))
+        RefreshDoubleTag();
 }
 
 void TopBarPanel::RefreshDoubleTag() {
@@ -119,6 +121,7 @@ void TopBarPanel::RefreshDoubleTag() {
         if (at.x != rateHomeX_) goldSpeedText->transform()->SetAnchoredPosition({rateHomeX_, at.y});
         return;
     }
+    tagSecondsLeft_ = left;
     SetIfChanged(doubleTagText, left > 0 ? "×2 " + NumberUtil::UpdateTime(left) : "×2");
     // The rate's digits and the tag sit side by side, centred together where the rate alone is.
     engine::RectTransform* rate = goldSpeedText->transform();

@@ -61,6 +61,7 @@ private:
     void OnSupply();
     // Whether a panel is drawn under the bar (the panel layer, or a pop-up opened before the bar).
     bool PanelUnderBar() const;
-    float rateHomeX_ = 0;  // where the rate sits alone
+    float rateHomeX_ = 0;          // where the rate sits alone
+    int32_t tagSecondsLeft_ = -1;  // the countdown the tag shows
     int currencyListener_ = 0, rateListener_ = 0, rewardAnimListener_ = 0;
 };
