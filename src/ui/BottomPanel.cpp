@@ -280,6 +280,9 @@ void BottomPanel::ShowScreen(SceneObjType screen) {
     if (bottom && bottom->curSelectPanel) ui.CloseUI(bottom->curSelectPanel.get());
     const bool relax = screen == SceneObjType::Relax;
     UIBase* panel = ui.OpenUI(relax ? "RelaxationPanel" : "CreatPanel", ui.baseTrans);
+    // A screen lies under the bar and under any window open over the screens (the warehouse, the
+    // task panel …): a pop-up's way to the bathhouse must not bury that window's close button.
+    if (panel) panel->gameObject()->SetAsFirstSibling();
     if (!bottom) return;
     bottom->curSelectPanel = panel;
     bottom->ShowSwitchFace(relax);

@@ -606,3 +606,29 @@ TEST_F(InGame, WindowsOfTheBaseLayerCloseUnderTheBar) {
         EXPECT_TRUE(h.Active("TopBarPanel/supplyBtn"));
     }
 }
+
+// A window over the screens stays over them when something shows a screen while it is open (a
+// shortage pop-up's 去获取, a task's go): its close button still takes the tap.
+TEST_F(InGame, AWindowStaysOverAScreenShownWhileItIsOpen) {
+    h.data().soft = 100;
+    for (const char* window : {"GameTaskPanel", "HandBookPanel", "WareHousePanel"}) {
+        for (const bool relax : {true, false}) {
+            SCOPED_TRACE(std::string(window) + (relax ? " bathhouse" : " production"));
+            ASSERT_TRUE(h.ui().OpenUI(window, h.ui().baseTrans));
+            h.Advance(0.6);
+            if (relax) {
+                SceneRoot::Instance()->ShowRelaxation();
+            } else {
+                SceneRoot::Instance()->ShowCreat();
+            }
+            h.Advance(0.6);
+            EXPECT_TRUE(h.Click(std::string(window) + "/Window/CloseBtn"));
+            h.Advance(0.6);
+            EXPECT_EQ(h.ui().GetUIState(window), UIState::Hide);
+            EXPECT_TRUE(h.Click("BottomPanel/Bar/taskBtn")) << "the bar over the screen";
+            h.Advance(0.6);
+            h.ui().CloseUI("GameTaskPanel");
+            h.Advance(0.6);
+        }
+    }
+}
