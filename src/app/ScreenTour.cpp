@@ -485,9 +485,25 @@ private:
                              Advance(2.0);
                              return std::string();
                          }});
-        for (const std::vector<std::string>& taps : barTaps_) {
+        // Two buttons of one name (the plus signs of the gold and the diamonds) are named with their
+        // parent too, so neither picture replaces the other.
+        auto plain = [](const std::vector<std::string>& taps, bool withParent) {
             std::string label = "bar";
-            for (const std::string& path : taps) label += "-" + path.substr(path.rfind('/') + 1);
+            for (const std::string& path : taps) {
+                const size_t end = path.rfind('/');
+                label += "-";
+                if (withParent && &path == &taps.back() && end != std::string::npos && end > 0) {
+                    const size_t start = path.rfind('/', end - 1);
+                    label += path.substr(start + 1, end - start - 1) + "-";
+                }
+                label += path.substr(end + 1);
+            }
+            return label;
+        };
+        std::multiset<std::string> labels;
+        for (const std::vector<std::string>& taps : barTaps_) labels.insert(plain(taps, false));
+        for (const std::vector<std::string>& taps : barTaps_) {
+            const std::string label = plain(taps, labels.count(plain(taps, false)) > 1);
             stops.push_back({label, [taps] {
                                  if (std::string e = EnterGame(); !e.empty()) return e;
                                  for (const std::string& path : taps) {
