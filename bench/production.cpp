@@ -4,6 +4,8 @@
 
 #include <sys/resource.h>
 
+#include <memory>
+
 #include "GameHarness.h"
 #include "app/GameScene.h"
 #include "core/NumberUtil.h"
@@ -16,14 +18,19 @@
 
 namespace {
 // The reference resolution, the size the aims are stated at.
+std::unique_ptr<GameHarness>& HarnessSlot() {
+    static std::unique_ptr<GameHarness> h;
+    return h;
+}
 GameHarness& Harness() {
-    static GameHarness h([] {
+    std::unique_ptr<GameHarness>& h = HarnessSlot();
+    if (!h) {
         HarnessOptions o;
         o.width = 750;
         o.height = 1334;
-        return o;
-    }());
-    return h;
+        h = std::make_unique<GameHarness>(o);
+    }
+    return *h;
 }
 
 double CpuSeconds() {
@@ -103,4 +110,12 @@ static void BM_ProductionScreenStill(benchmark::State& state) {
     RunFrames(state);
 }
 BENCHMARK(BM_ProductionScreenStill)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The game goes before the engine's own statics do (a static harness outlived the tweens).
+    HarnessSlot().reset();
+    return 0;
+}

@@ -23,6 +23,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 
 namespace engine {
@@ -58,6 +59,16 @@ void DrawTree(GameObject* g, DrawContext& ctx) {
     for (int i = 0; i < g->childCount(); ++i) DrawTree(g->GetChild(i), ctx);
     if (mask) ctx.renderer->PopClip();
     ctx.alpha = saved;
+}
+
+// The sprite names of the images that will be drawn, to decode them together before drawing.
+void CollectSprites(GameObject* g, std::vector<std::string>& names) {
+    if (!g->activeSelf() || g->IsDestroyed()) return;
+    for (auto& c : g->components())
+        if (c->drawRole() == Component::DrawRole::Graphic)
+            if (auto* image = dynamic_cast<Image*>(c.get()); image && !image->sprite().empty())
+                names.push_back(image->sprite());
+    for (int i = 0; i < g->childCount(); ++i) CollectSprites(g->GetChild(i), names);
 }
 
 using Clock = std::chrono::steady_clock;
@@ -289,6 +300,12 @@ bool Engine::Draw(bool force) {
     if (force) renderer_->Invalidate();
     renderer_->SetCanvasTransform({layout_.scale, layout_.offsetX, layout_.offsetY});
     renderer_->BeginFrame(render::colors::kBlack);
+    if (framesDrawn_ == 0) {
+        // The first screen's pictures are all new: decoding them side by side shortens the wait.
+        std::vector<std::string> names;
+        for (GameObject* r : Canvas::RootsInDrawOrder()) CollectSprites(r, names);
+        renderer_->Sprites().Prefetch(names);
+    }
     DrawContext ctx;
     ctx.renderer = renderer_.get();
     ctx.canvasWidth = layout_.width;

@@ -114,7 +114,7 @@ public:
             // Valid syntax the reader cannot hold, such as a number beyond a double's range.
             Fail("", std::string("not valid JSON: ") + e.what());
         }
-        AllowOnly(j, "clip", {"name", "duration", "loop", "tracks", "events", "skins"});
+        AllowOnly(j, "clip", {"name", "duration", "loop", "fps", "tracks", "events", "skins"});
         auto clip = std::make_shared<AnimationClip>();
         clip->name = name;
         clip->file = file_;
@@ -129,6 +129,10 @@ public:
         if (j.contains("loop")) {
             if (!j["loop"].is_boolean()) Fail("loop", "must be true or false");
             clip->loop = j["loop"].get<bool>();
+        }
+        if (j.contains("fps")) {
+            clip->fps = Number(j["fps"], "fps");
+            if (clip->fps < 1 || clip->fps > 240) Fail("fps", "must be between 1 and 240 poses a second");
         }
         if (j.contains("tracks")) {
             const json& tracks = j["tracks"];
@@ -288,8 +292,26 @@ float NextKey(const std::vector<ClipKey>& keys, float t, bool numbers) {
 }
 }  // namespace
 
+float AnimationClip::PoseTime(float t) const {
+    if (fps <= 0 || t >= duration) return t;
+    // A hair of slack: a time that lands on a step by adding frame times is that step.
+    return std::floor(t * fps + 1e-3f) / fps;
+}
+
 float AnimationClip::TimeToNextChange(float t) const {
     float best = std::max(0.0f, duration - t);
+    if (fps > 0) {
+        // Stepped: the next pose is at the next step, whatever the curves do in between.
+        const float next = std::min(duration, (std::floor(t * fps + 1e-3f) + 1) / fps);
+        best = std::min(best, std::max(0.0f, next - t));
+        for (const ClipEvent& e : events)
+            if (e.time > t) best = std::min(best, e.time - t);
+        for (const ClipTrack& c : tracks) {
+            best = std::min(best, NextKey(c.sprite, t, false));
+            best = std::min(best, NextKey(c.active, t, false));
+        }
+        return best;
+    }
     for (const ClipEvent& e : events)
         if (e.time > t) best = std::min(best, e.time - t);
     for (const ClipTrack& c : tracks) {

@@ -41,6 +41,9 @@ public:
     std::string file;
     float duration = 0;
     bool loop = false;  // what the artist meant; callers choose when they play it
+    // Poses per second of clip time (0: a new pose every frame). A slow drift such as steam looks
+    // the same at a few steps a second and costs a redraw only at each step.
+    float fps = 0;
     std::vector<ClipTrack> tracks;
     std::vector<ClipEvent> events;  // in time order
     // skin name → part path → sprite
@@ -57,6 +60,9 @@ public:
     static const ClipKey* Step(const std::vector<ClipKey>& keys, float t);
     // Clip time from t until the pose or an event next changes (0: it changes continuously now).
     float TimeToNextChange(float t) const;
+    // The time the pose at t is drawn at: t itself, or the start of its step when the clip is
+    // stepped (the end of a clip is always its own last pose).
+    float PoseTime(float t) const;
 };
 
 // Clips by name, read from the asset store on first use and kept.

@@ -130,25 +130,27 @@ void ClipAnimator::SetBonePosition(const std::string& part, Vector3 worldPositio
 void ClipAnimator::Pose(Track& t) {
     if (!t.clip) return;
     const auto* skinParts = SkinParts(t.clip);
+    // Number curves move in the clip's steps; sprite and active keys switch at their own times.
+    const float at = t.clip->PoseTime(t.time);
     for (size_t i = 0; i < t.clip->tracks.size(); ++i) {
         const ClipTrack& ct = t.clip->tracks[i];
         GameObject* part = t.parts[i].get();
         if (!part) continue;
         RectTransform* rt = part->transform();
         if (!ct.position.empty() && !heldBones_.count(ct.part)) {
-            Vector2 p = AnimationClip::Sample(ct.position, t.time, ct.ease);
+            Vector2 p = AnimationClip::Sample(ct.position, at, ct.ease);
             rt->SetAnchoredPosition(p);
         }
         if (!ct.scale.empty()) {
-            Vector2 s = AnimationClip::Sample(ct.scale, t.time, ct.ease);
+            Vector2 s = AnimationClip::Sample(ct.scale, at, ct.ease);
             rt->SetLocalScale({s.x, s.y, rt->localScale().z});
         }
         if (!ct.rotation.empty()) {
             Vector3 e = rt->localEulerAngles();
-            rt->SetLocalEulerAngles({e.x, e.y, AnimationClip::Sample(ct.rotation, t.time, ct.ease).x});
+            rt->SetLocalEulerAngles({e.x, e.y, AnimationClip::Sample(ct.rotation, at, ct.ease).x});
         }
         if (!ct.alpha.empty()) {
-            float a = AnimationClip::Sample(ct.alpha, t.time, ct.ease).x;
+            float a = AnimationClip::Sample(ct.alpha, at, ct.ease).x;
             if (auto* group = part->GetComponent<CanvasGroup>())
                 group->SetAlpha(a);
             else if (auto* g = part->GetComponent<Graphic>())
@@ -193,8 +195,12 @@ void ClipAnimator::Advance(float dt) {
     std::vector<int> order;
     for (const Track& t : tracks_)
         if (!t.done) order.push_back(t.entry.track);
-    // A figure resting on its last frame costs no redraw.
-    if (!order.empty() && dt > 0) World::Get().MarkDirty();
+    // A figure resting on its last frame costs no redraw; a stepped one only when its pose changes,
+    // which the parts it moves report themselves.
+    bool continuous = false;
+    for (const Track& t : tracks_)
+        if (!t.done && (!t.clip || t.clip->fps <= 0)) continuous = true;
+    if (continuous && dt > 0) World::Get().MarkDirty();
     for (int track : order) {
         Track* t = Find(track);
         if (!t || t->done) continue;

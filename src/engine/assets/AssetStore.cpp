@@ -32,13 +32,18 @@ std::string Key(AssetKind kind, std::string_view name) {
     return key;
 }
 
-std::optional<AssetKind> KindOf(const fs::path& relative) {
-    auto first = relative.begin();
-    if (first == relative.end()) return std::nullopt;
-    std::string ext = relative.extension().string();
+// `relative`: the file's path below the store's root, with '/' between folders.
+std::optional<AssetKind> KindOf(std::string_view relative) {
+    const size_t slash = relative.find('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    const std::string_view folder = relative.substr(0, slash);
+    const std::string_view file = relative.substr(relative.rfind('/') + 1);
+    const size_t dot = file.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+    std::string ext(file.substr(dot));
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     for (const KindRule& rule : kRules) {
-        if (first->string() != rule.folder) continue;
+        if (folder != rule.folder) continue;
         for (const char* e : rule.extensions)
             if (e && ext == e) return rule.kind;
     }
@@ -96,16 +101,27 @@ std::vector<std::string> AssetStore::Index(const fs::path& root) {
         spdlog::error("{}", problems.back());
         return problems;
     }
-    std::vector<fs::path> files;
+    // Paths as text: the index is read at every start, and path objects compare and split slowly.
+    std::vector<std::string> files;
     for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file(ec)) files.push_back(it->path());
+        if (it->is_regular_file(ec)) files.push_back(it->path().string());
     }
     // Path order makes "the first one wins" the same on every machine.
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-        auto kind = KindOf(file.lexically_relative(root));
+    // (folder by folder, as paths compare: the separator sorts before every other character)
+    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            const auto rank = [](char c) { return c == '/' ? 0 : static_cast<unsigned char>(c) + 1; };
+            return rank(x) < rank(y);
+        });
+    });
+    const std::string prefix = (root / "").string();
+    for (const std::string& text : files) {
+        if (!text.starts_with(prefix)) continue;
+        const std::string_view relative = std::string_view(text).substr(prefix.size());
+        auto kind = KindOf(relative);
         if (!kind) continue;
+        fs::path file(text);
         std::string name = file.stem().string();
         std::string key = Key(*kind, name);
         auto [it, added] = byKey_.try_emplace(key, entries_.size());

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <vector>
 
+#include "engine/LateLibrary.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -36,6 +37,46 @@ struct WebClient::Transfer {
 };
 
 namespace {
+// libcurl, opened when the game first asks the web for something (see LateLibrary).
+struct Curl {
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_perform) multi_perform = nullptr;
+    decltype(&::curl_multi_poll) multi_poll = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+
+    bool Bind(LateLibrary& lib) {
+        return lib.Bind(easy_cleanup, "curl_easy_cleanup") &&
+               lib.Bind(easy_getinfo, "curl_easy_getinfo") &&
+               lib.Bind(easy_init, "curl_easy_init") &&
+               lib.Bind(easy_setopt, "curl_easy_setopt") &&
+               lib.Bind(easy_strerror, "curl_easy_strerror") &&
+               lib.Bind(global_init, "curl_global_init") &&
+               lib.Bind(multi_add_handle, "curl_multi_add_handle") &&
+               lib.Bind(multi_cleanup, "curl_multi_cleanup") &&
+               lib.Bind(multi_info_read, "curl_multi_info_read") &&
+               lib.Bind(multi_init, "curl_multi_init") &&
+               lib.Bind(multi_perform, "curl_multi_perform") &&
+               lib.Bind(multi_poll, "curl_multi_poll") &&
+               lib.Bind(multi_remove_handle, "curl_multi_remove_handle");
+    }
+};
+
+LateLibrary& CurlLibrary() {
+    static LateLibrary lib("libcurl.so.4");
+    return lib;
+}
+
+const Curl* curl = nullptr;  // set by the first client
+
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
@@ -92,14 +133,19 @@ WebClient& WebClient::Main() {
 }
 
 WebClient::WebClient() {
-    static const bool globalInit = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    curl = CurlLibrary().Functions<Curl>();
+    if (!curl) {
+        spdlog::error("web requests: {}", CurlLibrary().error());
+        return;  // every request then fails, saying why
+    }
+    static const bool globalInit = curl->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     (void)globalInit;
-    multi_ = curl_multi_init();
+    multi_ = curl->multi_init();
 }
 
 WebClient::~WebClient() {
     CancelAll();
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (multi_) curl->multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 std::shared_ptr<WebRequest> WebClient::Get(std::string url, Callback done, WebRequestOptions options) {
@@ -109,46 +155,48 @@ std::shared_ptr<WebRequest> WebClient::Get(std::string url, Callback done, WebRe
     t->options = options;
     t->response.url = url;
     auto handle = t->handle;
-    CURL* easy = AllowedScheme(url) ? curl_easy_init() : nullptr;
+    CURL* easy = AllowedScheme(url) && multi_ ? curl->easy_init() : nullptr;
     if (!easy) {
-        t->response.error = AllowedScheme(url) ? "cannot start a transfer" : "unsupported address: " + url;
+        t->response.error = !AllowedScheme(url) ? "unsupported address: " + url
+                            : multi_            ? "cannot start a transfer"
+                                                : "cannot start a transfer: " + CurlLibrary().error();
         refused_.push_back(std::move(t));
         return handle;
     }
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 8L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, options.timeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t->response);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorText);
+    curl->easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl->easy_setopt(easy, CURLOPT_MAXREDIRS, 8L);
+    curl->easy_setopt(easy, CURLOPT_TIMEOUT, options.timeoutSeconds);
+    curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
+    curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl->easy_setopt(easy, CURLOPT_HEADERDATA, &t->response);
+    curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+    curl->easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorText);
     t->handle->easy_ = easy;
-    curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
+    curl->multi_add_handle(static_cast<CURLM*>(multi_), easy);
     transfers_.emplace(easy, std::move(t));
     return handle;
 }
 
 void WebClient::Finish(Transfer& t, int curlCode) {
     CURL* easy = static_cast<CURL*>(t.handle->easy_);
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &t.response.status);
+    curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &t.response.status);
     if (curlCode != CURLE_OK) {
         if (t.tooLarge)
             t.response.error = "response larger than " + std::to_string(t.options.maxBodyBytes) + " bytes";
         else if (t.errorText[0])
             t.response.error = t.errorText;
         else
-            t.response.error = curl_easy_strerror(static_cast<CURLcode>(curlCode));
+            t.response.error = curl->easy_strerror(static_cast<CURLcode>(curlCode));
     } else if (t.response.status >= 400) {
         t.response.error = "HTTP/1.1 " + std::to_string(t.response.status);
     }
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
-    curl_easy_cleanup(easy);
+    curl->multi_remove_handle(static_cast<CURLM*>(multi_), easy);
+    curl->easy_cleanup(easy);
     t.handle->easy_ = nullptr;
     t.handle->done_ = true;
 }
@@ -163,21 +211,21 @@ int WebClient::Poll(int waitMs) {
             ++it;
             continue;
         }
-        curl_multi_remove_handle(multi, static_cast<CURL*>(it->first));
-        curl_easy_cleanup(static_cast<CURL*>(it->first));
+        curl->multi_remove_handle(multi, static_cast<CURL*>(it->first));
+        curl->easy_cleanup(static_cast<CURL*>(it->first));
         it->second->handle->easy_ = nullptr;
         it = transfers_.erase(it);
     }
     int running = 0;
     if (!transfers_.empty()) {
-        curl_multi_perform(multi, &running);
+        curl->multi_perform(multi, &running);
         if (waitMs > 0 && running > 0) {
-            curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
-            curl_multi_perform(multi, &running);
+            curl->multi_poll(multi, nullptr, 0, waitMs, nullptr);
+            curl->multi_perform(multi, &running);
         }
     }
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = multi ? curl->multi_info_read(multi, &left) : nullptr) {
         if (msg->msg != CURLMSG_DONE) continue;
         auto it = transfers_.find(msg->easy_handle);
         if (it == transfers_.end()) continue;
@@ -207,8 +255,8 @@ size_t WebClient::Pending() const {
 void WebClient::CancelAll() {
     auto* multi = static_cast<CURLM*>(multi_);
     for (auto& [easy, t] : transfers_) {
-        curl_multi_remove_handle(multi, static_cast<CURL*>(easy));
-        curl_easy_cleanup(static_cast<CURL*>(easy));
+        curl->multi_remove_handle(multi, static_cast<CURL*>(easy));
+        curl->easy_cleanup(static_cast<CURL*>(easy));
         t->handle->easy_ = nullptr;
         t->handle->cancelled_ = true;
     }

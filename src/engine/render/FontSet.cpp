@@ -209,17 +209,23 @@ float FontSet::EmojiScale(int pixelSize) {
 }
 
 FontFace FontSet::FaceFor(std::string_view utf8, const Cluster& cl) {
-    if (!Emoji()) return FontFace::Text;
+    // The emoji font is opened only for a text that may need it: opening it is a good part of the
+    // first frame, and most screens show none.
     std::string_view text = utf8.substr(cl.begin, cl.end - cl.begin);
     // U+FE0E asks for the text form, which the text font may not have.
     bool wantsText = text.find("\xEF\xB8\x8E") != std::string_view::npos;
-    if (!wantsText && (cl.emojiSequence || IsEmojiCodePoint(cl.first))) return FontFace::Emoji;
+    if (!wantsText && (cl.emojiSequence || IsEmojiCodePoint(cl.first)))
+        return Emoji() ? FontFace::Emoji : FontFace::Text;
     if (cl.first < 0x2000) return FontFace::Text;
     auto it = textHasGlyph_.find(cl.first);
     if (it == textHasGlyph_.end()) {
-        TTF_Font* t = Text(16, false);
+        // Which characters a font has does not depend on its size: any open size of it will do.
+        TTF_Font* t = nullptr;
+        for (const auto& [key, open] : text_)
+            if (!std::get<1>(key) && std::get<2>(key) == 0) t = open.font;
+        if (!t) t = Text(16, false);
         bool has = t && TTF_GlyphIsProvided32(t, cl.first);
-        if (!has && TTF_GlyphIsProvided32(emojiFont_, cl.first)) {
+        if (!has && Emoji() && TTF_GlyphIsProvided32(emojiFont_, cl.first)) {
             it = textHasGlyph_.emplace(cl.first, false).first;
         } else {
             it = textHasGlyph_.emplace(cl.first, true).first;

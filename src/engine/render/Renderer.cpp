@@ -11,6 +11,8 @@
 #include <cstring>
 #include <numbers>
 
+#include "engine/render/Surface.h"
+
 namespace engine::render {
 
 namespace {
@@ -332,6 +334,26 @@ SDL_FRect SnapToPixels(Vec2 a, Vec2 b) {
 }
 }  // namespace
 
+namespace {
+// An opaque sprite drawn untinted lands as it is: a straight copy gives the same pixels as blending
+// and the software renderer does it several times faster (backgrounds under animated parts).
+class CopyOpaque {
+public:
+    CopyOpaque(SDL_Texture* texture, const Sprite* sprite, Color tint)
+        : texture_(sprite && sprite->opaque && tint.a == 255 ? texture : nullptr) {
+        if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    }
+    ~CopyOpaque() {
+        if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    }
+    CopyOpaque(const CopyOpaque&) = delete;
+    CopyOpaque& operator=(const CopyOpaque&) = delete;
+
+private:
+    SDL_Texture* texture_;
+};
+}  // namespace
+
 void Renderer::Geometry(SDL_Texture* texture, const Vec2* points, const Vec2* uv, int count,
                         const int* indices, int indexCount, Color color, const uint8_t* alphas) {
     if (count <= 0 || color.a == 0) return;
@@ -494,6 +516,7 @@ bool Renderer::CopyRect(const Quad& q, SDL_Texture* texture, const SDL_Rect* src
             if (ready) {
                 SDL_SetTextureColorMod(ready, tint.r, tint.g, tint.b);
                 SDL_SetTextureAlphaMod(ready, tint.a);
+                const CopyOpaque copy(ready, sprite, tint);
                 SDL_RenderCopy(renderer_, ready, nullptr, &at);
                 if (once) SDL_DestroyTexture(once);
                 ++drawCalls_;
@@ -502,9 +525,25 @@ bool Renderer::CopyRect(const Quad& q, SDL_Texture* texture, const SDL_Rect* src
         }
         SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(texture, tint.a);
+        const CopyOpaque copy(texture, sprite, tint);
         SDL_RenderCopy(renderer_, texture, src, &at);
         ++drawCalls_;
         return true;
+    }
+    if (!accelerated_ && sprite) {
+        const SDL_Rect whole = src ? *src : SDL_Rect{0, 0, sprite->width, sprite->height};
+        const int w0 = static_cast<int>(std::lround(w)), h0 = static_cast<int>(std::lround(h));
+        SDL_Point size{};
+        if (SDL_Texture* ready = TurnedSprite(sprite, texture, whole, w0, h0, angle, flip != SDL_FLIP_NONE, size)) {
+            const Vec2 centreOfBox = centre;
+            const SDL_Rect at{static_cast<int>(std::lround(centreOfBox.x - size.x * 0.5f)),
+                              static_cast<int>(std::lround(centreOfBox.y - size.y * 0.5f)), size.x, size.y};
+            SDL_SetTextureColorMod(ready, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(ready, tint.a);
+            SDL_RenderCopy(renderer_, ready, nullptr, &at);
+            ++drawCalls_;
+            return true;
+        }
     }
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
@@ -513,18 +552,13 @@ bool Renderer::CopyRect(const Quad& q, SDL_Texture* texture, const SDL_Rect* src
     return true;
 }
 
-SDL_Texture* Renderer::PrescaledSprite(const Sprite* sprite, SDL_Texture* texture, const SDL_Rect& src, int w,
-                                       int h) {
-    DropStaleCopies();
-    if (w > 4096 || h > 4096) return nullptr;
-    std::string key =
-        fmt::format("{}|{},{},{},{}|{}x{}", SpriteKey(sprite), src.x, src.y, src.w, src.h, w, h);
+template <class Make>
+SDL_Texture* Renderer::KeepCopy(std::string key, int64_t bytes, Make&& make) {
     if (auto it = prescaled_.find(key); it != prescaled_.end()) {
         it->second.lastUse = frameNumber_;
         return it->second.texture;
     }
     // Over budget: the copies unused for longest go first (never those of the frame being drawn).
-    const int64_t bytes = static_cast<int64_t>(w) * h * 4;
     while (prescaledBytes_ + bytes > kPrescaledBudgetBytes) {
         auto oldest = prescaled_.end();
         for (auto it = prescaled_.begin(); it != prescaled_.end(); ++it)
@@ -536,11 +570,57 @@ SDL_Texture* Renderer::PrescaledSprite(const Sprite* sprite, SDL_Texture* textur
         prescaledBytes_ -= oldest->second.bytes;
         prescaled_.erase(oldest);
     }
-    SDL_Texture* target = ScaleInto(texture, src, w, h);
+    SDL_Texture* target = make();
     if (!target) return nullptr;
     prescaled_.emplace(std::move(key), Prescaled{target, bytes, frameNumber_});
     prescaledBytes_ += bytes;
     return target;
+}
+
+SDL_Texture* Renderer::PrescaledSprite(const Sprite* sprite, SDL_Texture* texture, const SDL_Rect& src, int w,
+                                       int h) {
+    DropStaleCopies();
+    if (w > 4096 || h > 4096) return nullptr;
+    std::string key =
+        fmt::format("{}|{},{},{},{}|{}x{}", SpriteKey(sprite), src.x, src.y, src.w, src.h, w, h);
+    return KeepCopy(std::move(key), static_cast<int64_t>(w) * h * 4, [&] { return ScaleInto(texture, src, w, h); });
+}
+
+SDL_Texture* Renderer::TurnedSprite(const Sprite* sprite, SDL_Texture* texture, const SDL_Rect& src, int w, int h,
+                                    double angle, bool mirrored, SDL_Point& size) {
+    DropStaleCopies();
+    if (w <= 0 || h <= 0 || w > 2048 || h > 2048) return nullptr;
+    const double rad = angle * std::numbers::pi / 180.0;
+    const double c = std::cos(rad), s = std::sin(rad);
+    size.x = static_cast<int>(std::ceil(std::fabs(w * c) + std::fabs(h * s) - 1e-6));
+    size.y = static_cast<int>(std::ceil(std::fabs(w * s) + std::fabs(h * c) - 1e-6));
+    const int bw = size.x, bh = size.y;
+    std::string key = fmt::format("{}|{},{},{},{}|{}x{}|{:.2f}{}", SpriteKey(sprite), src.x, src.y, src.w, src.h, w,
+                                  h, angle, mirrored ? "m" : "");
+    return KeepCopy(std::move(key), static_cast<int64_t>(bw) * bh * 4, [&]() -> SDL_Texture* {
+        // The upright copy at its drawn size, read back as plain pixels, then turned here with
+        // smooth sampling.
+        SDL_Texture* upright = ScaleInto(texture, src, w, h);
+        if (!upright) return nullptr;
+        SDL_Surface* flat = NewSurface(w, h);
+        SDL_Surface* turned = NewSurface(bw, bh);
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, upright);
+        const bool read = flat && turned &&
+                          SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, flat->pixels, flat->pitch) == 0;
+        SDL_SetRenderTarget(renderer_, previous);
+        ApplyClip();
+        SDL_DestroyTexture(upright);
+        SDL_Texture* out = nullptr;
+        if (read) {
+            TurnInto(flat, turned, c, s, mirrored);
+            out = SDL_CreateTextureFromSurface(renderer_, turned);
+            if (out) SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+        }
+        if (flat) SDL_FreeSurface(flat);
+        if (turned) SDL_FreeSurface(turned);
+        return out;
+    });
 }
 
 SDL_Texture* Renderer::ScaleInto(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {

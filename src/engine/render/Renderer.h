@@ -129,6 +129,16 @@ private:
     // A sprite scaled to w x h pixels once and kept, so software copies blit it pixel for pixel.
     SDL_Texture* PrescaledSprite(const Sprite* sprite, SDL_Texture* texture, const SDL_Rect& src, int w,
                                  int h);
+    // A sprite scaled to w x h pixels, turned by `angle` degrees (clockwise) and mirrored as asked,
+    // made once and kept: a turning figure repeats its angles, and the software renderer would
+    // otherwise turn the whole sprite again for every copy and every region it is redrawn in.
+    // Null when it cannot be made; `size` gets the turned copy's size.
+    SDL_Texture* TurnedSprite(const Sprite* sprite, SDL_Texture* texture, const SDL_Rect& src, int w, int h,
+                              double angle, bool mirrored, SDL_Point& size);
+    // The kept copy under `key`, made by `make` (bytes: its size) when missing; the copies unused
+    // for longest make room.
+    template <class Make>
+    SDL_Texture* KeepCopy(std::string key, int64_t bytes, Make&& make);
     void DropPrescaled();
     // Drops the scaled copies when the sprite store replaced a sprite since they were made.
     void DropStaleCopies();

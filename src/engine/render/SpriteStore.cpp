@@ -6,7 +6,10 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <set>
+#include <thread>
 
 #include "engine/render/FontSet.h"
 #include "engine/render/Surface.h"
@@ -32,6 +35,15 @@ SDL_Surface* DecodeFile(const std::filesystem::path& path) {
     if (argb != surface) SDL_FreeSurface(surface);
     if (argb) BleedEdges(argb);
     return argb;
+}
+
+bool AllOpaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
 }
 
 // Each pixel to its luminance, alpha kept (ARGB8888).
@@ -239,8 +251,45 @@ SDL_Texture* SpriteStore::Use(const Sprite* sprite) {
 
 bool SpriteStore::Decode(Slot& slot) {
     SDL_Surface* surface = DecodeFile(slot.path);
-    if (!surface) return false;
+    return surface && Adopt(slot, surface);
+}
+
+void SpriteStore::Prefetch(const std::vector<std::string>& names) {
+    std::vector<std::unique_ptr<Slot>> todo;
+    std::set<std::string> seen;
+    for (const std::string& name : names) {
+        if (loaded_.count(name) || placeholders_.count(name) || !seen.insert(name).second) continue;
+        auto path = paths_.find(name);
+        if (path == paths_.end()) continue;
+        auto slot = std::make_unique<Slot>();
+        slot->name = name;
+        slot->path = path->second;
+        slot->store = this;
+        todo.push_back(std::move(slot));
+    }
+    if (todo.size() < 2) return;
+    // The decoding is the slow part and touches nothing shared; textures are made here after.
+    std::vector<SDL_Surface*> surfaces(todo.size(), nullptr);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < todo.size();) surfaces[i] = DecodeFile(todo[i]->path);
+    };
+    const size_t helpers = std::min<size_t>(todo.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u)) - 1;
+    std::vector<std::thread> pool;
+    for (size_t i = 0; i < helpers; ++i) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    for (size_t i = 0; i < todo.size(); ++i) {
+        // A file that does not decode is left to the first draw, which reports it.
+        if (!surfaces[i] || !Adopt(*todo[i], surfaces[i])) continue;
+        std::string name = todo[i]->name;
+        loaded_[name] = std::move(todo[i]);
+    }
+}
+
+bool SpriteStore::Adopt(Slot& slot, SDL_Surface* surface) {
     if (slot.grey) Greyscale(surface);
+    slot.opaque = AllOpaque(surface);
     const int64_t bytes = static_cast<int64_t>(surface->w) * surface->h * 4;
     MakeRoom(bytes);
     SDL_Texture* tex = MakeTexture(renderer_, surface);

@@ -5,6 +5,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -28,6 +29,8 @@ struct Sprite {
     int x = 0, y = 0;  // sub-rectangle inside the texture
     int width = 0, height = 0;
     bool placeholder = false;            // true for the stand-in of a missing sprite
+    // Every pixel fully opaque (a background): drawn untinted it is copied, not blended.
+    bool opaque = false;
     const SpriteStore* store = nullptr;  // the store that made it (null for one made by hand)
 };
 
@@ -75,6 +78,9 @@ public:
     // Keeps the sprite's pixels, if decoded, at least until the next BeginFrame (a frame that
     // shows it without drawing it again).
     void Hold(const Sprite* sprite);
+    // Decodes the files of these names that were never drawn, several at a time (a first screen
+    // shows dozens of new pictures at once); names already known, missing or repeated are skipped.
+    void Prefetch(const std::vector<std::string>& names);
     // Starts a frame: textures used before it may be released from now on.
     void BeginFrame() { ++frame_; }
 
@@ -112,6 +118,8 @@ private:
     const Sprite* Placeholder(const std::string& name);
     // The file's pixels as a texture of the slot, counted; false when the file cannot be decoded.
     bool Decode(Slot& slot);
+    // Takes over decoded pixels as the slot's texture.
+    bool Adopt(Slot& slot, SDL_Surface* surface);
     void Release(Slot& slot);
     void Touch(Slot& slot);
     // Releases the least recently used pixels not used in this frame until `incoming` more bytes

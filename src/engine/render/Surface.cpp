@@ -141,4 +141,42 @@ void BleedEdges(SDL_Surface* s, int passes) {
         std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, &px[static_cast<size_t>(y) * w], w * 4u);
 }
 
+void TurnInto(const SDL_Surface* src, SDL_Surface* dst, double cosine, double sine, bool mirrored) {
+    const int sw = src->w, sh = src->h;
+    auto at = [&](int x, int y) -> uint32_t {
+        if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + y * src->pitch)[x];
+    };
+    const double hx = dst->w * 0.5, hy = dst->h * 0.5;
+    for (int y = 0; y < dst->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + y * dst->pitch);
+        for (int x = 0; x < dst->w; ++x) {
+            const double dx = x + 0.5 - hx, dy = y + 0.5 - hy;
+            double u = dx * cosine + dy * sine;
+            const double v = -dx * sine + dy * cosine;
+            if (mirrored) u = -u;
+            const double fx = u + sw * 0.5 - 0.5, fy = v + sh * 0.5 - 0.5;
+            const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+            const double ax = fx - x0, ay = fy - y0;
+            const uint32_t p[4] = {at(x0, y0), at(x0 + 1, y0), at(x0, y0 + 1), at(x0 + 1, y0 + 1)};
+            const double wt[4] = {(1 - ax) * (1 - ay), ax * (1 - ay), (1 - ax) * ay, ax * ay};
+            // Colours weighed by their alpha, so transparent neighbours add no dark fringe.
+            double a = 0, r = 0, g = 0, b = 0;
+            for (int i = 0; i < 4; ++i) {
+                const double pa = (p[i] >> 24) * wt[i];
+                a += pa;
+                r += ((p[i] >> 16) & 0xFF) * pa;
+                g += ((p[i] >> 8) & 0xFF) * pa;
+                b += (p[i] & 0xFF) * pa;
+            }
+            if (a <= 0.5) {
+                row[x] = 0;
+                continue;
+            }
+            auto channel = [&](double c) { return static_cast<uint32_t>(std::clamp(std::lround(c / a), 0L, 255L)); };
+            row[x] = (static_cast<uint32_t>(std::lround(a)) << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
+        }
+    }
+}
+
 }  // namespace engine::render

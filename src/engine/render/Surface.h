@@ -15,6 +15,10 @@ SDL_Surface* AsArgb(SDL_Surface* s);
 void BlendOver(SDL_Surface* dst, SDL_Surface* src, int x, int y, uint8_t alphaMul = 255);
 // Area-averaged resize (premultiplied, so edges keep their colour); for emoji strikes and sprites.
 SDL_Surface* Resample(SDL_Surface* src, int width, int height);
+// Fills dst (ARGB8888) with src (ARGB8888) turned about both centres by the angle whose cosine and
+// sine are given (clockwise on screen), mirrored left-right first when asked; smooth, and what lies
+// outside src is transparent.
+void TurnInto(const SDL_Surface* src, SDL_Surface* dst, double cosine, double sine, bool mirrored);
 
 }  // namespace engine::render
 

@@ -109,6 +109,50 @@ TEST_F(ClipAnimatorTest, TellsTheWorldWhenTheFigureNextChanges) {
     EXPECT_NEAR(moving->TimeToNextChange(1.7f), 0.3, 1e-3);         // then until the clip ends
 }
 
+TEST_F(ClipAnimatorTest, SteppedClipPosesAtItsStepsAndSleepsBetweenThem) {
+    const auto clip = AnimationClip::Parse(
+        R"({"duration": 1, "fps": 10, "tracks": [{"position": [[0, 0, 0], [1, 100, 0]]}],
+            "events": [{"time": 0.25, "name": "half"}]})",
+        "stepped.json", "stepped");
+    struct Case {
+        float t;
+        float pose;  // the clip time drawn
+        float next;  // clip time until the pose or an event changes
+    };
+    for (const Case& c : {Case{0, 0, 0.1f}, Case{0.05f, 0, 0.05f}, Case{0.1f, 0.1f, 0.1f},
+                          Case{0.21f, 0.2f, 0.04f}, Case{0.97f, 0.9f, 0.03f}, Case{1, 1, 0}}) {
+        SCOPED_TRACE(c.t);
+        EXPECT_NEAR(clip->PoseTime(c.t), c.pose, 1e-4);
+        EXPECT_NEAR(clip->TimeToNextChange(c.t), c.next, 1e-4);
+    }
+
+    // The steam of a working line: between two steps nothing moves and nothing is redrawn.
+    AssetStore game;
+    game.Index(testpaths::SourceDir() / "assets");
+    ClipLibrary gameClips{game};
+    const AnimationClip* steam = gameClips.Find("creat_working");
+    ASSERT_NE(steam, nullptr);
+    ASSERT_GT(steam->fps, 0);
+    GameObject* line = GameObject::Create("line");
+    for (const char* part : {"steam1", "steam2", "sparkle"}) GameObject::Create(part, line)->AddComponent<Image>();
+    auto* working = line->AddComponent<ClipAnimator>();
+    working->SetLibrary(&gameClips);
+    working->SetAnimation(0, "creat_working", true);
+    World::Get().Step(0.001f);
+    const Vector2 first = line->transform()->Find("steam1")->anchoredPosition();
+    int redraws = 0;
+    const float step = 1 / steam->fps;
+    for (int frame = 0; frame < 60; ++frame) {  // a second at 60 frames a second
+        World::Get().ClearDirty();
+        World::Get().Step(1.0f / 60);
+        redraws += World::Get().dirty() ? 1 : 0;
+        EXPECT_LE(World::Get().SecondsToNextStep(), step + 1e-3);
+    }
+    EXPECT_NE(line->transform()->Find("steam1")->anchoredPosition(), first);
+    EXPECT_GE(redraws, static_cast<int>(steam->fps) - 1);
+    EXPECT_LE(redraws, static_cast<int>(steam->fps) + 1);
+}
+
 TEST_F(ClipAnimatorTest, UnknownClipCompletesAtTheNextFrame) {
     anim->SetAnimation(0, "no_such_clip", true);
     EXPECT_TRUE(log.empty());
@@ -163,6 +207,7 @@ TEST(AnimationClip, BadClipsNameTheFileAndThePlace) {
              Case{R"({"duration": 1, "events": [{"time": 2, "name": "x"}]})", "time 2 lies outside 0..1"},
              Case{R"({"duration": 1, "tracks": [{"part": "a", "ease": "wobbly"}]})", "unknown \"ease\""},
              Case{R"({"duration": 1, "name": "other"})", "must be the file's name"},
+             Case{R"({"duration": 1, "fps": 0})", "fps"},
          }) {
         try {
             AnimationClip::Parse(c.json, "anim/clip.json", "clip");

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "LoopbackHttpServer.h"
+#include "engine/LateLibrary.h"
 #include "engine/net/WebRequest.h"
 
 using engine::WebClient;
@@ -86,4 +87,25 @@ TEST(WebClient, CancelledRequestNeverCallsBack) {
     for (int i = 0; i < 50; ++i) client.Poll(5);
     EXPECT_FALSE(called);
     EXPECT_EQ(client.Pending(), 0u);
+}
+
+TEST(LateLibrary, MissingLibraryOrFunctionSaysWhichAndBindsNothing) {
+    struct Table {
+        int (*version)() = nullptr;
+        bool Bind(engine::LateLibrary& lib) { return lib.Bind(version, "zt_no_such_function"); }
+    };
+    engine::LateLibrary absent("libzt-absent.so.0");
+    EXPECT_FALSE(absent.Open());
+    EXPECT_EQ(absent.Functions<Table>(), nullptr);
+    EXPECT_NE(absent.error().find("libzt-absent.so.0"), std::string::npos) << absent.error();
+
+    // The web client's own library is there, but not every name in it.
+    engine::LateLibrary curl("libcurl.so.4");
+    ASSERT_TRUE(curl.Open()) << curl.error();
+    int (*missing)() = nullptr;
+    EXPECT_FALSE(curl.Bind(missing, "zt_no_such_function"));
+    EXPECT_NE(curl.error().find("zt_no_such_function"), std::string::npos) << curl.error();
+    const char* (*version)() = nullptr;
+    ASSERT_TRUE(curl.Bind(version, "curl_version"));
+    EXPECT_NE(std::string(version()).find("libcurl"), std::string::npos);
 }
