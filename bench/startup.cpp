@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "save/FileTools.h"
+#include "app/GamePanels.h"
 #include "app/GameRecordParts.h"
 #include "app/GameSession.h"
 #include "save/AssetData.h"
@@ -13,6 +14,7 @@
 #include "save/Save.h"
 #include "services/ResourcesManager.h"
 #include "TestPaths.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
@@ -96,6 +98,9 @@ BENCHMARK(BM_WriteSave)->Unit(benchmark::kMicrosecond);
 // start button.
 static void StartupToScreen(benchmark::State& state, bool gameScene) {
     TheInstall();
+    // The game's art as the built game finds it beside itself (the benchmark runs from bench/).
+    engine::AssetStore::Main().Index(testpaths::BinaryDir() / "bin" / "Assets");
+    GamePanels::RegisterAll();  // the panels and the shell's answers, as the game starts
     ConfigMgr config;
     config.log = false;
     config.guide = false;
