@@ -331,6 +331,12 @@ void GameRoot::CheckVersion() {
 
 void GameRoot::ResetLocalData() {
     if (!data) return;
+    ApplyDailyReset();
+    SaveData();
+}
+
+void GameRoot::ApplyDailyReset() {
+    if (!data) return;
     LocalData& r = *data;
     r.adGoldLimit = 0;
     r.adDiamondLimit = 0;
@@ -347,7 +353,6 @@ void GameRoot::ResetLocalData() {
 
 
     RecordParts::DailyReset(r, *excelData);
-    SaveData();
 }
 
 bool GameRoot::CatchUpWithClock(bool save) {
@@ -359,19 +364,40 @@ bool GameRoot::CatchUpWithClock(bool save) {
 
 bool GameRoot::RunDailyResetIfDue() {
     if (!data) return false;
+    FinishUnfinishedReset();
     const int64_t now = NumberUtil::GetCurTimeSeconds();
     const LoginDay::Days days = LoginDay::Stored(data->lastLoginTime);
     const LoginDay::Verdict verdict = LoginDay::Decide(days, LoginDay::LocalDay(now));
     data->lastLoginTime = now;
-    if (verdict.reset) {
-        ResetLocalData();
-        FlushSave();
+    if (!verdict.reset) {
+        if (verdict.next != days) LoginDay::Store(verdict.next);
+        return false;
     }
-    // Kept only once the reset is on disk: a kill in between resets the same day again, which
-    // changes nothing, where the other order could skip a day's reset.
-    if (verdict.next != days) LoginDay::Store(verdict.next);
-    if (verdict.reset && dailyResetWatcher) dailyResetWatcher(verdict.next.lastReset);
-    return verdict.reset;
+    // The day's marks live in two files: the store (spins, the days handed out) and the record
+    // (tasks, boxes, chests, online rewards). The store's half goes first in one write, with a note
+    // that the record's half is to come; the note goes once the record holds its half. A kill in
+    // between leaves the note and the next start finishes the reset, so the days handed out never
+    // get ahead of the record's marks (or behind them, which a clock set back would reopen).
+    {
+        PlayerPrefs::OneWrite storeOnce;
+        ApplyDailyReset();
+        LoginDay::Store(verdict.next);
+        PlayerPrefs::SetInt(DataObject::DailyResetUnfinished, verdict.next.lastReset);
+    }
+    resetUnfinished_ = true;
+    if (dailyResetWatcher) dailyResetWatcher(verdict.next.lastReset);
+    SaveNow();
+    return true;
+}
+
+bool GameRoot::FinishUnfinishedReset() {
+    if (!data || !PlayerPrefs::HasKey(DataObject::DailyResetUnfinished)) return false;
+    // Nothing ran after the store's half (the game stopped before the record was written, or just
+    // after): doing the whole reset again changes nothing in the store and brings the record in line.
+    ApplyDailyReset();
+    resetUnfinished_ = true;
+    SaveNow();
+    return true;
 }
 
 void GameRoot::Init() {
@@ -397,6 +423,10 @@ void GameRoot::SaveNow() {
     savePending_ = false;
     if (!data) return;
     saveFailing_ = !Save::SaveData(*data);
+    if (!saveFailing_ && resetUnfinished_) {
+        resetUnfinished_ = false;
+        PlayerPrefs::DeleteKey(DataObject::DailyResetUnfinished);
+    }
     if (saveFailing_)
         saveFailed.Invoke(SaveFailedText(
             Save::LastErrorCode(),
