@@ -446,9 +446,10 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
     if (f.failures.empty() && ownDir) {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
-    } else if (!f.failures.empty()) {
+    } else {
         std::ofstream(dir / "soak-events.log") << events.str();
-        out << "  the data folder is kept: " << dir.string() << " (its runs in soak-events.log)\n";
+        if (!f.failures.empty())
+            out << "  the data folder is kept: " << dir.string() << " (its runs in soak-events.log)\n";
     }
     engine::Application::SetPersistentDataPath("");
     return f.failures.empty() ? 0 : 1;
