@@ -382,8 +382,10 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
         ::close(fds[0]);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        events << "  " << (killed ? (killedInWrite && !round.pendingWrite.empty() ? "killed during a write" : "killed")
-                                  : "ended")
+        events << "  "
+               << (killed
+                       ? (killedInWrite && !round.pendingWrite.empty() ? "killed during a write" : "killed")
+                       : "ended")
                << " at " << round.lastClock << " (" << dayOf(round.lastClock) << ")\n";
         if (killed) {
             ++f.kills;

@@ -351,7 +351,6 @@ void GameRoot::ApplyDailyReset() {
 
     r.gameEventTimes = 0;
 
-
     RecordParts::DailyReset(r, *excelData);
 }
 

@@ -22,8 +22,8 @@ struct Store {
     std::string loadError;
     std::string writeError;
     PlayerPrefs::Recovery recovery = PlayerPrefs::Recovery::None;
-    int oneWriteDepth = 0;  // open PlayerPrefs::OneWrite scopes
-    bool unwritten = false; // a change made inside them
+    int oneWriteDepth = 0;   // open PlayerPrefs::OneWrite scopes
+    bool unwritten = false;  // a change made inside them
 };
 
 Store& S() {

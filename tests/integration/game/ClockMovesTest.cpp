@@ -7,8 +7,8 @@
 #include "core/GameRoot.h"
 #include "core/NumberUtil.h"
 #include "engine/DeviceClock.h"
-#include "engine/World.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/World.h"
 #include "game/GameControl.h"
 #include "save/CreatingSeatState.h"
 #include "save/DataObject.h"
@@ -158,7 +158,8 @@ TEST_F(ClockMoves, DamagedStoreKeepsTheDaysClaims) {
 // then started with the clock set back a day: the day it was starting is handed out once only
 // (early, as the reset finishes, and not again when it comes), its spins included.
 TEST_F(ClockMoves, KillDuringTheResetThenClockBackGivesNoDayTwice) {
-    const std::filesystem::path snapshot = h.dataDir().parent_path() / (h.dataDir().filename().string() + "-kill");
+    const std::filesystem::path snapshot =
+        h.dataDir().parent_path() / (h.dataDir().filename().string() + "-kill");
     auto copyFiles = [](const std::filesystem::path& from, const std::filesystem::path& to) {
         std::filesystem::remove_all(to);
         std::filesystem::create_directories(to);
