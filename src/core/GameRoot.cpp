@@ -234,6 +234,7 @@ void GameRoot::ReadLocalData() {
         LoginDay::Store({today, today});
     }
     LoginDay::KeepStored(data->lastLoginTime);
+    FinishUnfinishedReset();
     const bool stampsMoved = CatchUpWithClock(false);
     if (!RunDailyResetIfDue() && stampsMoved) SaveNow();
     InitTaskManager();
@@ -363,7 +364,6 @@ bool GameRoot::CatchUpWithClock(bool save) {
 
 bool GameRoot::RunDailyResetIfDue() {
     if (!data) return false;
-    FinishUnfinishedReset();
     const int64_t now = NumberUtil::GetCurTimeSeconds();
     const LoginDay::Days days = LoginDay::Stored(data->lastLoginTime);
     const LoginDay::Verdict verdict = LoginDay::Decide(days, LoginDay::LocalDay(now));
@@ -391,8 +391,10 @@ bool GameRoot::RunDailyResetIfDue() {
 
 bool GameRoot::FinishUnfinishedReset() {
     if (!data || !PlayerPrefs::HasKey(DataObject::DailyResetUnfinished)) return false;
-    // Nothing ran after the store's half (the game stopped before the record was written, or just
-    // after): doing the whole reset again changes nothing in the store and brings the record in line.
+    // Only at start: nothing ran after the store's half (the game stopped before the record was
+    // written, or just after), so doing the whole reset again changes nothing in the store and
+    // brings the record in line. (While this process runs, a note left by a failed write stays
+    // until a write succeeds, and the reset is not done again over the claims made since.)
     ApplyDailyReset();
     resetUnfinished_ = true;
     SaveNow();

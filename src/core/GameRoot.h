@@ -153,7 +153,8 @@ private:
     void FlushSave();
     // The new day's marks, in the record and the store, without writing either.
     void ApplyDailyReset();
-    // A reset whose store half was written before a kill gets its record half (true when one did).
+    // At start: a reset whose store half was written before a kill gets its record half (true when
+    // one did).
     bool FinishUnfinishedReset();
     template <class F>
     void ForEachLiveMono(F&& f);
