@@ -190,13 +190,18 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
     // Kills come after a random stretch of simulated time: a twelfth of the soak at most.
     const int64_t longestStretch = std::max<int64_t>(4 * kHour, options.days * kDay / 12);
     const auto started = std::chrono::steady_clock::now();
+    // What each run met and did, for reading a failure back: written into a data folder that is kept.
+    std::ostringstream events;
+    auto dayOf = [](int64_t stamp) { return "d" + std::to_string(LoginDay::LocalDay(stamp)); };
 
     while (played < goal && f.rounds < kMaxRounds) {
         ++f.rounds;
         bool corrected = false;  // this round's clock stands more than a week back
+        std::string moves;
         if (f.rounds > 1) {
             const int64_t r = uniform(0, 99);
             if (returnBy) {
+                moves += " returned";
                 clock += *returnBy + uniform(0, 2 * kHour);
                 returnBy.reset();
                 ++f.clockReturns;
@@ -204,6 +209,7 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
                 // Set back more than a week (taken as a corrected clock), to return next round.
                 returnBy = uniform(8 * kDay, 30 * kDay);
                 clock -= *returnBy;
+                moves += " back " + std::to_string(*returnBy / kDay) + " days";
                 corrected = true;
                 ++f.clockBackWeeks;
                 // The corrected day starts afresh, and its open claims carry over to the day the
@@ -212,25 +218,34 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
             } else if (r < 35) {
                 clock -= kDay;
                 ++f.clockBack;
+                moves += " back a day";
             } else if (r < 50) {
-                clock += uniform(kHour, kTenYears);
+                const int64_t ahead = uniform(kHour, kTenYears);
+                clock += ahead;
                 ++f.clockForward;
+                moves += " forward " + std::to_string(ahead / kDay) + " days";
             } else {
                 clock += uniform(0, 2 * kHour);
             }
             if (uniform(0, 99) < 30) {
                 const std::string next = kZones[uniform(0, std::size(kZones) - 1)];
-                if (next != zone) ++f.zoneChanges;
+                if (next != zone) {
+                    ++f.zoneChanges;
+                    moves += " to " + next;
+                }
                 zone = next;
             }
             if (f.rounds == 4 || (f.rounds > 2 && uniform(0, 99) < 12)) {
                 // The key-value store garbled or deleted while the game is closed: its backup brings
                 // back every claim it kept.
                 const std::filesystem::path prefs = dir / "prefs.json";
-                if (uniform(0, 1) == 0)
+                if (uniform(0, 1) == 0) {
                     std::ofstream(prefs, std::ios::trunc) << "{\"ZHUANPANFREETIMES\": 3, \"SAVEBANK";
-                else
+                    moves += "; store garbled";
+                } else {
                     std::filesystem::remove(prefs);
+                    moves += "; store deleted";
+                }
                 ++f.storeDamages;
             }
             if (f.rounds > 2 && f.fills < 3 && uniform(0, 99) < 15) {
@@ -247,6 +262,7 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
                     if (Save::SaveData(*record)) {
                         lastSaved = Hex(Digest(*record));
                         ++f.fills;
+                        moves += "; counters filled";
                     }
                 }
             }
@@ -293,6 +309,9 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
             _exit(127);
         }
         ::close(fds[1]);
+        engine::DeviceClock::SetTimeZone(zone);
+        events << "run " << f.rounds << ": clock " << clock << " (" << dayOf(clock) << " in " << zone << ")"
+               << moves << "\n";
 
         // This round's kill: after a stretch of simulated time, half of them just as a write begins.
         const int64_t stretch = uniform(kHour, longestStretch);
@@ -332,12 +351,14 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
                     std::string key;
                     std::getline(in >> std::ws, key);
                     ++f.claims;
+                    events << "  claim " << key << "\n";
                     if (!claims.insert(key).second && !key.starts_with("main-repeat:"))
                         f.failures.push_back("paid twice: " + key);
                 } else if (kind == "D") {
                     int32_t day = 0;
                     in >> day;
                     ++f.resets;
+                    events << "  reset d" << day << "\n";
                     const bool again = latestReset && day == *latestReset;
                     const bool earlier = lastReset && day <= *lastReset &&
                                          !(corrected && *lastReset - day > LoginDay::kClockBackTolerated);
@@ -361,6 +382,11 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
         ::close(fds[0]);
         int status = 0;
         ::waitpid(pid, &status, 0);
+        events << "  "
+               << (killed
+                       ? (killedInWrite && !round.pendingWrite.empty() ? "killed during a write" : "killed")
+                       : "ended")
+               << " at " << round.lastClock << " (" << dayOf(round.lastClock) << ")\n";
         if (killed) {
             ++f.kills;
             // The kill may still have come after the write was done.
@@ -422,8 +448,10 @@ int Soak::Run(const Options& options, std::ostream& out, std::ostream& err) {
     if (f.failures.empty() && ownDir) {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
-    } else if (!f.failures.empty()) {
-        out << "  the data folder is kept: " << dir.string() << "\n";
+    } else {
+        std::ofstream(dir / "soak-events.log") << events.str();
+        if (!f.failures.empty())
+            out << "  the data folder is kept: " << dir.string() << " (its runs in soak-events.log)\n";
     }
     engine::Application::SetPersistentDataPath("");
     return f.failures.empty() ? 0 : 1;

@@ -234,6 +234,7 @@ void GameRoot::ReadLocalData() {
         LoginDay::Store({today, today});
     }
     LoginDay::KeepStored(data->lastLoginTime);
+    FinishUnfinishedReset();
     const bool stampsMoved = CatchUpWithClock(false);
     if (!RunDailyResetIfDue() && stampsMoved) SaveNow();
     InitTaskManager();
@@ -331,6 +332,12 @@ void GameRoot::CheckVersion() {
 
 void GameRoot::ResetLocalData() {
     if (!data) return;
+    ApplyDailyReset();
+    SaveData();
+}
+
+void GameRoot::ApplyDailyReset() {
+    if (!data) return;
     LocalData& r = *data;
     r.adGoldLimit = 0;
     r.adDiamondLimit = 0;
@@ -345,9 +352,7 @@ void GameRoot::ResetLocalData() {
 
     r.gameEventTimes = 0;
 
-
     RecordParts::DailyReset(r, *excelData);
-    SaveData();
 }
 
 bool GameRoot::CatchUpWithClock(bool save) {
@@ -363,15 +368,37 @@ bool GameRoot::RunDailyResetIfDue() {
     const LoginDay::Days days = LoginDay::Stored(data->lastLoginTime);
     const LoginDay::Verdict verdict = LoginDay::Decide(days, LoginDay::LocalDay(now));
     data->lastLoginTime = now;
-    if (verdict.reset) {
-        ResetLocalData();
-        FlushSave();
+    if (!verdict.reset) {
+        if (verdict.next != days) LoginDay::Store(verdict.next);
+        return false;
     }
-    // Kept only once the reset is on disk: a kill in between resets the same day again, which
-    // changes nothing, where the other order could skip a day's reset.
-    if (verdict.next != days) LoginDay::Store(verdict.next);
-    if (verdict.reset && dailyResetWatcher) dailyResetWatcher(verdict.next.lastReset);
-    return verdict.reset;
+    // The day's marks live in two files: the store (spins, the days handed out) and the record
+    // (tasks, boxes, chests, online rewards). The store's half goes first in one write, with a note
+    // that the record's half is to come; the note goes once the record holds its half. A kill in
+    // between leaves the note and the next start finishes the reset, so the days handed out never
+    // get ahead of the record's marks (or behind them, which a clock set back would reopen).
+    {
+        PlayerPrefs::OneWrite storeOnce;
+        ApplyDailyReset();
+        LoginDay::Store(verdict.next);
+        PlayerPrefs::SetInt(DataObject::DailyResetUnfinished, verdict.next.lastReset);
+    }
+    resetUnfinished_ = true;
+    if (dailyResetWatcher) dailyResetWatcher(verdict.next.lastReset);
+    SaveNow();
+    return true;
+}
+
+bool GameRoot::FinishUnfinishedReset() {
+    if (!data || !PlayerPrefs::HasKey(DataObject::DailyResetUnfinished)) return false;
+    // Only at start: nothing ran after the store's half (the game stopped before the record was
+    // written, or just after), so doing the whole reset again changes nothing in the store and
+    // brings the record in line. (While this process runs, a note left by a failed write stays
+    // until a write succeeds, and the reset is not done again over the claims made since.)
+    ApplyDailyReset();
+    resetUnfinished_ = true;
+    SaveNow();
+    return true;
 }
 
 void GameRoot::Init() {
@@ -397,6 +424,10 @@ void GameRoot::SaveNow() {
     savePending_ = false;
     if (!data) return;
     saveFailing_ = !Save::SaveData(*data);
+    if (!saveFailing_ && resetUnfinished_) {
+        resetUnfinished_ = false;
+        PlayerPrefs::DeleteKey(DataObject::DailyResetUnfinished);
+    }
     if (saveFailing_)
         saveFailed.Invoke(SaveFailedText(
             Save::LastErrorCode(),

@@ -67,6 +67,7 @@ public:
     void ReadLocalData();
     void InitLocalData();
     void CheckVersion();
+    // The daily reset, written at once (tools and tests); the game runs it through RunDailyResetIfDue.
     void ResetLocalData();
     // Every stamp of the record and the store ahead of the device clock comes back to now (and one
     // before 1970 to 0); with `save` the record is written at once when any moved. True when any did.
@@ -150,6 +151,11 @@ protected:
 
 private:
     void FlushSave();
+    // The new day's marks, in the record and the store, without writing either.
+    void ApplyDailyReset();
+    // At start: a reset whose store half was written before a kill gets its record half (true when
+    // one did).
+    bool FinishUnfinishedReset();
     template <class F>
     void ForEachLiveMono(F&& f);
     void Fail(const std::string& message);
@@ -168,5 +174,6 @@ private:
     bool newGame_ = false;
     bool saveFailing_ = false;
     bool savePending_ = false;
+    bool resetUnfinished_ = false;  // the store notes a reset the record does not hold yet
     int oneWriteDepth_ = 0;
 };

@@ -22,6 +22,8 @@ struct Store {
     std::string loadError;
     std::string writeError;
     PlayerPrefs::Recovery recovery = PlayerPrefs::Recovery::None;
+    int oneWriteDepth = 0;   // open PlayerPrefs::OneWrite scopes
+    bool unwritten = false;  // a change made inside them
 };
 
 Store& S() {
@@ -31,6 +33,11 @@ Store& S() {
 
 void Persist() {
     Store& s = S();
+    if (s.oneWriteDepth > 0) {
+        s.unwritten = true;
+        return;
+    }
+    s.unwritten = false;
     if (s.file.empty()) return;
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
     for (const auto& [key, value] : s.values) {
@@ -192,6 +199,15 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
 void PlayerPrefs::DeleteAll() {
     S().values.clear();
     Persist();
+}
+
+PlayerPrefs::OneWrite::OneWrite() {
+    ++S().oneWriteDepth;
+}
+
+PlayerPrefs::OneWrite::~OneWrite() {
+    Store& s = S();
+    if (s.oneWriteDepth > 0 && --s.oneWriteDepth == 0 && s.unwritten) Persist();
 }
 
 void PlayerPrefs::SetDurable(bool durable) {

@@ -42,6 +42,16 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 
+    // Changes made while one is alive reach the file in a single write when the last one ends, so
+    // a crash keeps either all of them or none (the marks of one step that belong together).
+    class OneWrite {
+    public:
+        OneWrite();
+        ~OneWrite();
+        OneWrite(const OneWrite&) = delete;
+        OneWrite& operator=(const OneWrite&) = delete;
+    };
+
     // Whether a write waits for the disk before its rename (on by default); a simulation that
     // rewrites the store thousands of times, and is never meant to survive a crash, turns it off.
     static void SetDurable(bool durable);

@@ -26,6 +26,9 @@ struct DataObject {
     // reset, which never resets a second time.
     static inline const std::string DailyResetDay = "DAILYRESETDAY";
     static inline const std::string LatestResetDay = "LATESTRESETDAY";
+    // The day of a daily reset whose store half is written and whose record half may not be yet
+    // (present only between the two writes; a start that finds it finishes the reset).
+    static inline const std::string DailyResetUnfinished = "DAILYRESETUNFINISHED";
     // Texts: the last second of play before the clock was found set back behind it, and by how many
     // seconds the clock went back (the stamps of play behind it are that early).
     static inline const std::string LatestPlayTime = "LATESTPLAYTIME";

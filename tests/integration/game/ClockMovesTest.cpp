@@ -8,6 +8,7 @@
 #include "core/NumberUtil.h"
 #include "engine/DeviceClock.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/World.h"
 #include "game/GameControl.h"
 #include "save/CreatingSeatState.h"
 #include "save/DataObject.h"
@@ -150,4 +151,60 @@ TEST_F(ClockMoves, DamagedStoreKeepsTheDaysClaims) {
         EXPECT_EQ(h.data().dailyTask_creatFoodNum, 7) << deleted;
         h.EnterGame();
     }
+}
+
+// The new day's reset writes two files, the store (spins, the days handed out) and the record
+// (tasks, boxes, chests, online rewards). The game is killed while the record's half is written,
+// then started with the clock set back a day: the day it was starting is handed out once only
+// (early, as the reset finishes, and not again when it comes), its spins included.
+TEST_F(ClockMoves, KillDuringTheResetThenClockBackGivesNoDayTwice) {
+    const std::filesystem::path snapshot =
+        h.dataDir().parent_path() / (h.dataDir().filename().string() + "-kill");
+    auto copyFiles = [](const std::filesystem::path& from, const std::filesystem::path& to) {
+        std::filesystem::remove_all(to);
+        std::filesystem::create_directories(to);
+        for (const auto& e : std::filesystem::directory_iterator(from))
+            if (e.is_regular_file()) std::filesystem::copy_file(e.path(), to / e.path().filename());
+    };
+    auto markPlayed = [&] {
+        h.data().dailyTask_creatFoodNum = 7;
+        PlayerPrefs::SetInt(DataObject::ZhuanPanFreeTimes, 0);
+        h.root().SaveNow();
+    };
+    // True when the day's marks are fresh; the record's and the store's marks agree either way.
+    auto fresh = [&] {
+        const bool tasks = h.data().dailyTask_creatFoodNum == 0;
+        EXPECT_EQ(PlayerPrefs::GetInt(DataObject::ZhuanPanFreeTimes, -1), tasks ? 3 : 0);
+        return tasks;
+    };
+    for (const bool recordWritten : {false, true}) {
+        SCOPED_TRACE(recordWritten ? "killed once the record is written" : "killed as the record is written");
+        markPlayed();
+        // The files as a kill finds them: at the reset's record write, as it begins or once it is done.
+        bool taken = false;
+        Save::WatchWrites([&](const LocalData& record, bool done) {
+            if (!taken && done == recordWritten && record.dailyTask_creatFoodNum == 0) {
+                copyFiles(h.dataDir(), snapshot);
+                taken = true;
+            }
+        });
+        h.Relaunch(kDay);
+        Save::WatchWrites(nullptr);
+        ASSERT_TRUE(taken);
+        engine::World::Get().Reset();
+        copyFiles(snapshot, h.dataDir());
+
+        h.Relaunch(-kDay);  // the clock set back a day
+        h.EnterGame();
+        int freshDays = fresh();
+        markPlayed();
+        h.Relaunch(kDay);  // the day comes again
+        h.EnterGame();
+        freshDays += fresh();
+        EXPECT_EQ(freshDays, 1);
+        h.Relaunch(kDay);
+        h.EnterGame();
+        EXPECT_TRUE(fresh());  // and the next one as usual
+    }
+    std::filesystem::remove_all(snapshot);
 }

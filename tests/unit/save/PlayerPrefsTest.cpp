@@ -154,3 +154,25 @@ TEST_F(PlayerPrefsTest, StoreThatIsNoFileOrTooLargeIsRefusedWithoutWaiting) {
         EXPECT_TRUE(PlayerPrefs::WriteError().empty()) << c.what << ": " << PlayerPrefs::WriteError();
     }
 }
+
+// Changes made together reach the file (and its backup) together, when the outermost scope ends.
+TEST_F(PlayerPrefsTest, ChangesInOneWriteReachTheFileTogether) {
+    PlayerPrefs::SetInt("ZHUANPANTIMES", 0);
+    const std::string before = ReadText(file_);
+    {
+        PlayerPrefs::OneWrite outer;
+        PlayerPrefs::SetInt("ZHUANPANTIMES", 7);
+        {
+            PlayerPrefs::OneWrite inner;
+            PlayerPrefs::SetInt("DAILYRESETDAY", 20594);
+        }
+        PlayerPrefs::DeleteKey("ZHUANPANTIMES");
+        PlayerPrefs::SetInt("ZHUANPANTIMES", 7);
+        EXPECT_EQ(ReadText(file_), before);  // a kill here keeps the old values, all of them
+        EXPECT_EQ(PlayerPrefs::GetInt("DAILYRESETDAY"), 20594);
+    }
+    EXPECT_EQ(ReadText(file_), ReadText(file_.string() + ".bak"));
+    PlayerPrefs::Open(file_);
+    EXPECT_EQ(PlayerPrefs::GetInt("ZHUANPANTIMES"), 7);
+    EXPECT_EQ(PlayerPrefs::GetInt("DAILYRESETDAY"), 20594);
+}
