@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/GameSession.h"
 #include "engine/Engine.h"
@@ -180,7 +182,14 @@ TEST_F(DesktopWindow, F11FillsTheScreenWithThePictureCentredBetweenBarsAndBack) 
 // what it stores on quitting is where and how large its window was.
 TEST(DesktopGame, WindowReopensAsItWasLeft) {
     SDL_Rect screen{};
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    // The screen's size, from a second connection of this process to the display: on a loaded
+    // machine the display may refuse one for a moment after the window test before closed its own.
+    bool video = false;
+    for (int attempt = 0; attempt < 20 && !video; ++attempt) {
+        video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!video) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    ASSERT_TRUE(video) << SDL_GetError();
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &screen), 0);
     struct Case {
         const char* what;
