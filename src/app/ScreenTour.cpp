@@ -106,6 +106,13 @@ std::vector<ShownButton> ShownButtons(engine::GameObject* root) {
     return out;
 }
 
+// The layer of the canvas an object is drawn in (BaseLayer, PopLayer, TopLayer …), or null.
+const engine::GameObject* LayerOf(const engine::GameObject* g) {
+    for (; g && g->parent(); g = g->parent())
+        if (!g->parent()->parent()) return g;
+    return nullptr;
+}
+
 // A button a player can see and tap that nothing answers: no listener on its click, and no other
 // component of its object taking the press, the click or a drag.
 bool AnswersNothing(engine::GameObject* g, engine::Button& b) {
@@ -163,16 +170,6 @@ std::vector<std::string> ScreenTour::CoveredCloseButtons() {
     return problems;
 }
 
-namespace {
-// The layer of the canvas an object is drawn in (BaseLayer, PopLayer, TopLayer …), or null.
-const engine::GameObject* LayerOf(const engine::GameObject* g) {
-    for (; g && g->parent(); g = g->parent())
-        if (!g->parent()->parent()) return g;
-    return nullptr;
-}
-
-}  // namespace
-
 std::vector<std::string> ScreenTour::ButtonsUnderOtherLayers() {
     std::vector<std::string> problems;
     engine::EventSystem& es = engine::EventSystem::Current();
@@ -195,12 +192,17 @@ std::vector<std::string> ScreenTour::ButtonsUnderOtherLayers() {
     return problems;
 }
 
+std::vector<std::pair<engine::Button*, engine::Rect>> ScreenTour::ButtonsShown() {
+    std::vector<ShownButton> all;
+    for (engine::GameObject* root : engine::Canvas::RootsInDrawOrder()) CollectButtons(root, 1, std::nullopt, all);
+    return all;
+}
+
 std::vector<std::string> ScreenTour::ButtonsThatAnswerNothing() {
     std::vector<std::string> problems;
-    for (engine::GameObject* root : engine::Canvas::RootsInDrawOrder())
-        for (const auto& [button, seen] : ShownButtons(root))
-            if (AnswersNothing(button->gameObject(), *button))
-                problems.push_back("button answers nothing: " + button->gameObject()->PathFromRoot());
+    for (const auto& [button, seen] : ButtonsShown())
+        if (AnswersNothing(button->gameObject(), *button))
+            problems.push_back("button answers nothing: " + button->gameObject()->PathFromRoot());
     return problems;
 }
 

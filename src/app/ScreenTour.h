@@ -2,11 +2,16 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ConfigMgr.h"
+#include "engine/Math.h"
 
 struct LocalData;
+namespace engine {
+class Button;
+}
 
 // Walks every screen of the game headless (or in a window) and photographs it: the start screen and its info
 // pages, the bathhouse on each map, the production screen, then every registered panel with each
@@ -47,6 +52,10 @@ public:
     // no listener on its click and no other handler of the press on its object. A button that is
     // not meant to act is made not interactable (it then looks disabled) or is no button.
     static std::vector<std::string> ButtonsThatAnswerNothing();
+
+    // Every button a player can see and tap (shown, not faded out, taking presses, on any root),
+    // with the part of it its masks let through.
+    static std::vector<std::pair<engine::Button*, engine::Rect>> ButtonsShown();
 
     // Every button shown whose middle a button of another layer takes the tap of ("button covered:
     // PATH is under COVER-PATH"); parts masked away (a list row scrolled out of view) and buttons

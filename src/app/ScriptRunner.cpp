@@ -353,9 +353,9 @@ private:
 
     // `wander TAPS [SEED]`: taps buttons as a curious player does, one a second, each picked at random
     // among the buttons shown that take the press at their middle, now and then the back key. Fails
-    // when a button shown answers nothing, a close button or any button lies under another
-    // layer's button, or the rules ask for
-    // something no screen answers; lists on the output the taps after which nothing changed.
+    // when a button shown answers nothing, a close button or any button lies under another layer's
+    // button, a tap reaches the world screen that is not shown, or the rules ask for something no
+    // screen answers; lists on the output the taps after which nothing changed.
     void Wander(std::string rest) {
         const std::string count = Word(rest), seedText = Word(rest);
         int taps = 0;
@@ -374,19 +374,13 @@ private:
                 throw Failure{"expected every close button to take a tap, got " + covered.front()};
             if (std::vector<std::string> under = ScreenTour::ButtonsUnderOtherLayers(); !under.empty())
                 throw Failure{"expected every button shown to take its own taps, got " + under.front()};
-            // The buttons a tap at their middle reaches.
+            // The buttons a tap at the middle of their shown part reaches.
             std::vector<std::pair<engine::GameObject*, engine::Vector2>> reachable;
-            std::function<void(engine::GameObject*)> collect = [&](engine::GameObject* g) {
-                if (!g->activeSelf() || g->IsDestroyed()) return;
-                if (auto* b = g->GetComponent<engine::Button>(); b && b->isActiveAndEnabled() && b->IsInteractable()) {
-                    engine::RectTransform* rt = g->transform();
-                    const engine::Vector2 p = rt->TransformPoint(rt->rect().center());
-                    engine::GameObject* hit = es.RaycastTop(p);
-                    if (hit && (hit == g || hit->IsChildOf(g))) reachable.emplace_back(g, p);
-                }
-                for (int i = 0; i < g->childCount(); ++i) collect(g->GetChild(i));
-            };
-            for (engine::GameObject* root : engine::Canvas::RootsInDrawOrder()) collect(root);
+            for (const auto& [button, seen] : ScreenTour::ButtonsShown()) {
+                engine::GameObject* g = button->gameObject();
+                engine::GameObject* hit = es.RaycastTop(seen.center());
+                if (hit && (hit == g || hit->IsChildOf(g))) reachable.emplace_back(g, seen.center());
+            }
             const std::multiset<std::string> before = OnScreen();
             std::string what;
             if (reachable.empty() || pick() % 20 == 0) {
